@@ -86,7 +86,7 @@ def target_commands(build):
             # "-x c++-header -include <header>": the header alone is compiled, as a header.
             kept = [a for i, a in enumerate(kept) if a != header and not (a == "-include" and i + 1 < len(kept)
                                                                          and kept[i + 1] == header)]
-            headers[header] = ([a for a in kept if a not in ("-x", "c++-header")], e["directory"], len(headers))
+            headers[header] = ([a for a in kept if a not in ("-x", "c++-header")], e["directory"])
             continue
         m = TARGET_OF_OUTPUT.search(out or "")
         if not m or m.group(1) in commands or not e["file"].endswith((".cpp", ".cxx")):
@@ -96,15 +96,16 @@ def target_commands(build):
 
 
 def clang_header(clang, header, command, pch):
-    """Clang's own precompiled header PCH from the build's command for HEADER: PCH, or a finding."""
-    args, directory, _ = command
+    """Clang's own precompiled header PCH from the build's command for HEADER; a finding where clang
+    cannot make it."""
+    args, directory = command
     done = subprocess.run([clang] + args[1:] + ["-w", "-fpch-instantiate-templates", "-x", "c++-header", header,
                                                 "-o", pch], cwd=directory, capture_output=True, text=True,
                           preexec_fn=lambda: os.nice(19))
     if done.returncode != 0:
-        return None, f"{header}: clang does not compile the precompiled header:\n    " + "\n    ".join(
+        return f"{header}: clang does not compile the precompiled header:\n    " + "\n    ".join(
             done.stderr.splitlines()[:5])
-    return pch, None
+    return None
 
 
 def for_clang(clang, args, pchs):
@@ -195,21 +196,17 @@ def main(argv):
     start = time.monotonic()
     clang_name = os.environ.get("KELMORA_ALONE_CLANG", CLANG)
     clang = shutil.which(clang_name) if clang_name else None
+    compiler = os.path.basename(clang) if clang else "the build's compiler"
+    if clang_name and not clang:
+        compiler += f" ({clang_name} not found)"
     with tempfile.TemporaryDirectory(prefix="compile-alone-") as into, \
             concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         if clang and work:
-            used = {a for w in work for a in w[2]}
-            pchs = {}
-            for header, (pch, finding) in zip(headers, pool.map(
-                    lambda h: clang_header(clang, h, headers[h], os.path.join(into, f"{headers[h][2]}.pch"))
-                    if h in used else (None, None), headers)):
-                if finding:
-                    findings.append(finding)
-                elif pch:
-                    pchs[header] = pch
-            if findings:
-                work = []
-            work = [(t, p, for_clang(clang, args, pchs), d) for t, p, args, d in work]
+            wanted = sorted({a for w in work for a in w[2]} & set(headers))
+            pchs = {h: os.path.join(into, f"{i}.pch") for i, h in enumerate(wanted)}
+            unmade = [f for f in pool.map(lambda h: clang_header(clang, h, headers[h], pchs[h]), wanted) if f]
+            findings += unmade
+            work = [] if unmade else [(t, p, for_clang(clang, args, pchs), d) for t, p, args, d in work]
         for finding in pool.map(lambda job: compile_alone(root, job), work):
             if finding:
                 findings.append(finding)
@@ -219,9 +216,6 @@ def main(argv):
         print(f"{len(findings)} source(s) that do not compile on their own (README, Test).")
         return 1
     which = f"changed since {since}" if changed is not None else "every joined one"
-    compiler = os.path.basename(clang) if clang else f"the build's compiler ({clang_name or 'asked'}: not found)"
-    if not clang_name:
-        compiler = "the build's compiler"
     print(f"compile alone: ok ({len(work)} sources, {which} but the {len(openers)} that open a unit, {jobs} at once, "
           f"{compiler}, {time.monotonic() - start:.0f} s)")
     return 0
