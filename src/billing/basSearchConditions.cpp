@@ -11,6 +11,7 @@
 #include "ui/basControlUtil.h"
 #include "ui/basFocusEvents.h"
 #include "ui/basScreenKit.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,6 +93,7 @@ ImDate *MakeDateBox(QWidget *parent, const QString &name, int index)
     if (index >= 0)
         d->setProperty("Index", index);
     d->setFixedWidth(WidgetKit::TwipsToPx(1300));
+    SayWhyRefused(d);
     return d;
 }
 

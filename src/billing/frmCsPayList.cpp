@@ -21,6 +21,7 @@
 #include "ui/basFormUtil.h"
 #include "ui/clsRowProgress.h"
 #include "ui/frmCalendar.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -74,6 +75,8 @@ frmCsPayList::frmCsPayList(QWidget *parent) : frmRecordsetList(PayListDesign(), 
     imBulkPayDate = new ImDate(this);
     imBulkPayDate->setObjectName(QStringLiteral("imBulkPayDate"));
     imBulkPayDate->setFixedWidth(WidgetKit::TwipsToPx(1300));
+    caption->setBuddy(imBulkPayDate);
+    SayWhyRefused(imBulkPayDate);
     auto *note = new QLabel(QStringLiteral("※入金日はYYYY/MM/DD形式で入力"), this);
     ExtraRow()->addWidget(caption);
     ExtraRow()->addWidget(imBulkPayDate);

@@ -20,11 +20,13 @@
 
 namespace {
 
-// A typed discount or rate: the text without trailing blanks when it is a number text, else the
-// default.
+// A typed discount or rate as its box shows it (read whole by ComboTextInForce: "９５" is 95); the
+// default only where the box shows nothing. A text that reads as no number is never stored as the
+// default in its place: the save's reading of the boxes refuses it, naming the box, before
+// anything is stored (and the store would refuse it as no number).
 QString NumberTextOr(const QString &typed, const QString &fallback)
 {
-    return IsNumStr(typed, false) ? RTrim(typed) : fallback;
+    return IsEmptyText(typed) ? fallback : RTrim(typed);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // What a screen says when it refuses a typed entry: the number boxes and the typed number combos
 // name the box by its caption and the values it takes, with message 101
-// ("「内金額」に0～999,999,999の数値を入力して下さい。"), and keep the value they had.
+// ("「内金額」に0～999,999,999の数値を入力して下さい。"), the date boxes by their caption and what
+// they take ("「生年月日」に正しい日付を入力して下さい。"), and keep the value they had.
 //
 // A box's caption is the one its screen gave it (SetEntryCaption, for boxes whose label does not
 // name them alone, such as one column of a row of amounts), else the text of the label whose buddy
@@ -12,6 +13,7 @@
 #include <QString>
 
 class FlexGrid;
+class ImDate;
 class ImNumber;
 class ImText;
 class QComboBox;
@@ -31,7 +33,12 @@ void SayWhyRefused(ImNumber *box);
 // 整数を入力して下さい。"; with a sign, from the negative end; with a point, "…の数値を…"). A box
 // whose number is read as it is left (SetNumberCheckedOnLeaving) refuses nothing itself.
 void SayWhyRefused(ImText *box);
-// The same for every number box of the screen, and every text box that takes a number.
+// The same for a date box: a typed, pasted, committed or dropped text that is no whole date (or,
+// with the time part, date and time; in a year box, a year of four digits) shows message 101
+// ("「生年月日」に正しい日付を入力して下さい。"), the box keeps its date and, refused on Enter or on
+// a command, the focus.
+void SayWhyRefused(ImDate *box);
+// The same for every number and date box of the screen, and every text box that takes a number.
 void SayWhyEntriesRefused(QWidget *form);
 // Whether the box's refusals show the message.
 bool SaysWhyRefused(const QWidget *box);
@@ -66,4 +73,14 @@ void CellRefused(FlexGrid *grid, int row, int col);
 // After any refusal the box keeps its value and the focus: refused on Enter or on a command, the
 // focus stays in (or comes back to) the box; on Tab or a click into another field it goes on. A
 // refused cell stays current and, refused on a command, its editor opens on it again.
+//
+// Then the last gate (ReadEntriesWhole): every box of the window is read whole as the command
+// will store it, so that what is stored is what the boxes show.
 bool TakeFocusedEntry(const QWidget *window);
+// Reads every number box, date box, text box that takes a number and number combo of the window
+// (on every tab) whole: the text each shows is its value's own, or reads whole as one (and is
+// taken), or the box refuses it with its message 101, is brought to the front (its tab shown)
+// with the focus in it, and the command stores nothing (false). A text can reach a box past the
+// ways a clerk types, pastes and drops (the program's own set of a stored value, another
+// program's automation); never is a default stored in place of what a box shows.
+bool ReadEntriesWhole(QWidget *window);

@@ -82,12 +82,13 @@ public:
 
 } // namespace
 
+bool NeverEntersText(QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; }
+
 QString DropControlChars(const QString &text, bool keepTabsAndLineBreaks)
 {
     QString out;
     for (QChar c : text) {
-        if (c.category() == QChar::Other_Control &&
-            !(keepTabsAndLineBreaks && (c == QLatin1Char('\t') || c == QLatin1Char('\n'))))
+        if (NeverEntersText(c) && !(keepTabsAndLineBreaks && (c == QLatin1Char('\t') || c == QLatin1Char('\n'))))
             continue;
         out.append(c);
     }
@@ -104,6 +105,8 @@ ImText::ImText(QWidget *parent) : QLineEdit(parent)
         m_accepted = t;
         if (!hasFocus())
             m_entered = t;
+        if (m_programmatic || m_userEdit)
+            m_taken = t;
         emit Change();
     });
     connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -243,7 +246,7 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
     QString filtered;
     filtered.reserve(inserted.size());
     for (QChar c : inserted) {
-        if (c.category() == QChar::Other_Control)
+        if (NeverEntersText(c))
             continue;
         if (IsAllowedChar(c)) {
             filtered.append(c);
@@ -276,6 +279,32 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
     if (bound)
         filtered = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
     return newText.left(prefix) + filtered + newText.right(suffix);
+}
+
+bool ImText::TakeShownText()
+{
+    const QString shown = text();
+    if (!m_takesNumber || m_numberOnLeaving || shown == m_taken)
+        return true;
+    // Read as a text put in at once over all the box held.
+    const bool was = m_userEdit;
+    const bool wasWhole = m_wholeEntry;
+    m_userEdit = true;
+    m_wholeEntry = true;
+    m_numberRefused = false;
+    const QString fitted = FitEdit(QString(), shown);
+    m_userEdit = was;
+    m_wholeEntry = wasWhole;
+    QString plain;
+    const bool taken = !m_numberRefused && fitted == NarrowTypedNumber(shown) && ReadTypedNumber(fitted, plain);
+    m_numberRefused = false;
+    if (!taken) {
+        SetText(m_taken);
+        emit NumberRefused();
+        return false;
+    }
+    SetText(plain);
+    return true;
 }
 
 void ImText::focusInEvent(QFocusEvent *e)
