@@ -288,11 +288,16 @@ bool frmCsPayList::SavePayments()
     FlexGrid *g = flxEstList;
     Connection *conn = gDbManager->Connection();
     bool inTrans = false;
+    if (!ReadEntriesWhole(this))
+        return false;
     try {
         QList<clsPayListStore::Row> rows;
         for (int row = 1; row < g->Rows(); ++row) {
             if (!g->Checked(row, ColUpdate))
                 continue;
+            // A 入金日 that reads as no date stops the save, naming its cell: never stored as none.
+            if (!TakeDateCell(g, row, ColPayDate, g->TextMatrix(row, ColPayDate)))
+                return false;
             const QString date = NormalizeDateStr(g->TextMatrix(row, ColPayDate));
             g->SetTextMatrix(row, ColPayDate, date);
             rows.append({g->TextMatrix(row, ColEstId), g->TextMatrix(row, ColEstNo), g->TextMatrix(row, ColCustNm),

@@ -318,6 +318,9 @@ void frmKakakuUpdate::cbKakaku_Click()
 
 void frmKakakuUpdate::Run()
 {
+    // The year is read whole as the revision uses it: a text that is no year stops it.
+    if (!TakeEntriesForSave(this))
+        return;
     clsKakakuImport import(*this);
     import.ReadFileNames();
     bool isSwitch = false;

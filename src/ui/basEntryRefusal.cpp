@@ -31,6 +31,7 @@ constexpr const char *kComboMin = "EntryComboMin";
 constexpr const char *kComboMax = "EntryComboMax";
 constexpr const char *kComboDecimals = "EntryComboDecimals";
 constexpr const char *kEntered = "EntryTextWhenEntered";
+constexpr const char *kDropping = "EntryDroppedOnto"; // a text being dropped while the clerk is elsewhere
 
 QString RangeEnd(double v, int decimals)
 {
@@ -147,11 +148,12 @@ QString DateKind(const ImDate *box)
     return box->WithTime() ? QStringLiteral("正しい日付と時刻") : QStringLiteral("正しい日付");
 }
 
-// Whether the clerk is in the combo: it holds its window's focus.
+// Whether the clerk is in the combo: it holds its window's focus, or a text is being dropped onto
+// it (read as the combo is left, at once).
 bool ClerkIn(const QComboBox *combo)
 {
     const QWidget *focus = combo->window()->focusWidget();
-    return focus && (focus == combo || combo->isAncestorOf(focus));
+    return (focus && (focus == combo || combo->isAncestorOf(focus))) || combo->property(kDropping).toBool();
 }
 
 // The combo's typed text checked as its clerk leaves it (see TakeNumbersOnly).
@@ -289,12 +291,18 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
     }
     OnGotFocus(combo, [combo] { combo->setProperty(kEntered, combo->currentText()); });
     OnLostFocus(combo, [combo] { TakeNumber(combo); });
-    // A text dropped onto the combo while the clerk is in another box is read at once, whole.
-    if (auto *edit = qobject_cast<ImText *>(combo->lineEdit()))
-        QObject::connect(edit, &ImText::PutInWithoutFocus, combo, [combo](const QString &before) {
-            combo->setProperty(kEntered, before);
+    // A text dropped onto the combo while the clerk is in another box is read at once, whole, as
+    // if the clerk had typed it and left.
+    if (auto *edit = qobject_cast<ImText *>(combo->lineEdit())) {
+        QObject::connect(edit, &ImText::PuttingInWithoutFocus, combo, [combo] {
+            combo->setProperty(kEntered, combo->currentText());
+            combo->setProperty(kDropping, true);
+        });
+        QObject::connect(edit, &ImText::PutInWithoutFocus, combo, [combo] {
+            combo->setProperty(kDropping, false);
             TakeNumber(combo);
         });
+    }
     auto *enter = new ComboEnterTakesEntry(combo, &TakeNumber);
     combo->installEventFilter(enter);
     if (combo->lineEdit())
@@ -314,10 +322,7 @@ QString ComboTextInForce(const QComboBox *combo)
     return TakesNumber(combo, text, plain) ? plain : combo->property(kEntered).toString();
 }
 
-namespace {
-
-// Takes in the entry of the window's focused box or cell (see TakeFocusedEntry).
-bool TakeEntryInFocus(const QWidget *window)
+bool TakeFocusedEntry(const QWidget *window)
 {
     // A click that left a box whose entry was then refused starts nothing.
     if (g_refusedOnLeaving && window && g_refusedOnLeaving->window() == window->window()) {
@@ -352,6 +357,8 @@ bool TakeEntryInFocus(const QWidget *window)
     }
     return true;
 }
+
+namespace {
 
 // Whether the box's shown text reads whole; a box that does not says so, naming itself.
 bool ReadsWhole(QWidget *w)
@@ -419,7 +426,4 @@ bool ReadEntriesWhole(QWidget *window)
     return true;
 }
 
-bool TakeFocusedEntry(const QWidget *window)
-{
-    return TakeEntryInFocus(window) && ReadEntriesWhole(window ? window->window() : nullptr);
-}
+bool TakeEntriesForSave(QWidget *window) { return TakeFocusedEntry(window) && ReadEntriesWhole(window); }

@@ -73,14 +73,16 @@ void CellRefused(FlexGrid *grid, int row, int col);
 // After any refusal the box keeps its value and the focus: refused on Enter or on a command, the
 // focus stays in (or comes back to) the box; on Tab or a click into another field it goes on. A
 // refused cell stays current and, refused on a command, its editor opens on it again.
-//
-// Then the last gate (ReadEntriesWhole): every box of the window is read whole as the command
-// will store it, so that what is stored is what the boxes show.
 bool TakeFocusedEntry(const QWidget *window);
-// Reads every number box, date box, text box that takes a number and number combo of the window
-// (on every tab) whole: the text each shows is its value's own, or reads whole as one (and is
-// taken), or the box refuses it with its message 101, is brought to the front (its tab shown)
-// with the focus in it, and the command stores nothing (false). A text can reach a box past the
-// ways a clerk types, pastes and drops (the program's own set of a stored value, another
-// program's automation); never is a default stored in place of what a box shows.
+// The last gate of every save (and of every print of what the boxes show), after
+// TakeFocusedEntry: every number box, date box, text box that takes a number and number combo of
+// the window (on every tab) is read whole as the save stores it. The text each shows is its
+// value's own, or reads whole as one (and is taken), or the box refuses it with its message 101,
+// is brought to the front (its tab shown) with the focus in it, and the save stores nothing
+// (false). A text can reach a box past the ways a clerk types, pastes and drops (another
+// program's automation, a program's set that no check met); never is a default stored in place
+// of what a box shows. Closing a screen without saving reads nothing.
 bool ReadEntriesWhole(QWidget *window);
+// What a save (a print of what the boxes show) begins with: TakeFocusedEntry, then
+// ReadEntriesWhole. False when either refused; the save then stores nothing.
+bool TakeEntriesForSave(QWidget *window);

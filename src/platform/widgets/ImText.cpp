@@ -237,6 +237,11 @@ bool ImText::RefusesNumber(const QString &oldText, const QString &newText, const
 
 QString ImText::FitEdit(const QString &oldText, const QString &edited) const
 {
+    // A number put there other than by the clerk (Qt's own set of a combo's text, another
+    // program's) stays whole, as the program's own: the save reads it whole or refuses it, never
+    // as the digits around a character dropped here.
+    if (m_takesNumber && !m_userEdit)
+        return edited;
     // What the program sets is kept as it is, as the limits keep it.
     const bool bound = !m_typingOnly || m_userEdit;
     const QString newText = m_takesNumber && bound ? NarrowTypedNumber(edited) : edited;
@@ -267,8 +272,7 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
             // The owner reads it whole as the clerk leaves, and refuses it.
             return newText.left(prefix) + DropControlChars(inserted) + newText.right(suffix);
         }
-        // Only the user's edits are refused: a number the program puts there stays whole.
-        if (m_numberOnLeaving || !m_userEdit || (!foreign && !RefusesNumber(oldText, result, inserted)))
+        if (m_numberOnLeaving || (!foreign && !RefusesNumber(oldText, result, inserted)))
             return result;
         m_numberRefused = true;
         // A text put in at once is refused on its own: what the box held just before stays (a

@@ -99,10 +99,11 @@ signals:
     // A box that takes a number refused the user's edit (see SetTakesNumber); it shows what it had
     // when the clerk entered it.
     void NumberRefused();
-    // A text was put in at once (a drop) while the clerk was in another box; before is what the
-    // box showed. For the owner of a box whose number is read as the clerk leaves it: the owner
-    // reads it now.
-    void PutInWithoutFocus(const QString &before);
+    // A text is being put in at once (a drop) while the clerk is in another box (Putting...), and
+    // has been (PutIn...). For the owner of a box whose number is read as the clerk leaves it: it
+    // treats the text as being typed meanwhile, and reads it as soon as it is in.
+    void PuttingInWithoutFocus();
+    void PutInWithoutFocus();
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
@@ -122,7 +123,9 @@ private:
     {
         const bool was = m_userEdit;
         const bool wasWhole = m_wholeEntry;
-        const QString before = text();
+        const bool outside = whole && !was && !hasFocus();
+        if (outside)
+            emit PuttingInWithoutFocus();
         m_userEdit = true;
         m_wholeEntry = whole;
         f();
@@ -133,8 +136,8 @@ private:
             m_numberRefused = false;
             selectAll();
             emit NumberRefused();
-        } else if (whole && !was && !hasFocus() && text() != before) {
-            emit PutInWithoutFocus(before);
+        } else if (outside) {
+            emit PutInWithoutFocus();
         }
     }
     // Whether the edit of newText (from oldText) brings a number the box does not take.
