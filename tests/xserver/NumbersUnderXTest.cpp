@@ -148,4 +148,28 @@ TEST_F(NumbersUnderXTest, ClickingIntoABoxKeepsTheClerksSelection)
     EXPECT_EQ(day->Value(), QStringLiteral("2026/03/13"));
 }
 
+// システム情報's day counts select their number when clicked into, as when entered by Tab, so that
+// the digit typed next replaces it (14 becomes 9, not 149); the clerk's X selection elsewhere stays
+// what the middle button puts in.
+TEST_F(NumbersUnderXTest, ClickingIntoADayCountSelectsItsNumber)
+{
+    SKIP_WITHOUT_X();
+    frmSystem f;
+    ASSERT_TRUE(f.Loaded());
+    ASSERT_TRUE(XInput::ShowActive(&f));
+    f.tabSystem->SetTab(1);
+    ImText *days = f.txtTmpSetPlnDate;
+    days->SetText(QStringLiteral("14"));
+    f.txtCmpltPlnDate->setFocus();
+    XInput::Settle();
+    QApplication::clipboard()->setText(QStringLiteral("77"), QClipboard::Selection);
+    XInput::Click(days, QPoint(-1, -1), 1, 150);
+    XInput::WaitFor([&] { return days->hasFocus() && days->selectedText() == days->text(); });
+    EXPECT_EQ(days->selectedText(), QStringLiteral("14")) << "clicking into the box selects its number";
+    EXPECT_EQ(QApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("77"));
+    XInput::Key(0x39); // 9
+    XInput::WaitFor([&] { return days->Text() != QStringLiteral("14"); });
+    EXPECT_EQ(days->Text(), QStringLiteral("9"));
+}
+
 } // namespace

@@ -58,7 +58,8 @@ public:
     // the digits around a dropped character: a paste or an input method's text that brings a
     // character no number of the box holds ("1e3", "15円") is refused whole, while such a key
     // typed alone is passed over. Once the clerk leaves the box, it shows the plain number ("0050"
-    // as "50"). A text the program sets is kept whole.
+    // as "50"). A text the program sets is kept whole. Clicked into, the box selects its text as
+    // Tab does, without making it the X selection.
     void SetTakesNumber(bool on) { m_takesNumber = on; }
     bool TakesNumber() const { return m_takesNumber; }
     // For a box that takes a number and whose owner reads it whole when the clerk leaves it (a
@@ -158,6 +159,9 @@ private:
     bool m_programmatic = false;
     QString m_accepted; // the text before the edit being checked
     QString m_taken;    // the text the program set or the clerk's edits left
+    // Entered by a press of the left button: a number box selects its text as the click ends.
+    bool m_selectOnRelease = false;
+
 public:
     // The text before the edit being checked.
     const QString &AcceptedText() const { return m_accepted; }

@@ -439,8 +439,10 @@ TEST_F(CustomerEditorTest, CloseAsks201WithItsThreeAnswers)
     EXPECT_EQ(CustomerTables(), before);
 
     auto g = Open(1, kId);
-    g->txtName1->SetText("  ");
-    g->txtName2->SetText("　"); // a full-width blank is no name either
+    // Blanks are no name, nor are the no-break space and the byte-order mark that a name copied
+    // from a web page or a PDF file brings.
+    g->txtName1->SetText("  \u00A0");
+    g->txtName2->SetText("　\uFEFF");
     Msgs().ExpectMsg(201, QString(), vbYes);
     Msgs().ExpectMsg(902, "氏名を入力してください。");
     EXPECT_FALSE(g->close());

@@ -1015,15 +1015,18 @@ TEST_F(CsEstimateSaveTest, StageFollowsTheDatesAndPayments)
     }
 }
 
-// The header and claim records read from the screen: number texts, defaults, dates with and
-// without time, the completion dates following the claims, and the pairing of rows and slots.
+// The header and claim records read from the screen: number texts read whole (the default only
+// where a box shows nothing; a text that is no number is never stored as the default, the save
+// refuses it first), dates with and without time, the completion dates following the claims, and
+// the pairing of rows and slots.
 TEST_F(CsEstimateSaveTest, RecordsReadFromTheScreen)
 {
     auto f = Open(0);
     const struct {
         const char *typed;
         const char *discount;
-    } discounts[] = {{"", "100"}, {"abc", "100"}, {"95  ", "95"}, {" 95", "100"}, {"9.5", "9.5"}, {"９５", "100"}};
+    } discounts[] = {{"", "100"},    {"abc", "abc"}, {"95  ", "95"}, {" 95", "95"},
+                     {"9.5", "9.5"}, {"９５", "95"}, {"　", "100"}};
     for (const auto &d : discounts) {
         f->cboDiscount2->setEditText(QString::fromUtf8(d.typed));
         EXPECT_EQ(CsEstimateProbe::EstimateInput(*f).Discount2, QString::fromUtf8(d.discount)) << d.typed;
