@@ -287,8 +287,8 @@ void FollowChangedClaims(clsCsEstimateDraft &Draft, const QList<clsCsEstAsk> &Wa
 {
     clsCsEstimate &h = Draft.Header;
     h.ProcKbnNo = QString::number(CsEstimateStage(Draft));
-    for (const auto &[date, claimDate] : {std::pair{&h.AskFinDate, &clsCsEstAsk::AskPrtDate},
-                                          std::pair{&h.PayInFinDate, &clsCsEstAsk::PayDate}}) {
+    for (const auto &[date, claimDate] :
+         {std::pair{&h.AskFinDate, &clsCsEstAsk::AskPrtDate}, std::pair{&h.PayInFinDate, &clsCsEstAsk::PayDate}}) {
         const QString given = LatestClaimDate(Was, claimDate);
         if (!given.isEmpty() && *date == given)
             *date = LatestClaimDate(Draft.Claims, claimDate);
