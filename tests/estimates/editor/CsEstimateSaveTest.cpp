@@ -820,15 +820,25 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
     const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
     const std::vector<CellEdit> codeTyped = {
         {2, ins, "自己負担"}, {2, code, "F0001"}, {2, party, "見本 太郎"}, {3, ins, ""}};
+    // 見本 太郎 in row 2 after the edits, with his money; 生活保護 gone.
+    const auto taroKeeps = [](const char *name, std::vector<CellEdit> edits, QStringList codes) {
+        return PayerCase{.name = name,
+                         .shape = kSample,
+                         .edits = std::move(edits),
+                         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "99|見本 太郎|2026/03/13|47998"},
+                         .balance = "0",
+                         .unpaid = "",
+                         .documents = {"架空市社会保険事務所|335990|335990", "見本 太郎|47998|47998"},
+                         .codes = std::move(codes)};
+    };
+    PayerCase masterNo =
+        taroKeeps("sample, F0001 typed for 見本 太郎 in the 自己負担 row 2, row 3 emptied, 909 answered No", codeTyped,
+                  {"S0001", "F0001"});
+    masterNo.master = MasterQuestion("F0001", "見本 太郎", "架空市福祉事務所");
+    masterNo.masterAnswer = vbNo;
     RunPayerCases({
-        {.name = "sample, row 2 given 自己負担 and 見本 太郎, its code left, and row 3 emptied",
-         .shape = kSample,
-         .edits = {{2, ins, "自己負担"}, {2, party, "見本 太郎"}, {3, ins, ""}},
-         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "99|見本 太郎|2026/03/13|47998"},
-         .balance = "0",
-         .unpaid = "",
-         .documents = {"架空市社会保険事務所|335990|335990", "見本 太郎|47998|47998"},
-         .codes = {"S0001", ""}},
+        taroKeeps("sample, row 2 given 自己負担 and 見本 太郎, its code left, and row 3 emptied",
+                  {{2, ins, "自己負担"}, {2, party, "見本 太郎"}, {3, ins, ""}}, {"S0001", ""}),
         {.name = "two received, row 1 given 自己負担 and 見本 太郎 (S0002 left) and row 2 emptied",
          .shape = kTwoReceived,
          .edits = {{1, code, "S0002"}, {0, kLeave, ""}, {1, ins, "自己負担"}, {1, party, "見本 太郎"}, {2, ins, ""}},
@@ -849,16 +859,7 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
          .codes = {"S0001", "F0001"},
          .master = MasterQuestion("F0001", "見本 太郎", "架空市福祉事務所"),
          .png = "frmCsEstimate_dropped_receipt_after_master_question.png"},
-        {.name = "sample, F0001 typed for 見本 太郎 in the 自己負担 row 2, row 3 emptied, 909 answered No",
-         .shape = kSample,
-         .edits = codeTyped,
-         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "99|見本 太郎|2026/03/13|47998"},
-         .balance = "0",
-         .unpaid = "",
-         .documents = {"架空市社会保険事務所|335990|335990", "見本 太郎|47998|47998"},
-         .codes = {"S0001", "F0001"},
-         .master = MasterQuestion("F0001", "見本 太郎", "架空市福祉事務所"),
-         .masterAnswer = vbNo},
+        masterNo,
         {.name = "sample, row 2 given 社保 and 架空市社会保険事務所 (F0001 left), row 1 emptied, 909 answered Yes",
          .shape = kSample,
          .edits = {{2, ins, "社保"}, {2, party, "架空市社会保険事務所"}, {1, ins, ""}},
@@ -880,31 +881,25 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
 TEST_F(CsEstimateSaveTest, RowEmptiedEndsItsClaim)
 {
     const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
-    const QString question =
-        QStringLiteral("請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：見本 花子");
-    const QStringList claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0",
-                                "99|見本 花子||0"};
-    const QStringList documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "見本 花子|0|0"};
+    // 見本 花子 in row 3 after the edits: a new payer, 見本 太郎's money asked about.
+    const auto refilled = [](const char *name, std::vector<CellEdit> edits) {
+        return PayerCase{
+            .name = name,
+            .shape = kSample,
+            .edits = std::move(edits),
+            .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：見本 花子",
+            .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 花子||0"},
+            .balance = "95,997",
+            .unpaid = "335990|143995",
+            .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "見本 花子|0|0"},
+            .codes = {"S0001", "F0001", ""}};
+    };
     RunPayerCases({
-        {.name = "sample, row 3 emptied, the grid left, 自己負担 見本 花子 typed into it",
-         .shape = kSample,
-         .edits = {{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}},
-         .question = question,
-         .claims = claims,
-         .balance = "95,997",
-         .unpaid = "335990|143995",
-         .documents = documents,
-         .codes = {"S0001", "F0001", ""}},
-        {.name = "sample, row 3 given 社保 and S0002, the grid left, then 自己負担 見本 花子",
-         .shape = kSample,
-         .edits =
-             {{3, ins, "社保"}, {3, code, "S0002"}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}},
-         .question = question,
-         .claims = claims,
-         .balance = "95,997",
-         .unpaid = "335990|143995",
-         .documents = documents,
-         .codes = {"S0001", "F0001", ""}},
+        refilled("sample, row 3 emptied, the grid left, 自己負担 見本 花子 typed into it",
+                 {{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}}),
+        refilled(
+            "sample, row 3 given 社保 and S0002, the grid left, then 自己負担 見本 花子",
+            {{3, ins, "社保"}, {3, code, "S0002"}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}}),
         {.name = "sample, row 3 emptied, the grid left, 自己負担 見本 太郎 typed back",
          .shape = kSample,
          .edits = {{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 太郎"}},
