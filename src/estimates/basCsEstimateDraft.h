@@ -57,7 +57,8 @@ bool SamePayer(const clsCsEstAsk &A, const clsCsEstAsk &B);
 
 // Which claim of Was each claim of Now is (its index in Was, -1 for a claim new in Now): the
 // claim of the same payer (SamePayer), wherever it stood; else, for a self-paying party (法別
-// 99), the self-paying claim of the same billing row, both named (its typed name corrected). A
+// 99), the self-paying claim of the same billing row, both named (its typed name corrected; a
+// 請求先 that shows nothing names none). A
 // claim's billing row is its 請求No: a stored claim's own, and for a claim of the billing rows
 // the one its row was read with (CsClaimsOfBillingRows), never its place among the rows, so that
 // a row emptied above or below moves no money. Each claim of Was is one claim of Now at most.
