@@ -111,8 +111,8 @@ struct DroppedReceipt {
 // A row keeps the stored claim its money came from only while it is still that payer; a row
 // whose registration made it another payer holds none of that money, no amount and no date: it
 // starts empty, as the screen starts a new payer, and the claim its money came from is dropped.
-// Answers, row by row, the stored claim the row keeps (-1 none).
-// Cleared tells whether a row was emptied so.
+// Answers, row by row, the stored claim the row keeps (-1 none); Cleared tells whether a row was
+// emptied so.
 QList<qsizetype> KeepStoredClaims(const QList<clsCsEstAsk> &Stored, const QList<clsCsEstAsk> &Typed,
                                   QList<clsCsEstAsk> &Now, bool &Cleared)
 {

@@ -25,9 +25,10 @@
 // the estimate's total less the ledger's 値引額 (ReceivedExcess), each when the user does not
 // confirm it (asked before anything is written, after the registrations' questions, No
 // preselected), a customer, party or institution the user does not confirm, and a new estimate
-// whose tax rate differs from the system's when the user does not confirm it. A stored 入金完了日 the claims no longer support (a claim without 入金日, less
-// received than the total less the ledger's 値引額) is cleared. Errors are reported through
-// ShowError. No widget is built here: the questions go through the program's message layer.
+// whose tax rate differs from the system's when the user does not confirm it. A stored
+// 入金完了日 the claims no longer support (a claim without 入金日, less received than the total
+// less the ledger's 値引額) is cleared. Errors are reported through ShowError. No widget is built
+// here: the questions go through the program's message layer.
 #pragma once
 
 #include "estimates/clsCsEstimateDraft.h"
