@@ -447,10 +447,10 @@ def main(argv):
                 if (path, line) in reported:
                     continue
                 if not inside:
-                    where = "in an anonymous namespace" if anonymous else "at file scope"
-                    report(path, line, f"brings {name} in {where} (using-declaration)")
+                    where = "into an anonymous namespace" if anonymous else "in at file scope"
+                    report(path, line, f"brings {name} {where} (using-declaration)")
                 elif how == "joined" and (other := opened_elsewhere(path, inside)):
-                    report(path, line, f"brings {name} in inside namespace {inside}, which {other} opens too "
+                    report(path, line, f"brings {name} into namespace {inside}, which {other} opens too "
                                        f"({target})")
     for f in findings:
         print(f)
