@@ -31,6 +31,7 @@ namespace {
 class PriceSelectionUpdate : public KeptScreen {
 public:
     QString Action() const override { return QStringLiteral("frmKakakuList::cmdUpdate_Click"); }
+    QStringList Replaced() const override { return {QStringLiteral("基本要素選択")}; }
 
     void Open(StaleSaveFixture &) override
     {
@@ -50,7 +51,7 @@ public:
 
     void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left) override
     {
-        ExpectRowsKept(fx, read, left, {QStringLiteral("基本要素選択")});
+        ExpectRowsKept(fx, read, left, Replaced());
         // The pair and the element the other workstation priced are in the list; its own line of
         // the list is not (the list is the price tables' pairs, nothing else).
         EXPECT_EQ(fx.One("SELECT COUNT(*) FROM [基本要素選択] WHERE [種目] = '他端末義足' AND [採型区分] = '他端末' "
@@ -82,6 +83,7 @@ KELMORA_STALE_SAVE_KEPT_CASE(
 class ZipImport : public KeptScreen {
 public:
     QString Action() const override { return QStringLiteral("frmZipUpdate::cbZipData_Click"); }
+    QStringList Replaced() const override { return {QStringLiteral("郵便番号簿")}; }
 
     void Open(StaleSaveFixture &) override
     {
@@ -102,7 +104,7 @@ public:
 
     void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left) override
     {
-        ExpectRowsKept(fx, read, left, {QStringLiteral("郵便番号簿")});
+        ExpectRowsKept(fx, read, left, Replaced());
         EXPECT_EQ(TableRowsText(fx.Conn(), QStringLiteral("郵便番号簿")),
                   QStringLiteral("01101|0600001|北海道|札幌市中央区|北一条西|\n"));
     }
@@ -128,6 +130,14 @@ public:
     }
 
     QString Action() const override { return QStringLiteral("frmKakakuUpdate::Run"); }
+    // Replaced by design: the official price rows (from the files), the selection list (from
+    // them), and the template's prices (from them and its lines as stored at run time).
+    QStringList Replaced() const override
+    {
+        return {QStringLiteral("価格種目"),       QStringLiteral("価格基本"),          QStringLiteral("価格加算"),
+                QStringLiteral("価格要素"),       QStringLiteral("価格部品"),          QStringLiteral("基本要素選択"),
+                QStringLiteral("マスタ見積情報"), QStringLiteral("マスタ見積完成要素")};
+    }
 
     void Open(StaleSaveFixture &fx) override
     {
@@ -175,12 +185,7 @@ public:
 
     void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left) override
     {
-        // Replaced by design: the official price rows (from the files), the selection list (from
-        // them), and the template's prices (from them and its lines as stored at run time).
-        ExpectRowsKept(fx, read, left,
-                       {QStringLiteral("価格種目"), QStringLiteral("価格基本"), QStringLiteral("価格加算"),
-                        QStringLiteral("価格要素"), QStringLiteral("価格部品"), QStringLiteral("基本要素選択"),
-                        QStringLiteral("マスタ見積情報"), QStringLiteral("マスタ見積完成要素")});
+        ExpectRowsKept(fx, read, left, Replaced());
         EXPECT_EQ(gPriceYear, QStringLiteral("2031"));
         // The workshop's own rows the other workstation added are kept beside the new official ones.
         EXPECT_EQ(fx.One("SELECT [新価格] FROM [価格部品] WHERE [ID] = 9000101"), "2500");
