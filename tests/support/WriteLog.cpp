@@ -120,9 +120,10 @@ Connection::WriteWatch Install(const QString &folder)
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("writes-%1.tsv").arg(qint64(::getpid())));
     const QString program = WriteLog_detail::Executable();
+    const QString built = QString::number(QFileInfo(program).lastModified().toMSecsSinceEpoch());
     auto seen = std::make_shared<QSet<QString>>();
     auto before = std::make_shared<Connection::WriteWatch>();
-    *before = Connection::SetWriteWatch([seen, before, path, program](const Connection::Write &w) {
+    *before = Connection::SetWriteWatch([seen, before, path, program, built](const Connection::Write &w) {
         if (*before)
             (*before)(w);
         // Whether it is the program's database (the settings' Kelmora.mdb), not a price archive
@@ -133,6 +134,7 @@ Connection::WriteWatch Install(const QString &folder)
         const bool open = !w.Action.isEmpty();
         const QStringList fields{QStringLiteral("W"),
                                  Field(program),
+                                 built,
                                  Field(WriteLog_detail::CurrentTest()),
                                  Field(WriteLog_detail::CurrentCase()),
                                  Field(w.Table),
@@ -166,13 +168,13 @@ QList<Write> Read(const QString &folder, int *unread)
             if (line.isEmpty())
                 continue;
             const QStringList parts = QString::fromUtf8(line).split(QLatin1Char('\t'));
-            if (parts.size() != 11 || parts[0] != QLatin1String("W")) {
+            if (parts.size() != 12 || parts[0] != QLatin1String("W")) {
                 ++notRead;
                 continue;
             }
-            writes.append(Write{parts[1], parts[2], parts[3], parts[4], parts[5] == QLatin1String("1"),
-                                parts[6] == QLatin1String("1"), parts[7], parts[8], parts[9].toInt(),
-                                parts[10].split(QLatin1Char(','), Qt::SkipEmptyParts)});
+            writes.append(Write{parts[1], parts[2], parts[3], parts[4], parts[5], parts[6] == QLatin1String("1"),
+                                parts[7] == QLatin1String("1"), parts[8], parts[9], parts[10].toInt(),
+                                parts[11].split(QLatin1Char(','), Qt::SkipEmptyParts)});
         }
     }
     if (unread)

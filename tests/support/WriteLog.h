@@ -44,6 +44,7 @@ private:
 // One write as the log keeps it.
 struct Write {
     QString Program;       // the test program's executable, as the process ran it
+    QString Built;         // when that file was written (ms since 1970), to tell a rebuilt one
     QString Test;          // the test that ran ("Suite.Name"), "" outside any
     QString Case;          // the stale-save case whose action ran, "" for none
     QString Table;         // the table written, "*" for the whole file a copy wrote

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
+#include <memory>
 
 namespace SuiteWrites_detail {
 
@@ -141,24 +143,44 @@ QString Where(QStringList tests)
     return out;
 }
 
-// Runs a program over lines on its standard input; answers its standard output, or "" with
-// the reason in error.
-QByteArray Run(const QString &program, const QStringList &arguments, const QByteArray &input, QString &error)
+// A program run over lines on its standard input: its standard output, or why there is none.
+struct Job {
+    QString Program;
+    QStringList Arguments;
+    QByteArray Input;
+    QByteArray Output = {};
+    QString Error = {};
+};
+
+// Runs the jobs, as many at once as the machine has cores.
+void RunAll(std::vector<Job> &jobs)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted()) {
-        error = QStringLiteral("%1 cannot start: %2").arg(program, process.errorString());
-        return {};
+    const size_t atOnce = size_t(std::max(1, QThread::idealThreadCount()));
+    for (size_t first = 0; first < jobs.size(); first += atOnce) {
+        const size_t last = std::min(jobs.size(), first + atOnce);
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (size_t i = first; i < last; ++i) {
+            auto &process = running.emplace_back(std::make_unique<QProcess>());
+            process->start(jobs[i].Program, jobs[i].Arguments);
+            if (!process->waitForStarted()) {
+                jobs[i].Error = QStringLiteral("%1 cannot start: %2").arg(jobs[i].Program, process->errorString());
+                continue;
+            }
+            process->write(jobs[i].Input);
+            process->closeWriteChannel();
+        }
+        for (size_t i = first; i < last; ++i) {
+            QProcess &process = *running[i - first];
+            if (!jobs[i].Error.isEmpty())
+                continue;
+            if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
+                process.exitCode() != 0)
+                jobs[i].Error = QStringLiteral("%1 failed: %2")
+                                    .arg(jobs[i].Program, QString::fromUtf8(process.readAllStandardError()).trimmed());
+            else
+                jobs[i].Output = process.readAllStandardOutput();
+        }
     }
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        error =
-            QStringLiteral("%1 failed: %2").arg(program, QString::fromUtf8(process.readAllStandardError()).trimmed());
-        return {};
-    }
-    return process.readAllStandardOutput();
 }
 
 } // namespace SuiteWrites_detail
@@ -194,35 +216,49 @@ Registry ReadRegistry(const QString &file)
 void Places::Load(const QList<WriteLog::Write> &writes, const QString &scan)
 {
     QHash<QString, QSet<QString>> wanted;
-    for (const WriteLog::Write &w : writes)
+    for (const WriteLog::Write &w : writes) {
+        if (w.Built != QString::number(QFileInfo(w.Program).lastModified().toMSecsSinceEpoch()))
+            m_rebuilt.insert(w.Program);
         for (const QString &address : w.Addresses)
             if (address != QLatin1String("-"))
                 wanted[w.Program].insert(address);
+    }
+    QStringList rebuilt = m_rebuilt.values();
+    rebuilt.sort();
+    for (const QString &program : rebuilt) {
+        wanted.remove(program);
+        m_errors << QStringLiteral("%1 was built again after it wrote to the log: its writes are not read (run the "
+                                   "tests again)")
+                        .arg(program);
+    }
     QSet<QString> sources;
     for (const WriteLog::Write &w : writes)
         if (!WriteLog::ProgramSource(w.BeginnerFile).isEmpty())
             sources.insert(w.BeginnerFile);
+    std::vector<SuiteWrites_detail::Job> reads;
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
         QByteArray input;
         for (const QString &address : it.value())
             input += "0x" + address.toLatin1() + '\n';
-        QString error;
-        const QByteArray out =
-            SuiteWrites_detail::Run(QStringLiteral("addr2line"),
-                                    {QStringLiteral("-a"), QStringLiteral("-f"), QStringLiteral("-i"),
-                                     QStringLiteral("-C"), QStringLiteral("-e"), it.key()},
-                                    input, error);
-        if (!error.isEmpty()) {
-            m_errors
-                << QStringLiteral("the stack of %1 is not read back (binutils' addr2line): %2").arg(it.key(), error);
+        reads.push_back({QStringLiteral("addr2line"),
+                         {QStringLiteral("-a"), QStringLiteral("-f"), QStringLiteral("-i"), QStringLiteral("-C"),
+                          QStringLiteral("-e"), it.key()},
+                         input});
+    }
+    SuiteWrites_detail::RunAll(reads);
+    for (const SuiteWrites_detail::Job &read : reads) {
+        const QString program = read.Arguments.last();
+        if (!read.Error.isEmpty()) {
+            m_errors << QStringLiteral("the stack of %1 is not read back (binutils' addr2line): %2")
+                            .arg(program, read.Error);
             continue;
         }
         // Per address "0x…", then a name and a place for each function at it, innermost first:
         // "file:line", "file:line (discriminator 2)"; code without line tables says "??:0", "??:?"
         // or the unit's bare file name with "?".
-        QHash<QString, QList<Frame>> &frames = m_frames[it.key()];
+        QHash<QString, QList<Frame>> &frames = m_frames[program];
         QList<Frame> *current = nullptr;
-        const QList<QByteArray> lines = out.split('\n');
+        const QList<QByteArray> lines = read.Output.split('\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QString line = QString::fromUtf8(lines[i]);
             if (line.startsWith(QLatin1String("0x"))) {
@@ -249,12 +285,12 @@ void Places::Load(const QList<WriteLog::Write> &writes, const QString &scan)
     QByteArray input;
     for (const QString &file : sources)
         input += file.toUtf8() + '\n';
-    QString error;
-    const QByteArray spans =
-        SuiteWrites_detail::Run(QStringLiteral("python3"), {scan, QStringLiteral("--functions")}, input, error);
-    if (!error.isEmpty())
-        m_errors << QStringLiteral("the sources are not split into functions: %1").arg(error);
-    for (const QByteArray &line : spans.split('\n')) {
+    std::vector<SuiteWrites_detail::Job> split{
+        {QStringLiteral("python3"), {scan, QStringLiteral("--functions")}, input}};
+    SuiteWrites_detail::RunAll(split);
+    if (!split[0].Error.isEmpty())
+        m_errors << QStringLiteral("the sources are not split into functions: %1").arg(split[0].Error);
+    for (const QByteArray &line : split[0].Output.split('\n')) {
         const QStringList parts = QString::fromUtf8(line).split(QLatin1Char('\t'));
         if (parts.size() == 4)
             m_functions[parts[0]].append(Span{parts[1].toInt(), parts[2].toInt(), parts[3]});
@@ -294,6 +330,8 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
     QHash<QString, QSet<Function>> ranByCaseFile; // the functions the cases of a file ran
     QStringList nobody;
     for (const WriteLog::Write &w : writes) {
+        if (places.Rebuilt(w.Program))
+            continue;
         const Attribution a = Attribute(w, registry, places);
         if (const StaleSaveCase *c = caseNamed.value(w.Case))
             for (const Function &f : a.ProgramFunctions) {

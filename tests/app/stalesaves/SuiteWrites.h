@@ -83,6 +83,8 @@ public:
     QList<Frame> At(const QString &program, const QString &address) const;
     // The function around a line of a source file, "" where none is.
     QString FunctionAt(const QString &file, int line) const;
+    // Whether program was built again after it wrote to the log: its addresses mean nothing now.
+    bool Rebuilt(const QString &program) const { return m_rebuilt.contains(program); }
     // What could not be read back, and why.
     QStringList Errors() const { return m_errors; }
 
@@ -94,6 +96,7 @@ private:
     };
     QHash<QString, QHash<QString, QList<Frame>>> m_frames;
     QHash<QString, QList<Span>> m_functions;
+    QSet<QString> m_rebuilt;
     QStringList m_errors;
 };
 

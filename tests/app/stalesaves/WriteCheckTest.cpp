@@ -202,12 +202,20 @@ TEST_F(SuiteWriteCheckTest, HoldsTablesAndCoveredLinesToTheCasesThatRan)
               QStringList());
 }
 
-// A log kept and empty is a finding, not a run that passes.
-TEST(SuiteWriteCheck, AnEmptyLogFails)
+// A log kept and empty is a finding, not a run that passes; so is a log whose program was built
+// again since it wrote (its addresses name other code now).
+TEST(SuiteWriteCheck, AnEmptyLogOrARebuiltProgramFails)
 {
     EXPECT_EQ(SuiteWrites::Findings({}, {}, {}, {}, {}),
               QStringList({"the write log holds no write: the run wrote nothing into a program's database, or no test "
                            "program kept the log"}));
+    const QString program = QCoreApplication::applicationFilePath();
+    const QList<WriteLog::Write> writes{{program, "1", "T.T", "", "装具", true, false, "", "", 0, {"1234"}}};
+    SuiteWrites::Places places;
+    places.Load(writes, QStringLiteral(KELMORA_SOURCE_DIR "/tests/scripts/stale_save_writers.py"));
+    EXPECT_EQ(SuiteWrites::Findings(writes, {}, {}, places, {}),
+              QStringList({program + " was built again after it wrote to the log: its writes are not read (run the "
+                                     "tests again)"}));
 }
 
 } // namespace
