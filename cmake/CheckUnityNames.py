@@ -10,7 +10,8 @@ compiles, in an order that follows their names, so
     namespace: either reaches every source joined after it, which then compiles in the unit and
     not on its own. A using-directive or using-declaration inside a function is fine, and so is
     one inside a named namespace that no other source of the target opens (the module's own); a
-    header's using-declaration inside a named namespace is part of what that namespace offers.
+    header's using-declaration inside a named namespace is part of what that namespace offers
+    (CsEstimateLayoutKit).
 
 A source that keeps such a name for a reason of its own is compiled alone
 (SKIP_UNITY_BUILD_INCLUSION) and is left out of the first check.
