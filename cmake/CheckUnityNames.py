@@ -10,7 +10,8 @@ compiles, in an order that follows their names, so
     namespace: either reaches every source joined after it, which then compiles in the unit and
     not on its own. A using-directive or using-declaration inside a function is fine, and so is
     one inside a named namespace that no other source of the target opens (the module's own); a
-    header's using-declaration inside a named namespace is part of what that namespace offers.
+    header's using-declaration inside a named namespace is part of what that namespace offers
+    (CsEstimateLayoutKit).
 
 A source that keeps such a name for a reason of its own is compiled alone
 (SKIP_UNITY_BUILD_INCLUSION) and is left out of the first check.
@@ -447,10 +448,10 @@ def main(argv):
                 if (path, line) in reported:
                     continue
                 if not inside:
-                    where = "in an anonymous namespace" if anonymous else "at file scope"
-                    report(path, line, f"brings {name} in {where} (using-declaration)")
+                    where = "into an anonymous namespace" if anonymous else "in at file scope"
+                    report(path, line, f"brings {name} {where} (using-declaration)")
                 elif how == "joined" and (other := opened_elsewhere(path, inside)):
-                    report(path, line, f"brings {name} in inside namespace {inside}, which {other} opens too "
+                    report(path, line, f"brings {name} into namespace {inside}, which {other} opens too "
                                        f"({target})")
     for f in findings:
         print(f)

@@ -389,6 +389,7 @@ struct Connection::Impl {
     QHash<QString, CachedStatement *> cache;
     QString action;                              // who began the outermost open transaction
     QString actionFile;                          // the source file it is written in
+    int actionLine = 0;                          // and the line there that began it
     std::vector<WrittenTable> *noting = nullptr; // the writes of a statement being prepared
 
     // The engine's authorizer: every insert, update and delete a statement being prepared makes,
@@ -413,7 +414,7 @@ struct Connection::Impl {
             return;
         const char *file = sqlite3_db_filename(db, written.Db.c_str());
         watch(Write{QString::fromUtf8(file ? file : ""), QString::fromStdString(written.Table),
-                    level > 0 ? action : QString(), level > 0 ? actionFile : QString()});
+                    level > 0 ? action : QString(), level > 0 ? actionFile : QString(), level > 0 ? actionLine : 0});
     }
 
     ~Impl() { ClearCache(); }
@@ -1010,6 +1011,12 @@ Connection::WriteWatch Connection::SetWriteWatch(WriteWatch watch)
     return std::exchange(WriteWatchInUse(), std::move(watch));
 }
 
+void Connection::TellFileWritten(const QString &file)
+{
+    if (const WriteWatch &watch = WriteWatchInUse())
+        watch(Write{file, QStringLiteral("*"), QString(), QString(), 0});
+}
+
 QString Connection::ActionName(const std::source_location &where)
 {
     // "bool Class::Member(int) const", "Class::Member(int)::<lambda()>": the qualified name
@@ -1359,6 +1366,7 @@ int Connection::BeginTrans(std::source_location where)
         p->Run(QStringLiteral("BEGIN IMMEDIATE"), "BeginTrans");
         p->action = ActionName(where);
         p->actionFile = QString::fromUtf8(where.file_name());
+        p->actionLine = int(where.line());
     } else
         p->Run(QStringLiteral("SAVEPOINT jet_level_%1").arg(p->level + 1), "BeginTrans");
     return ++p->level;

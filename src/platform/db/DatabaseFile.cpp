@@ -269,6 +269,7 @@ void BackupTo(const QString &source, const QString &target, int busyTimeoutSecon
     if (!error.isEmpty())
         fail(error);
     QFile::remove(journal);
+    Connection::TellFileWritten(target);
 }
 
 int RemoveAbandonedCopies(const QString &folder, const QString &targetNames)
@@ -298,6 +299,7 @@ void RestoreInto(const QString &source, const QString &target, int busyTimeoutSe
         AppError::RaiseWithDetail(ERR_DB, copied.Text, SourceName("RestoreInto"), copied.Engine);
     if (copied.Failed())
         fail(copied.Text, copied.Engine);
+    Connection::TellFileWritten(target);
 }
 
 } // namespace DatabaseFile
