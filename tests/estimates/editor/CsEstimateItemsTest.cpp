@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
+#include "support/WatchedPipe.h"
 #include "ui/basScreenKit.h"
 
 #include <QDir>
@@ -306,6 +307,45 @@ TEST_F(CsEstimateItemsTest, PictureAndTextOfTheCurrentItem)
     ASSERT_TRUE(Edit(it, 1, F::IcSel, " "));
     EXPECT_TRUE(f->imgItem->pixmap().isNull());
     EXPECT_TRUE(f->imtHosoku->Text().isEmpty());
+}
+
+// What stands under a 種目's picture or text that is no regular file (a named pipe, a folder) is
+// never opened, so nothing waits for a pipe's writer: the text box names the file and what stands
+// there, and the tab stays in the clerk's hand. (The template editor shows its items the same way.)
+TEST_F(CsEstimateItemsTest, APipeOrAFolderAtAnItemsTextOrPictureIsNamedAndNeverWaitedOn)
+{
+    const QString pics = Folder().FilePath("pics");
+    WriteInfoFolders(pics + "/", "texts/");
+    WritePicture(pics + "/下肢装具.png", "下肢装具");
+    WritePicture(pics + "/車椅子.png", "車椅子");
+    QDir().mkpath(Folder().FilePath("texts/車椅子.txt"));
+    WatchedPipe text(Folder().FilePath("texts/下肢装具.txt"));
+    WatchedPipe picture(pics + "/殻構造義足.png");
+    ASSERT_TRUE(text.Made() && picture.Made());
+
+    auto f = Open(0);
+    FlexGrid *it = f->flxItem;
+    f->tabCsEst->SetTab(F::TabItem);
+    ASSERT_TRUE(Edit(it, 1, F::IcSel, "5"));
+    ASSERT_TRUE(Edit(it, 2, F::IcSel, "7"));
+    ASSERT_TRUE(Edit(it, 3, F::IcSel, "1"));
+    const QString odd = "ファイル '%1' を読み込めません。通常のファイルではなく%2です。";
+    const struct {
+        int row;
+        bool picture;
+        QString text;
+    } cases[] = {
+        {1, true, odd.arg(Folder().FilePath("texts/下肢装具.txt"), "名前付きパイプ")},
+        {2, true, odd.arg(Folder().FilePath("texts/車椅子.txt"), "フォルダ")},
+        {3, false, odd.arg(pics + "/殻構造義足.png", "名前付きパイプ")},
+    };
+    for (const auto &c : cases) {
+        it->SetCurrentCell(c.row, F::IcName);
+        EXPECT_EQ(!f->imgItem->pixmap().isNull(), c.picture) << c.row;
+        EXPECT_EQ(f->imtHosoku->Text(), c.text) << c.row;
+    }
+    EXPECT_FALSE(text.Release()) << "the text's pipe was opened";
+    EXPECT_FALSE(picture.Release()) << "the picture's pipe was opened";
 }
 
 // A picture of the item tab as the clerk sees it: three items, the picture and text of the
