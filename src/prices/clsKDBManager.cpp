@@ -315,8 +315,8 @@ void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
         }
         // Copies of runs that never reached their commit (and their journals, and the notes'
         // own temporary files): only what this program made and no living process holds.
-        FileSystem::OwnTempFile::RemoveAbandonedIn(folder,
-                                                   QStringLiteral("[^/]+[.][Mm][Dd][Bb]|") + QRegularExpression::escape(RunNoteName()));
+        FileSystem::OwnTempFile::RemoveAbandonedIn(folder, QStringLiteral("[^/]+[.][Mm][Dd][Bb]|") +
+                                                               QRegularExpression::escape(RunNoteName()));
     } catch (...) {
     }
 }
@@ -365,9 +365,9 @@ clsKDBManager::Staged clsKDBManager::StageCopy(const QString &file, const QStrin
     if (copy.TargetRefused())
         AppError::Raise(ERR_DB, copy.Refusal(), SourceOf("KDBOpen"));
     const QFileInfo target(file);
-    const QString temp = copy.TempPath().isEmpty()
-                             ? target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX")
-                             : copy.TempPath();
+    const QString temp = copy.TempPath().isEmpty() ? target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                                                         QStringLiteral(".XXXXXX")
+                                                   : copy.TempPath();
     AppError::Raise(ERR_DB,
                     QStringLiteral("価格データ '%1' の作業用の写し '%2' に書き込めません。%3価格データは元のままです。")
                         .arg(file, temp, FileSystem::ErrorText(copy.Error())),

@@ -114,7 +114,7 @@ public:
 private:
     static QString RunNotePath();
     struct Staged {
-        QString File;                                // the archive's own name (absolute)
+        QString File;                                   // the archive's own name (absolute)
         std::unique_ptr<FileSystem::FileReplacer> Copy; // this run's copy, finished and held
         QString Temp() const { return Copy->TempPath(); }
     };

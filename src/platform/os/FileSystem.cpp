@@ -159,12 +159,14 @@ QString KeptFileRefusal(const QString &path)
     // The chosen name itself (a link there is refused before this is asked), and its folder as
     // the file system knows it, whatever way the path took there.
     const QFileInfo chosen(path);
-    struct stat named {}, folder{};
+    struct stat named {
+    }, folder{};
     const bool exists = ::lstat(Native(path).constData(), &named) == 0;
     const bool folderKnown = ::stat(Native(chosen.absolutePath()).constData(), &folder) == 0;
     for (const KeptFile &k : std::as_const(files)) {
         const QFileInfo keptInfo(k.Path);
-        struct stat file {}, keptFolder{};
+        struct stat file {
+        }, keptFolder{};
         const bool same =
             (exists && ::stat(Native(k.Path).constData(), &file) == 0 && SameFile(named, file)) ||
             (folderKnown && chosen.fileName() == keptInfo.fileName() &&
@@ -195,7 +197,8 @@ QString NotReadableText(const QString &path, int *err)
         *err = ELOOP;
     struct stat own {};
     if (::lstat(native.constData(), &own) == 0 && S_ISLNK(own.st_mode))
-        return QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく、%2を指すシンボリックリンクです。")
+        return QStringLiteral(
+                   "ファイル '%1' を読み込めません。通常のファイルではなく、%2を指すシンボリックリンクです。")
             .arg(QDir::toNativeSeparators(path), KindName(st.st_mode));
     return QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。")
         .arg(QDir::toNativeSeparators(path), KindName(st.st_mode));
@@ -224,9 +227,10 @@ int OpenFileToRead(const QString &path, QString *refusal, int *err)
         ::close(fd);
         // Something else was put under the name since it was looked at.
         const QString now = NotReadableText(path);
-        return refuse(ELOOP, now.isEmpty() ? QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。")
-                                                 .arg(QDir::toNativeSeparators(path), KindName(st.st_mode))
-                                           : now);
+        return refuse(ELOOP, now.isEmpty()
+                                 ? QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。")
+                                       .arg(QDir::toNativeSeparators(path), KindName(st.st_mode))
+                                 : now);
     }
     const int fl = ::fcntl(fd, F_GETFL);
     if (fl >= 0)
@@ -276,7 +280,8 @@ bool ReadFileWhole(const QString &path, QByteArray *bytes, QString *refusal, int
     if (err)
         *err = EIO;
     if (refusal)
-        *refusal = QStringLiteral("ファイル '%1' を読み込めません。%2").arg(QDir::toNativeSeparators(path), ErrorText(EIO));
+        *refusal =
+            QStringLiteral("ファイル '%1' を読み込めません。%2").arg(QDir::toNativeSeparators(path), ErrorText(EIO));
     return false;
 }
 
@@ -672,7 +677,8 @@ bool OwnTempFile::Adopt(const QString &path)
         m_error = errno;
         return false;
     }
-    struct stat mine {}, named{};
+    struct stat mine {
+    }, named{};
     if (::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode) || mine.st_nlink != 1) {
         ::close(fd);
         m_error = ELOOP;

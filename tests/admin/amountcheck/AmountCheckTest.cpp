@@ -215,7 +215,8 @@ TEST_F(AmountCheckTest, FailuresAreReportedAndNoReportIsAnnounced)
     Folder().WriteFile("blocked", "a file, not a folder");
     WriteIni(DefaultIniText().replace("[Log]\nPath=log", "[Log]\nPath=blocked/log"));
     const QString report = AppInfo::Path() + "/blocked/log/見積明細チェック20260401-09-00.txt";
-    Msgs().ExpectMsg(901, "ファイル '" + report + "' に書き込めません。パスの途中にフォルダではないファイルがあります。");
+    Msgs().ExpectMsg(901,
+                     "ファイル '" + report + "' に書き込めません。パスの途中にフォルダではないファイルがあります。");
     EXPECT_FALSE(RunAmountCheck(Conn()));
     Msgs().Verify();
     EXPECT_TRUE(Msgs().OpenedFiles().isEmpty());

@@ -565,8 +565,8 @@ TEST_F(StartupTest, AFolderOrAPipeWhereTheSettingsOrTheDatabaseStandIsNamed)
     };
     const struct {
         const char *what;
-        QString at;     // the name that holds something else
-        bool pipe;      // a named pipe there (else a folder); through a link when linked
+        QString at; // the name that holds something else
+        bool pipe;  // a named pipe there (else a folder); through a link when linked
         bool linked;
         QString message;
     } cases[] = {
@@ -621,7 +621,8 @@ TEST_F(StartupTest, CopiesOfWritesKilledHalfWayAreRemovedAtTheNextStart)
 
     EXPECT_EQ(Main(), 0);
     ASSERT_NE(MainWindow(), nullptr);
-    const QStringList hidden = QDir(Folder().Path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^[.]"));
+    const QStringList hidden =
+        QDir(Folder().Path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^[.]"));
     EXPECT_EQ(hidden, (QStringList{QFileInfo(inUse.Path()).fileName(), QStringLiteral(".notes.txt.Ab12Cd")}));
     EXPECT_EQ(QDir(LogFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("見積明細チェック")),
               QStringList());

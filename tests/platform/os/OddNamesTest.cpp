@@ -73,13 +73,15 @@ TEST(ChosenNames, TheFilesInUseAreNeverWrittenOver)
               0);
     const QString hardLink = dir.filePath(QStringLiteral("out/list.csv"));
     ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(hardLink).constData()), 0);
-    FileSystem::KeepFromChosenNames(QStringLiteral("test database"),
-                                    {{db, QStringLiteral("このプログラムが使用中のデータベース")},
-                                     {db + QStringLiteral("-journal"), QStringLiteral("使用中のデータベースのジャーナル")},
-                                     {db + QStringLiteral("-task"), QStringLiteral("使用中のデータベースの保守作業の印")}});
+    FileSystem::KeepFromChosenNames(
+        QStringLiteral("test database"),
+        {{db, QStringLiteral("このプログラムが使用中のデータベース")},
+         {db + QStringLiteral("-journal"), QStringLiteral("使用中のデータベースのジャーナル")},
+         {db + QStringLiteral("-task"), QStringLiteral("使用中のデータベースの保守作業の印")}});
     FileSystem::KeepFromChosenNames(QStringLiteral("test settings"),
                                     {{ini, QStringLiteral("このプログラムの設定ファイル")}});
-    const QString refused = QStringLiteral("ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。");
+    const QString refused =
+        QStringLiteral("ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。");
     const QString database = QStringLiteral("このプログラムが使用中のデータベース");
     const struct {
         QString name, what, kept;
@@ -88,10 +90,12 @@ TEST(ChosenNames, TheFilesInUseAreNeverWrittenOver)
         {dir.filePath(QStringLiteral("out/../data/Kelmora.mdb")), database, db},
         {dir.filePath(QStringLiteral("shortcut/Kelmora.mdb")), database, db},
         {hardLink, database, db},
-        {db + QStringLiteral("-journal"), QStringLiteral("使用中のデータベースのジャーナル"), db + QStringLiteral("-journal")},
-        {dir.filePath(QStringLiteral("shortcut/Kelmora.mdb-journal")), QStringLiteral("使用中のデータベースのジャーナル"),
+        {db + QStringLiteral("-journal"), QStringLiteral("使用中のデータベースのジャーナル"),
          db + QStringLiteral("-journal")},
-        {db + QStringLiteral("-task"), QStringLiteral("使用中のデータベースの保守作業の印"), db + QStringLiteral("-task")},
+        {dir.filePath(QStringLiteral("shortcut/Kelmora.mdb-journal")),
+         QStringLiteral("使用中のデータベースのジャーナル"), db + QStringLiteral("-journal")},
+        {db + QStringLiteral("-task"), QStringLiteral("使用中のデータベースの保守作業の印"),
+         db + QStringLiteral("-task")},
         {ini, QStringLiteral("このプログラムの設定ファイル"), ini},
     };
     for (const auto &c : cases) {
@@ -141,7 +145,8 @@ TEST(FilesToRead, OnlyRegularFilesAreOpenedAndNothingWaits)
     ASSERT_EQ(link("folder.txt", "folderlink.txt"), 0);
     ASSERT_EQ(link("gone.txt", "dangling.txt"), 0);
     const QString odd = QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。");
-    const QString oddLink = QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく、%2を指すシンボリックリンクです。");
+    const QString oddLink =
+        QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく、%2を指すシンボリックリンクです。");
     const struct {
         const char *name;
         int err;
@@ -150,7 +155,8 @@ TEST(FilesToRead, OnlyRegularFilesAreOpenedAndNothingWaits)
     } cases[] = {
         {"plain.txt", 0, QString(), "一行目\n"},
         {"link.txt", 0, QString(), "一行目\n"},
-        {"missing.txt", ENOENT, QStringLiteral("ファイル '%1' を開けません。ファイルまたはフォルダが見つかりません。"), ""},
+        {"missing.txt", ENOENT, QStringLiteral("ファイル '%1' を開けません。ファイルまたはフォルダが見つかりません。"),
+         ""},
         {"dangling.txt", ENOENT, QStringLiteral("ファイル '%1' を開けません。ファイルまたはフォルダが見つかりません。"),
          ""},
         {"folder.txt", ELOOP, odd.arg(QStringLiteral("%1"), QStringLiteral("フォルダ")), ""},
@@ -194,9 +200,10 @@ TEST(FilesToRead, ASettingsFileThatIsAPipeIsNeverWaitedOn)
     EXPECT_EQ(PrivateProfile::SectionNames(ini), QStringList());
     QString refusal;
     EXPECT_FALSE(PrivateProfile::CanWrite(ini, &refusal));
-    EXPECT_EQ(refusal, QStringLiteral("ファイル '%1' に書き込めません。通常のファイルではなく名前付きパイプです。安全のため、"
-                                      "何も書き込んでいません。")
-                           .arg(ini));
+    EXPECT_EQ(refusal,
+              QStringLiteral("ファイル '%1' に書き込めません。通常のファイルではなく名前付きパイプです。安全のため、"
+                             "何も書き込んでいません。")
+                  .arg(ini));
     EXPECT_FALSE(pipe.Release()) << "the settings file was opened";
 }
 

@@ -378,7 +378,8 @@ TEST_F(ReportOutput, ThePrintDialogTakesTheModalRoadAndWritesNoFileOfItsOwn)
                 dialog->accept();
             }
         });
-        ListReport r(ListRows({{QStringLiteral("あおば整形外科"), QStringLiteral("2004/01/05"), QStringLiteral("1000")}}));
+        ListReport r(
+            ListRows({{QStringLiteral("あおば整形外科"), QStringLiteral("2004/01/05"), QStringLiteral("1000")}}));
         r.Printer.DeviceName = PrintQueue::Name();
         ReportPreview preview(r);
         ASSERT_TRUE(preview.ToolAction(ToolPrint)->isEnabled());

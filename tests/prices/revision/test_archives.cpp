@@ -224,8 +224,8 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
         InitApp();
         EXPECT_EQ(gPriceYear, c.stored);
         if (c.placed) {
-            EXPECT_EQ(KakakuFiles(), (QStringList{heldName, ".memo.txt.Ab12Cd", "2024.mdb", "2025.mdb", "Kakaku_Org.mdb",
-                                                  "memo.Ab12Cd.tmp"}));
+            EXPECT_EQ(KakakuFiles(), (QStringList{heldName, ".memo.txt.Ab12Cd", "2024.mdb", "2025.mdb",
+                                                  "Kakaku_Org.mdb", "memo.Ab12Cd.tmp"}));
             EXPECT_EQ(AllTables(KakakuFile("2024.mdb")), AllTables(Conn()));
         } else {
             EXPECT_EQ(KakakuFiles(),
@@ -274,7 +274,8 @@ TEST_F(ArchiveTest, ACopyThatCannotBeWrittenIsRefusedSayingWhy)
         if (c.leave >= 0) {
             const QRegularExpression copy("^価格データ '" + QRegularExpression::escape(archive) + "' の作業用の写し '" +
                                           QRegularExpression::escape(disk->Path() + "/.Kakaku_2026.mdb.") +
-                                          "[A-Za-z0-9]{6}' に書き込めません。" + c.cause + "価格データは元のままです。$");
+                                          "[A-Za-z0-9]{6}' に書き込めません。" + c.cause +
+                                          "価格データは元のままです。$");
             EXPECT_TRUE(copy.match(e.Description()).hasMatch()) << e.Description().toStdString();
         } else {
             EXPECT_EQ(e.Description(), "ファイル '" + archive + "' に書き込めません。" + c.cause);
