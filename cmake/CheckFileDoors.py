@@ -39,7 +39,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from CheckUnityNames import skip_balanced, strip_preprocessor, tokens  # noqa: E402
+from CheckUnityNames import finish, skip_balanced, strip_preprocessor, tokens  # noqa: E402
 
 FILE_LAYER = "platform/os/"
 
@@ -210,17 +210,15 @@ def picture_from_file(inside):
 
 
 def read_exceptions(path):
-    """[(line, source, key, reason)] of the exceptions file."""
-    result = []
+    """[(line, source, key, reason)] of the exceptions file: its lines but blank ones and comments,
+    each cut at its first two "|"."""
     with open(path, encoding="utf-8") as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.strip()
-            if not line or line.startswith("#"):
-                continue
-            parts = [p.strip() for p in line.split("|", 2)]
-            while len(parts) < 3:
-                parts.append("")
-            result.append((number, parts[0], parts[1], parts[2]))
+        numbered = [(number, raw.strip()) for number, raw in enumerate(f, 1)]
+    result = []
+    for number, line in numbered:
+        if line and not line.startswith("#"):
+            source, key, reason = ([p.strip() for p in line.split("|", 2)] + ["", ""])[:3]
+            result.append((number, source, key, reason))
     return result
 
 
@@ -257,13 +255,8 @@ def main(argv):
             findings.append(f"{where}: the exception of {source} [{key}] gives no reason")
         elif (source, key) not in met:
             findings.append(f"{where}: the exception of {source} [{key}] meets nothing there any more")
-    for f in findings:
-        print(f)
-    if findings:
-        print(f"{len(findings)} finding(s): files pass the file layer ({FILE_LAYER}) only (cmake/CheckFileDoors.py).")
-        return 1
-    print(f"file doors: ok ({scanned} sources, {len(met)} exception(s))")
-    return 0
+    return finish(findings, f"finding(s): files pass the file layer ({FILE_LAYER}) only (cmake/CheckFileDoors.py).",
+                  f"file doors: ok ({scanned} sources, {len(met)} exception(s))")
 
 
 if __name__ == "__main__":

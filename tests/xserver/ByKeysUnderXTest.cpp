@@ -102,12 +102,7 @@ TEST_F(ByKeysUnderXTest, ThePreviewsPrintAndPdfToolsWorkByKeys)
 {
     SKIP_WITHOUT_X();
     PrintCapture capture;
-    clsReportManager rm;
-    rm.Prepare(Conn());
-    int32_t count = 0;
-    Recordset rows;
-    rm.GetStOrderSalesData(QString(), QString(), QString(), QString(), count, rows);
-    ASSERT_GT(count, 0);
+    const Recordset rows = OrderSalesRows();
     QTemporaryDir dir;
     // The file dialog PDF保存 opens gets a name and is accepted, as the clerk types and saves.
     QString pdfName;

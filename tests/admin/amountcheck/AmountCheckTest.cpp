@@ -244,33 +244,19 @@ TEST_F(AmountCheckTest, AReportThatCannotBeWrittenSaysWhyAndKeepsTheEarlierOne)
     const QString report = disk->FilePath("見積明細チェック20260401-09-00.txt");
     const QStringList names{QFileInfo(report).fileName()};
     const QByteArray earlier = "earlier report of the minute\r\n";
-    const auto filesThere = [&] {
-        QStringList files = QDir(disk->Path()).entryList(QDir::Files | QDir::Hidden);
-        files.removeAll(".fill");
-        return files.filter("見積明細チェック");
-    };
-    const struct {
-        const char *what;
-        qint64 free; // -1: read-only
-        QString cause;
-    } cases[] = {
+    const TestMount::Refusing cases[] = {
         {"full to the last byte", 0, "ディスクの空き容量が足りません。"},
         {"read-only", -1, "読み取り専用の場所です。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        disk->Empty();
         QFile::remove(report);
         {
             QFile f(report);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             ASSERT_EQ(f.write(earlier), earlier.size());
         }
-        if (c.free >= 0) {
-            ASSERT_TRUE(disk->LeaveFree(c.free));
-        } else {
-            ASSERT_TRUE(disk->SetReadOnly(true));
-        }
+        ASSERT_TRUE(disk->Enter(c));
         Msgs().ExpectMsg(901, "ファイル '" + report + "' に書き込めません。" + c.cause);
         EXPECT_FALSE(RunAmountCheck(Conn()));
         Msgs().Verify();
@@ -278,19 +264,16 @@ TEST_F(AmountCheckTest, AReportThatCannotBeWrittenSaysWhyAndKeepsTheEarlierOne)
         QFile kept(report);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), earlier);
-        EXPECT_EQ(filesThere(), names);
-        if (c.free < 0) {
-            ASSERT_TRUE(disk->SetReadOnly(false));
-        }
+        EXPECT_EQ(disk->Files(), names);
+        ASSERT_TRUE(disk->Leave(c));
     }
-    disk->Empty();
     Msgs().ExpectBox("見積金額チェックが完了しました。\r\n" + report + "に結果が出力されました。");
     EXPECT_TRUE(RunAmountCheck(Conn()));
     Msgs().Verify();
     QFile replaced(report);
     ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
     EXPECT_TRUE(replaced.readAll().startsWith(kKanseiTitle.toUtf8()));
-    EXPECT_EQ(filesThere(), names);
+    EXPECT_EQ(disk->Files(), names);
 }
 
 } // namespace

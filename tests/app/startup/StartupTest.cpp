@@ -527,10 +527,17 @@ TEST_F(StartupTest, AFirstStartThatCannotClearItsMarkMakesNoDatabase)
     refusesAndKeepsAll(QStringLiteral("アクセスが許可されていません。"));
 }
 
-// A start that was killed while it made the database leaves its temporary file; the next start
-// removes it (and its journal), but never one another start is still filling.
+// A start that was killed while it made the database leaves its temporary file, and so do a
+// settings write and an amount check killed half way (beside the settings file, in the log
+// folder); the next start removes them (and a copy's journal), but never one another start or
+// program is still filling, nor a file that is not the program's own.
 TEST_F(StartupTest, LeftoverTemporaryFilesOfACreationAreRemoved)
 {
+    Folder().WriteFile(QStringLiteral(".Kelmora.ini.Ab12Cd"), QByteArray("[DB]\nkilled half way"));
+    Folder().WriteFile(QStringLiteral("log/.見積明細チェック20260331-17-45.txt.Ab12Cd"), QByteArray("killed"));
+    Folder().WriteFile(QStringLiteral(".notes.txt.Ab12Cd"), QByteArray("not the program's"));
+    FileSystem::OwnTempFile settingsInUse;
+    ASSERT_TRUE(settingsInUse.Create(IniPath()));
     const QString folder = QFileInfo(DbPath()).absolutePath();
     Folder().WriteFile(QStringLiteral("data/.Kelmora.mdb.Ab12Cd"), QByteArray("half made"));
     Folder().WriteFile(QStringLiteral("data/.Kelmora.mdb.Ab12Cd-journal"), QByteArray("journal"));
@@ -548,6 +555,10 @@ TEST_F(StartupTest, LeftoverTemporaryFilesOfACreationAreRemoved)
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     left.sort();
     EXPECT_EQ(left.join(u'|').toStdString(), expected.join(u'|').toStdString());
+    EXPECT_EQ(QDir(Folder().Path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^[.]")),
+              (QStringList{QFileInfo(settingsInUse.Path()).fileName(), QStringLiteral(".notes.txt.Ab12Cd")}));
+    EXPECT_EQ(QDir(LogFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("見積明細チェック")),
+              QStringList());
 }
 
 // What stands under the settings file's or the database's name that is no regular file (a folder,
@@ -607,25 +618,6 @@ TEST_F(StartupTest, AFolderOrAPipeWhereTheSettingsOrTheDatabaseStandIsNamed)
         QDir().rmdir(c.at);
         QFile::remove(elsewhere);
     }
-}
-
-// A settings write or an amount check killed half way leaves a hidden copy beside the settings
-// file or in the log folder; the next start removes it, but never one a living process holds.
-TEST_F(StartupTest, CopiesOfWritesKilledHalfWayAreRemovedAtTheNextStart)
-{
-    Folder().WriteFile(QStringLiteral(".Kelmora.ini.Ab12Cd"), QByteArray("[DB]\nkilled half way"));
-    Folder().WriteFile(QStringLiteral("log/.見積明細チェック20260331-17-45.txt.Ab12Cd"), QByteArray("killed"));
-    Folder().WriteFile(QStringLiteral(".notes.txt.Ab12Cd"), QByteArray("not the program's"));
-    FileSystem::OwnTempFile inUse;
-    ASSERT_TRUE(inUse.Create(IniPath()));
-
-    EXPECT_EQ(Main(), 0);
-    ASSERT_NE(MainWindow(), nullptr);
-    const QStringList hidden =
-        QDir(Folder().Path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^[.]"));
-    EXPECT_EQ(hidden, (QStringList{QFileInfo(inUse.Path()).fileName(), QStringLiteral(".notes.txt.Ab12Cd")}));
-    EXPECT_EQ(QDir(LogFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("見積明細チェック")),
-              QStringList());
 }
 
 // A settings file with a stray byte and a CP932 comment keeps every byte of its other lines when

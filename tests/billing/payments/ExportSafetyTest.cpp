@@ -403,12 +403,7 @@ TEST_F(ExportSafetyTest, TheDatabaseAndTheSettingsFileAreNeverAChosenName)
         {db + "-task", "使用中のデータベースの保守作業の印", db + "-task"},
         {IniPath(), "このプログラムの設定ファイル", IniPath()},
     };
-    clsReportManager rm;
-    rm.Prepare(Conn());
-    int32_t count = 0;
-    Recordset rows;
-    rm.GetStOrderSalesData(QString(), QString(), QString(), QString(), count, rows);
-    ASSERT_GT(count, 0);
+    const Recordset rows = OrderSalesRows();
     repStOrderSales report;
     report.SetRecordset(rows);
     ReportPreview preview(report);

@@ -55,6 +55,29 @@ protected:
         p.end();
         ASSERT_TRUE(img.save(path));
     }
+    // The editor on its item tab with 下肢装具, 車椅子 and 殻構造義足 chosen in rows 1 to 3.
+    std::unique_ptr<frmCsEstimate> OpenWithThreeItems()
+    {
+        auto f = Open(0);
+        f->tabCsEst->SetTab(F::TabItem);
+        for (const auto &[row, choice] : {std::pair{1, "5"}, {2, "7"}, {3, "1"}})
+            EXPECT_TRUE(Edit(f->flxItem, row, F::IcSel, choice)) << row;
+        return f;
+    }
+    // What the picture and the text box show with each row current in turn.
+    struct ItemInfo {
+        int row;
+        bool picture;
+        QString text;
+    };
+    static void ExpectItemInfo(frmCsEstimate *f, std::initializer_list<ItemInfo> rows)
+    {
+        for (const ItemInfo &c : rows) {
+            f->flxItem->SetCurrentCell(c.row, F::IcName);
+            EXPECT_EQ(!f->imgItem->pixmap().isNull(), c.picture) << c.row;
+            EXPECT_EQ(f->imtHosoku->Text(), c.text) << c.row;
+        }
+    }
 };
 
 // The cascade of the item grid, edit by edit, over the price fixture (IDs 5 and 6 下肢装具,
@@ -277,32 +300,18 @@ TEST_F(CsEstimateItemsTest, PictureAndTextOfTheCurrentItem)
     Folder().WriteFile("texts/車椅子.txt", QStringLiteral("自走式\n介助式").toUtf8());
     Folder().WriteFile("texts/殻構造義足.txt", QStringLiteral("写真がない").toUtf8());
 
-    auto f = Open(0);
+    auto f = OpenWithThreeItems();
     FlexGrid *it = f->flxItem;
-    f->tabCsEst->SetTab(F::TabItem);
-    ASSERT_TRUE(Edit(it, 1, F::IcSel, "5"));
-    ASSERT_TRUE(Edit(it, 2, F::IcSel, "7"));
-    ASSERT_TRUE(Edit(it, 3, F::IcSel, "1"));
     ASSERT_TRUE(Edit(it, 4, F::IcItem, "../secret/下肢装具"));
     ASSERT_TRUE(Edit(it, 5, F::IcItem, "sub/下肢装具"));
-    struct Case {
-        int row;
-        bool picture;
-        QString text;
-    };
-    const Case cases[] = {
-        {1, true, "一行目\n二行目\n三行目\n"}, // Shift JIS, each line with its break
-        {2, true, "自走式\n介助式\n"},         // UTF-8, the last line without a break gets one
-        {3, false, ""},                        // a text but no picture: neither
-        {4, false, ""},                        // "..": outside the folder
-        {5, false, ""},                        // "/": below the folder
-        {1, true, "一行目\n二行目\n三行目\n"},
-    };
-    for (const Case &c : cases) {
-        it->SetCurrentCell(c.row, F::IcName);
-        EXPECT_EQ(!f->imgItem->pixmap().isNull(), c.picture) << c.row;
-        EXPECT_EQ(f->imtHosoku->Text(), c.text) << c.row;
-    }
+    ExpectItemInfo(f.get(), {
+                                {1, true, "一行目\n二行目\n三行目\n"}, // Shift JIS, each line with its break
+                                {2, true, "自走式\n介助式\n"},         // UTF-8, the last line without a break gets one
+                                {3, false, ""},                        // a text but no picture: neither
+                                {4, false, ""},                        // "..": outside the folder
+                                {5, false, ""},                        // "/": below the folder
+                                {1, true, "一行目\n二行目\n三行目\n"},
+                            });
     // An emptied row clears both at once.
     ASSERT_TRUE(Edit(it, 1, F::IcSel, " "));
     EXPECT_TRUE(f->imgItem->pixmap().isNull());
@@ -323,27 +332,13 @@ TEST_F(CsEstimateItemsTest, APipeOrAFolderAtAnItemsTextOrPictureIsNamedAndNeverW
     WatchedPipe picture(pics + "/殻構造義足.png");
     ASSERT_TRUE(text.Made() && picture.Made());
 
-    auto f = Open(0);
-    FlexGrid *it = f->flxItem;
-    f->tabCsEst->SetTab(F::TabItem);
-    ASSERT_TRUE(Edit(it, 1, F::IcSel, "5"));
-    ASSERT_TRUE(Edit(it, 2, F::IcSel, "7"));
-    ASSERT_TRUE(Edit(it, 3, F::IcSel, "1"));
+    auto f = OpenWithThreeItems();
     const QString odd = "ファイル '%1' を読み込めません。通常のファイルではなく%2です。";
-    const struct {
-        int row;
-        bool picture;
-        QString text;
-    } cases[] = {
-        {1, true, odd.arg(Folder().FilePath("texts/下肢装具.txt"), "名前付きパイプ")},
-        {2, true, odd.arg(Folder().FilePath("texts/車椅子.txt"), "フォルダ")},
-        {3, false, odd.arg(pics + "/殻構造義足.png", "名前付きパイプ")},
-    };
-    for (const auto &c : cases) {
-        it->SetCurrentCell(c.row, F::IcName);
-        EXPECT_EQ(!f->imgItem->pixmap().isNull(), c.picture) << c.row;
-        EXPECT_EQ(f->imtHosoku->Text(), c.text) << c.row;
-    }
+    ExpectItemInfo(f.get(), {
+                                {1, true, odd.arg(Folder().FilePath("texts/下肢装具.txt"), "名前付きパイプ")},
+                                {2, true, odd.arg(Folder().FilePath("texts/車椅子.txt"), "フォルダ")},
+                                {3, false, odd.arg(pics + "/殻構造義足.png", "名前付きパイプ")},
+                            });
     EXPECT_FALSE(text.Release()) << "the text's pipe was opened";
     EXPECT_FALSE(picture.Release()) << "the picture's pipe was opened";
 }

@@ -3,6 +3,7 @@
 // task mark or the settings file; and a name the program reads under which a folder, a named pipe
 // or a link to one stands. The one is refused naming the file and what it is, nothing written;
 // the other is refused naming what stands there, never opened and never waited on.
+#include "FileBytes.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/os/TextFile.h"
@@ -17,19 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-void Put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // Every way the program writes a file under a name the clerk chose: whether it says it wrote,
 // and the refusal.
@@ -65,9 +53,9 @@ TEST(ChosenNames, TheFilesInUseAreNeverWrittenOver)
     QDir().mkpath(dir.filePath(QStringLiteral("out")));
     const QString db = dir.filePath(QStringLiteral("data/Kelmora.mdb"));
     const QString ini = dir.filePath(QStringLiteral("Kelmora.ini"));
-    Put(db, "SQLite format 3");
-    Put(db + QStringLiteral("-task"), "");
-    Put(ini, "[DB]\nPath=data\n");
+    FileBytes::Put(db, "SQLite format 3");
+    FileBytes::Put(db + QStringLiteral("-task"), "");
+    FileBytes::Put(ini, "[DB]\nPath=data\n");
     ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath(QStringLiteral("data"))).constData(),
                         QFile::encodeName(dir.filePath(QStringLiteral("shortcut"))).constData()),
               0);
@@ -106,8 +94,8 @@ TEST(ChosenNames, TheFilesInUseAreNeverWrittenOver)
             EXPECT_FALSE(w.write(c.name, &refusal));
             EXPECT_EQ(refusal, refused.arg(c.name, c.what, c.kept));
         }
-        EXPECT_EQ(Bytes(db), QByteArray("SQLite format 3"));
-        EXPECT_EQ(Bytes(ini), QByteArray("[DB]\nPath=data\n"));
+        EXPECT_EQ(FileBytes::Read(db), QByteArray("SQLite format 3"));
+        EXPECT_EQ(FileBytes::Read(ini), QByteArray("[DB]\nPath=data\n"));
         EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
         EXPECT_EQ(QDir(dir.filePath(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{QStringLiteral("Kelmora.mdb"), QStringLiteral("Kelmora.mdb-task")}));
@@ -122,7 +110,7 @@ TEST(ChosenNames, TheFilesInUseAreNeverWrittenOver)
     FileSystem::KeepFromChosenNames(QStringLiteral("test settings"), {});
     EXPECT_EQ(FileSystem::KeptFileRefusal(db), QString());
     EXPECT_TRUE(WriteFileWhole(hardLink, "a,b\r\n"));
-    EXPECT_EQ(Bytes(db), QByteArray("SQLite format 3"));
+    EXPECT_EQ(FileBytes::Read(db), QByteArray("SQLite format 3"));
 }
 
 // What stands under a name the program reads: a regular file (also behind a link) is read;
@@ -133,7 +121,7 @@ TEST(FilesToRead, OnlyRegularFilesAreOpenedAndNothingWaits)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto path = [&](const char *name) { return dir.filePath(QString::fromUtf8(name)); };
-    Put(path("plain.txt"), "一行目\n");
+    FileBytes::Put(path("plain.txt"), "一行目\n");
     QDir().mkpath(path("folder.txt"));
     WatchedPipe pipe(path("pipe.txt"));
     ASSERT_TRUE(pipe.Made());
@@ -205,28 +193,6 @@ TEST(FilesToRead, ASettingsFileThatIsAPipeIsNeverWaitedOn)
                              "何も書き込んでいません。")
                   .arg(ini));
     EXPECT_FALSE(pipe.Release()) << "the settings file was opened";
-}
-
-// What a settings write killed half way leaves (a hidden copy beside the file, or beside the file
-// a link leads to) goes at the next sweep, unless a living process still holds it.
-TEST(FilesToRead, AbandonedSettingsCopiesAreSweptAndHeldOnesStay)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QDir().mkpath(dir.filePath(QStringLiteral("etc")));
-    const QString real = dir.filePath(QStringLiteral("etc/Kelmora.ini"));
-    const QString ini = dir.filePath(QStringLiteral("Kelmora.ini"));
-    Put(real, "[DB]\n");
-    ASSERT_EQ(::symlink("etc/Kelmora.ini", QFile::encodeName(ini).constData()), 0);
-    Put(dir.filePath(QStringLiteral("etc/.Kelmora.ini.Ab12Cd")), "killed half way");
-    Put(dir.filePath(QStringLiteral("etc/.Kelmora.ini.Xy34Zw")), "killed half way too");
-    Put(dir.filePath(QStringLiteral("etc/.other.ini.Ab12Cd")), "not the settings file's");
-    FileSystem::OwnTempFile held;
-    ASSERT_TRUE(held.Create(real));
-    EXPECT_EQ(PrivateProfile::RemoveAbandonedWrites(ini), 2);
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("etc"))).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral(".Kelmora.ini.") + held.Path().right(6), QStringLiteral(".other.ini.Ab12Cd"),
-                           QStringLiteral("Kelmora.ini")}));
 }
 
 } // namespace

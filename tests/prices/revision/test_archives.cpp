@@ -253,25 +253,17 @@ TEST_F(ArchiveTest, ACopyThatCannotBeWrittenIsRefusedSayingWhy)
     MakeArchive(disk->Path(), "Kakaku_2026.mdb");
     const QString archive = disk->Path() + "/Kakaku_2026.mdb";
     ASSERT_GT(QFileInfo(archive).size(), 8192);
-    const QStringList files = QDir(disk->Path()).entryList(QDir::Files | QDir::Hidden);
-    const struct {
-        const char *what;
-        qint64 leave; // -1: read-only
-        QString cause;
-    } cases[] = {
+    const QStringList files = disk->Files();
+    const TestMount::Refusing cases[] = {
         {"full", 0, "ディスクの空き容量が足りません。"},
         {"a page short", QFileInfo(archive).size() - 4096, "ディスクの空き容量が足りません。"},
         {"read-only", -1, "読み取り専用の場所です。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        disk->Empty();
-        if (c.leave >= 0)
-            ASSERT_TRUE(disk->FillLeaving(c.leave));
-        else
-            ASSERT_TRUE(disk->SetReadOnly(true));
+        ASSERT_TRUE(disk->Enter(c));
         const AppError e = RaisedError([&] { Kdb().KDBOpen(disk->Path(), "Kakaku_2026.mdb"); });
-        if (c.leave >= 0) {
+        if (c.free >= 0) {
             const QRegularExpression copy("^価格データ '" + QRegularExpression::escape(archive) + "' の作業用の写し '" +
                                           QRegularExpression::escape(disk->Path() + "/.Kakaku_2026.mdb.") +
                                           "[A-Za-z0-9]{6}' に書き込めません。" + c.cause +
@@ -280,12 +272,8 @@ TEST_F(ArchiveTest, ACopyThatCannotBeWrittenIsRefusedSayingWhy)
         } else {
             EXPECT_EQ(e.Description(), "ファイル '" + archive + "' に書き込めません。" + c.cause);
         }
-        QStringList now = QDir(disk->Path()).entryList(QDir::Files | QDir::Hidden);
-        now.removeAll(".fill");
-        EXPECT_EQ(now, files);
-        if (c.leave < 0) {
-            ASSERT_TRUE(disk->SetReadOnly(false));
-        }
+        EXPECT_EQ(disk->Files(), files);
+        ASSERT_TRUE(disk->Leave(c));
     }
     disk->Empty();
     Kdb().KDBOpen(disk->Path(), "Kakaku_2026.mdb");
