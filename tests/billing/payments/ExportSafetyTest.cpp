@@ -439,6 +439,8 @@ TEST_F(ExportSafetyTest, TheDatabaseAndTheSettingsFileAreNeverAChosenName)
             .ExpectMsg(901, refused.arg(QDir::cleanPath(n.name), n.what, n.kept)); // as the dialog answers it
         preview.ToolAction(ToolSavePdf)->trigger();
         Msgs().Verify();
+        if (n.name == db)
+            Msgs().SaveLastPng("pdfSave_theDatabase.png");
         EXPECT_EQ(Folder().ReadFile("data/Kelmora.mdb"), dbBefore);
         EXPECT_EQ(Folder().ReadFile("Kelmora.ini"), iniBefore);
     }

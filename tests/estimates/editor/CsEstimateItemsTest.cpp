@@ -339,6 +339,8 @@ TEST_F(CsEstimateItemsTest, APipeOrAFolderAtAnItemsTextOrPictureIsNamedAndNeverW
                                 {2, true, odd.arg(Folder().FilePath("texts/車椅子.txt"), "フォルダ")},
                                 {3, false, odd.arg(pics + "/殻構造義足.png", "名前付きパイプ")},
                             });
+    f->flxItem->SetCurrentCell(1, F::IcName);
+    EXPECT_TRUE(f->grab().save(ArtifactPath("frmCsEstimate_items_pipe.png")));
     EXPECT_FALSE(text.Release()) << "the text's pipe was opened";
     EXPECT_FALSE(picture.Release()) << "the picture's pipe was opened";
 }
