@@ -304,9 +304,14 @@ void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
                 }
                 // A journal beside a copy is hot (its run was killed inside a transaction of the
                 // copy): the copy is opened once, which rolls the journal back, before it goes
-                // in place. A copy of a run that never committed goes with the object.
-                if (committed)
-                    placed = RollBackHotJournal(temp) && copy.RenameOver(archive) && placed;
+                // in place. A copy of a run that never committed goes with the object; one that
+                // cannot be put in place now stays for the next start.
+                if (committed) {
+                    const bool done = RollBackHotJournal(temp) && copy.RenameOver(archive);
+                    if (!done)
+                        copy.Abandon();
+                    placed = done && placed;
+                }
             }
             if (placed)
                 QFile::remove(RunNotePath());

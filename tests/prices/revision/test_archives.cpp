@@ -9,6 +9,7 @@
 #include "support/TestMount.h"
 
 #include <QRegularExpression>
+#include <unistd.h>
 
 namespace {
 
@@ -173,7 +174,9 @@ TEST_F(ArchiveTest, ArchivesOfARunReachTheFolderOnlyWhenPutInPlace)
 // and its note stay behind): the next start puts them in place when the commit happened (the
 // price year is the run's new one), and drops them otherwise. Copies of runs that never wrote
 // their note go as well, and so does every journal of a copy; other files stay, and so does a
-// copy a living process still holds (another workstation's run in a shared folder).
+// copy a living process still holds (another workstation's run in a shared folder). A copy the
+// start cannot put in place (its archive's name taken by a second hard link) stays, with the
+// note, and the start after puts it in place.
 TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
 {
     MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
@@ -182,8 +185,10 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
         const char *what;
         const char *from, *to, *stored; // the years of the run and the price year stored
         bool placed;
+        bool blocked = false; // 2025.mdb is a second hard link at the first start after
     } cases[] = {
         {"committed", "2024", "2025", "2025", true},
+        {"committed, the first start blocked", "2024", "2025", "2025", true, true},
         {"not committed", "2024", "2025", "2024", false},
         {"to the year in use", "2024", "2024", "2024", false},
     };
@@ -221,6 +226,20 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
         ASSERT_TRUE(held.Create(KakakuFile("2030.mdb")));
         const QString heldName = QFileInfo(held.Path()).fileName();
 
+        if (c.blocked) {
+            Folder().WriteFile("kakaku/other.txt", "another file");
+            ASSERT_EQ(::link(QFile::encodeName(KakakuFile("other.txt")).constData(),
+                             QFile::encodeName(KakakuFile("2025.mdb")).constData()),
+                      0);
+            InitApp();
+            EXPECT_EQ(Folder().ReadFile("kakaku/2025.mdb"), QByteArray("another file"));
+            const QStringList stayed = KakakuFiles();
+            EXPECT_TRUE(stayed.contains(clsKDBManager::RunNoteName()));
+            EXPECT_EQ(stayed.filter(QRegularExpression("^[.]2025[.]mdb[.][A-Za-z0-9]{6}$")).size(), 1);
+            EndApp();
+            QFile::remove(KakakuFile("2025.mdb"));
+            QFile::remove(KakakuFile("other.txt"));
+        }
         InitApp();
         EXPECT_EQ(gPriceYear, c.stored);
         if (c.placed) {
