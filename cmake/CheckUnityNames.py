@@ -453,12 +453,19 @@ def main(argv):
                 elif how == "joined" and (other := opened_elsewhere(path, inside)):
                     report(path, line, f"brings {name} into namespace {inside}, which {other} opens too "
                                        f"({target})")
+    return finish(findings, "finding(s) against the unity build's rule (README, Test).",
+                  f"unity names: ok ({len(scanned)} sources)")
+
+
+def finish(findings, failure, success):
+    """Prints the findings, then their count and failure, or success when there is none; the exit
+    status of a check."""
     for f in findings:
         print(f)
     if findings:
-        print(f"{len(findings)} finding(s) against the unity build's rule (README, Test).")
+        print(f"{len(findings)} {failure}")
         return 1
-    print(f"unity names: ok ({len(scanned)} sources)")
+    print(success)
     return 0
 
 

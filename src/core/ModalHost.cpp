@@ -21,11 +21,6 @@ MsgBoxHook &msgHook()
     static MsgBoxHook h;
     return h;
 }
-ModalHook &modalHook()
-{
-    static ModalHook h;
-    return h;
-}
 FileDialogHook &fileHook()
 {
     static FileDialogHook h;
@@ -182,13 +177,6 @@ int MsgBox(const MsgBoxRequest &request)
     return answers[pressed];
 }
 
-int ShowModal(QDialog *dialog)
-{
-    if (modalHook())
-        return modalHook()(dialog);
-    return dialog->exec();
-}
-
 namespace {
 QString KindOf(const FileDialogRequest &request) { return request.Kind.isEmpty() ? request.Title : request.Kind; }
 
@@ -291,8 +279,6 @@ void DesktopOpen(const QString &path)
 }
 
 MsgBoxHook SetMsgBoxHook(MsgBoxHook hook) { return std::exchange(msgHook(), std::move(hook)); }
-
-ModalHook SetModalHook(ModalHook hook) { return std::exchange(modalHook(), std::move(hook)); }
 
 FileDialogHook SetFileDialogHook(FileDialogHook hook) { return std::exchange(fileHook(), std::move(hook)); }
 

@@ -52,6 +52,19 @@ QString LocalPath(const QString &path)
     AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' が見つかりません。").arg(path), SourceName(member));
 }
 
+// Only a regular file is opened as a database: the engine would wait on a named pipe for ever.
+// Nothing under the name is "not found" (shown as the caller gave it); anything else there (a
+// folder, a named pipe, a link to one) is refused, naming it.
+void RequireRegularFile(const QString &shown, const QString &file, const char *member)
+{
+    int err = 0;
+    const QString odd = FileSystem::NotReadableText(file, &err);
+    if (!odd.isEmpty())
+        AppError::Raise(ERR_DB, odd, SourceName(member));
+    if (err != 0)
+        MissingFile(shown, member);
+}
+
 // SQLite stops reading a statement at a NUL character, so the rest of it would be lost without
 // a word (half a text literal, half a condition): such a statement is refused whole.
 void RefuseNul(const QString &sql, const char *member)
@@ -756,8 +769,7 @@ long Connection::Impl::SelectInto(const JetStatement &st)
     } other;
     if (!st.SourceDatabase.isEmpty()) {
         const QString file = LocalPath(st.SourceDatabase);
-        if (!QFileInfo(file).isFile())
-            MissingFile(st.SourceDatabase, member);
+        RequireRegularFile(st.SourceDatabase, file, member);
         other.h = OpenHandle(file, SQLITE_OPEN_READONLY, member);
         src = other.h;
     }
@@ -1051,8 +1063,7 @@ void Connection::OpenWith(const QString &path, int busyTimeoutSeconds, int flags
 {
     Close();
     const QString file = LocalPath(path);
-    if (!QFileInfo(file).isFile())
-        MissingFile(path, member);
+    RequireRegularFile(path, file, member);
     p->busy.ms = busyTimeoutSeconds > 0 ? busyTimeoutSeconds * 1000 : 0;
     sqlite3 *h = p->OpenHandle(file, flags, member, &p->busy);
     if (flags & SQLITE_OPEN_READWRITE) {
