@@ -111,6 +111,8 @@ struct DroppedReceipt {
 // A row keeps the stored claim its money came from only while it is still that payer; a row
 // whose registration made it another payer holds none of that money, no amount and no date: it
 // starts empty, as the screen starts a new payer, and the claim its money came from is dropped.
+// The master's name put in place of the one the claim was stored under, for the very party it was
+// stored against (its 請求先No), is that party still: the claim keeps its money under the name.
 // Answers, row by row, the stored claim the row keeps (-1 none); Cleared tells whether a row was
 // emptied so.
 QList<qsizetype> KeepStoredClaims(const QList<clsCsEstAsk> &Stored, const QList<clsCsEstAsk> &Typed,
@@ -118,13 +120,18 @@ QList<qsizetype> KeepStoredClaims(const QList<clsCsEstAsk> &Stored, const QList<
 {
     const QList<qsizetype> moneyOf = SameClaims(Stored, Typed);
     const QList<qsizetype> payerOf = SameClaims(Stored, Now);
+    const auto sameParty = [](const clsCsEstAsk &Was, const clsCsEstAsk &Is) {
+        const QString party = Trim(Was.ClaimNo);
+        return !party.isEmpty() && party != QStringLiteral("0") && Trim(Is.ClaimNo) == party &&
+               Trim(Is.InsNo) == Trim(Was.InsNo);
+    };
     QList<qsizetype> kept(Now.size(), -1);
     Cleared = false;
     for (qsizetype j = 0; j < Now.size(); ++j) {
         const qsizetype from = moneyOf.value(j, -1);
         if (from < 0)
             continue;
-        if (payerOf[j] == from) {
+        if (payerOf[j] == from || (payerOf[j] < 0 && sameParty(Stored[from], Now[j]))) {
             kept[j] = from;
             continue;
         }
