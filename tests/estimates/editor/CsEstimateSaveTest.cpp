@@ -170,7 +170,8 @@ protected:
                 s.Asks[2].ClaimNm = QStringLiteral("　");
             samples.Store(s);
             if (!c.s0001Renamed.isEmpty())
-                Conn()->Execute("UPDATE [請求先] SET [請求先] = '" + c.s0001Renamed + "' WHERE [請求先コード] = 'S0001'");
+                Conn()->Execute("UPDATE [請求先] SET [請求先] = '" + c.s0001Renamed +
+                                "' WHERE [請求先コード] = 'S0001'");
             const QString estId = s.Est.EstId;
             const QStringList parties =
                 Rows("SELECT [請求先コード],[請求先] FROM [請求先] ORDER BY [請求先No]", {"請求先コード", "請求先"});
@@ -843,19 +844,19 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
     // Saved as it was read, S0001 renamed meanwhile on the master list: 909 answered, no money asked
     // about, 社保's 335,990 kept under the name the answer leaves.
     const auto renamedParty = [](int answer, const QString &name) {
-        return PayerCase{.name = answer == vbYes ? "sample, S0001 renamed on the master list, 909 answered Yes"
-                                                 : "sample, S0001 renamed on the master list, 909 answered No",
-                         .shape = kSample,
-                         .edits = {},
-                         .claims = {"1|" + name + "|2026/03/25|335990", "10|架空市福祉事務所||0",
-                                    "99|見本 太郎|2026/03/13|47998"},
-                         .balance = "95,997",
-                         .unpaid = "383988|95997",
-                         .documents = {name + "|335990|335990", "架空市福祉事務所|95997|0", "見本 太郎|47998|47998"},
-                         .codes = {"S0001", "F0001", ""},
-                         .master = MasterQuestion("S0001", "架空市社会保険事務所", "架空市社会保険事務所東部"),
-                         .masterAnswer = answer,
-                         .s0001Renamed = QStringLiteral("架空市社会保険事務所東部")};
+        return PayerCase{
+            .name = answer == vbYes ? "sample, S0001 renamed on the master list, 909 answered Yes"
+                                    : "sample, S0001 renamed on the master list, 909 answered No",
+            .shape = kSample,
+            .edits = {},
+            .claims = {"1|" + name + "|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
+            .balance = "95,997",
+            .unpaid = "383988|95997",
+            .documents = {name + "|335990|335990", "架空市福祉事務所|95997|0", "見本 太郎|47998|47998"},
+            .codes = {"S0001", "F0001", ""},
+            .master = MasterQuestion("S0001", "架空市社会保険事務所", "架空市社会保険事務所東部"),
+            .masterAnswer = answer,
+            .s0001Renamed = QStringLiteral("架空市社会保険事務所東部")};
     };
     RunPayerCases({
         taroKeeps("sample, row 2 given 自己負担 and 見本 太郎, its code left, and row 3 emptied",
