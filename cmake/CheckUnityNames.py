@@ -10,7 +10,8 @@ compiles, in an order that follows their names, so
     namespace: either reaches every source joined after it, which then compiles in the unit and
     not on its own. A using-directive or using-declaration inside a function is fine, and so is
     one inside a named namespace that no other source of the target opens (the module's own); a
-    header's using-declaration inside a named namespace is part of what that namespace offers.
+    header's using-declaration inside a named namespace is part of what that namespace offers
+    (CsEstimateLayoutKit).
 
 A source that keeps such a name for a reason of its own is compiled alone
 (SKIP_UNITY_BUILD_INCLUSION) and is left out of the first check.
@@ -447,17 +448,24 @@ def main(argv):
                 if (path, line) in reported:
                     continue
                 if not inside:
-                    where = "in an anonymous namespace" if anonymous else "at file scope"
-                    report(path, line, f"brings {name} in {where} (using-declaration)")
+                    where = "into an anonymous namespace" if anonymous else "in at file scope"
+                    report(path, line, f"brings {name} {where} (using-declaration)")
                 elif how == "joined" and (other := opened_elsewhere(path, inside)):
-                    report(path, line, f"brings {name} in inside namespace {inside}, which {other} opens too "
+                    report(path, line, f"brings {name} into namespace {inside}, which {other} opens too "
                                        f"({target})")
+    return finish(findings, "finding(s) against the unity build's rule (README, Test).",
+                  f"unity names: ok ({len(scanned)} sources)")
+
+
+def finish(findings, failure, success):
+    """Prints the findings, then their count and failure, or success when there is none; the exit
+    status of a check."""
     for f in findings:
         print(f)
     if findings:
-        print(f"{len(findings)} finding(s) against the unity build's rule (README, Test).")
+        print(f"{len(findings)} {failure}")
         return 1
-    print(f"unity names: ok ({len(scanned)} sources)")
+    print(success)
     return 0
 
 

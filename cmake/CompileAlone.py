@@ -15,11 +15,18 @@ compiled alone is compiled so by the build already, and so is the source that op
 the lowest priority, so that the check takes the processor time the tests beside it leave.
 
 The compiles are clang's where it is installed (CLANG below, or $KELMORA_ALONE_CLANG; empty: the
-build's own compiler). The build's compiler redoes, in every source, the template instantiations
-its precompiled header left pending: some 1 to 4 core-seconds a source, most of it that. Clang
-makes its own copy of each precompiled header once, from the build's command for it, with those
-instantiations done (-fpch-instantiate-templates), and then costs well under a second a source.
-Only errors count: the warnings are the build's to name.
+build's own compiler). GCC redoes, in every source, the template instantiations its precompiled
+header left pending: some 1 1/4 core-seconds a program source and 3 1/2 a test source, most of
+it that. Clang makes its own copy of each precompiled header once, from the build's command for
+it, with those instantiations done (-fpch-instantiate-templates), and then costs about a third of
+a second a program source and one second a test source. Only errors count: the warnings are the
+build's to name.
+
+Every run of the test command compiles all of them (384 sources, about 330 core-seconds). The
+test SourcesCompileAlone starts first and takes the processor time the other tests leave, and
+scripts/test.sh gives CTest one slot more than the cores for it: on two cores the tests leave
+about a quarter of the processor idle, so the check lengthens the tests' part of the run by some
+2 1/2 minutes.
 
 COMMIT is --since, else $KELMORA_ALONE_SINCE, else "all": every source. With a commit, only the
 sources that differ from it (committed or not) and those that include a header that does are

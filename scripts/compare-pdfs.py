@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Compares every PDF under two artifact folders by its words and their places (pdftotext -bbox).
+"""Compares every PDF under two artifact folders by its words and their places (pdftotext -bbox),
+to see what a change moves on paper: keep the build/artifacts/ of a run before it, run the tests
+again and compare.
 
     python3 scripts/compare-pdfs.py BASE NEW [--words] [--tolerance PT]
 
 Prints one line per PDF that differs: NEW (only in NEW), GONE (only in BASE), PAGES (page count
 changed) and MOVED (the pages whose words or places differ); nothing for identical files. The
 print queue's files (printed/<Test>-job_<n>.pdf) are paired by their test and their order, since
-the job numbers depend on the order the tests ran in. With --words each moved page lists its words
-that differ: "-" as in BASE, "+" as in NEW, with their boxes in points and the height (about the
-size the word prints at). --tolerance takes places that differ by at most that many points as
+the job numbers depend on the order the tests ran in (each run of scripts/print-system.sh starts
+with an empty printed/). With --words each moved page lists its words that differ: "-" as in
+BASE, "+" as in NEW, with their boxes in points and the height (about the size the word prints
+at). --tolerance takes places that differ by at most that many points as
 equal (0 by default: positions are compared to a tenth of a point).
 """
 import argparse

@@ -5,6 +5,7 @@
 # machine's own CUPS (its configuration and a scheduler that may be running) is left alone.
 #
 #   bash scripts/print-system.sh COMMAND [ARGS...]
+#   (the print tests alone: cd build && bash ../scripts/print-system.sh ctest -R RealPrint)
 #
 # The command runs with CUPS_SERVER pointing at the private scheduler, KELMORA_PRINT_QUEUE
 # naming the queue and KELMORA_PRINT_OUT its output folder; the scheduler stops when the command

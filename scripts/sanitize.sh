@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Builds with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs the tests
-# there. Any finding (a leak, an access out of bounds, undefined behaviour) stops the test program
-# that meets it, so the run fails. Each test program is one test there, running all its tests in
-# one process (tests/CMakeLists.txt). Arguments go to ctest (e.g. -R test_prices_store).
-# The build is clang's (the test packages install it): it compiles this unoptimised, instrumented
-# build in half the time GCC takes, and a second compiler names what the first lets pass.
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ (CMake option
+# KELMORA_SANITIZE=ON, without optimisation: every access stays in the code and is checked, and it
+# compiles in about half the time of -O1) and runs the whole test suite there, with the private
+# print system and X server. Any finding (a leak, an access out of bounds, a use after free,
+# undefined behaviour) stops the test program that meets it, so the run fails. Each test program
+# is one test there, running all its tests in one process (tests/CMakeLists.txt: an instrumented
+# program's start costs about a third of a second, which a test per process would pay 550 times),
+# and the programs are linked at a fixed address (CMakeLists.txt). Arguments go to ctest (e.g.
+# -R test_admin_backup), and a program's own --gtest_filter picks one of its tests.
+# The build is clang's (clang++-16 linked by lld, which the test packages install; a build-asan/
+# another compiler configured is configured afresh): it compiles this unoptimised, instrumented
+# build in less than half the time GCC takes (the same 30 programs on two cores beside other work:
+# 4 minutes against 8), its programs run as fast as GCC's, and a second compiler names what the
+# first lets pass. So the code is written for both: what only one of them offers is asked of both
+# (KELMORA_ADDRESS_SANITIZER in src/platform/os/LargeMemory.h: GCC says __SANITIZE_ADDRESS__,
+# clang answers __has_feature(address_sanitizer)), and a warning flag only GCC knows is given to
+# GCC only.
 #   KELMORA_SANITIZE_JOBS      the parallel build and test jobs (default: the number of cores).
 #   KELMORA_SANITIZE_PROGRAMS  a regular expression over the test programs' names (test_core_log,
 #                              test_billing_payments, ...): only those are built and run. Empty

@@ -12,8 +12,9 @@ if [ -f build/CMakeCache.txt ]; then cmake -S . -B build -DKELMORA_BENCH=ON >/de
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
-# Every test program logs the program's actions that write its database, and after the run the
-# stale-save check names an action that wrote and has no case (tests/support/WriteLog.h).
+# Every test program logs each write with its call stack (tests/support/WriteLog.h), and after the
+# run the stale-save check holds every program action that wrote to its cases
+# (tests/app/stalesaves/SuiteWrites.h).
 export KELMORA_WRITE_LOG="$PWD/write-log"
 # The print tests print through a private print system, and the X server tests run on a private
 # X server with a window manager; both live as long as the run. One slot more than the cores: the

@@ -3,6 +3,9 @@
 # picks itself (the first free one, so that several runs on one machine never meet), and a small
 # window manager (openbox) on it, so that focus, window activation and popups behave as on a
 # workshop's desktop. Both stop when the command ends, and the command's exit status is returned.
+# The X server tests (tests/xserver/, test names ending in UnderXTest) drive the editors there with
+# real key presses and clicks, sent through the X server's XTEST extension; they take the display
+# one at a time. To run them alone: cd build && bash ../scripts/x-server.sh ctest -R UnderX
 #
 #   bash scripts/x-server.sh COMMAND [ARGS...]
 #

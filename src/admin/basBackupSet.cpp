@@ -26,8 +26,6 @@
 #include <QVBoxLayout>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace BackupSet {
 
@@ -128,25 +126,16 @@ void CompleteSet(const QString &dbCopy, const QString &settingsCopy)
 void CopySettings(const QString &copy)
 {
     const QString settings = clsProfile().Path();
-    // Read whole, or refused saying why.
+    // Read whole, or refused saying why: only a regular file, and without waiting (a named pipe
+    // put under its name is named, never copied as an empty file).
     QByteArray bytes;
-    const int fd = ::open(QFile::encodeName(settings).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    int err = fd < 0 ? errno : 0;
-    char buffer[65536];
-    while (!err) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0)
-            bytes.append(buffer, n);
-        else if (n == 0)
-            break;
-        else if (errno != EINTR)
-            err = errno;
-    }
-    if (fd >= 0)
-        ::close(fd);
-    if (err)
+    QString unread;
+    int err = 0;
+    if (!FileSystem::ReadFileWhole(settings, &bytes, &unread, &err))
         AppError::RaiseApp(
-            QStringLiteral("ファイル '%1' を読み込めません。%2").arg(settings, FileSystem::ErrorText(err)),
+            err == ELOOP
+                ? unread
+                : QStringLiteral("ファイル '%1' を読み込めません。%2").arg(settings, FileSystem::ErrorText(err)),
             QStringLiteral("CopySettings"));
     QString refusal;
     if (!FileSystem::WriteOwnFileWhole(copy, bytes, &refusal))

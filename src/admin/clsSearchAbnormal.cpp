@@ -14,10 +14,8 @@
 #include "prices/basTessavik.h"
 #include "ui/basFormUtil.h"
 
-#include <cerrno>
 #include <cmath>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -96,12 +94,23 @@ clsSearchAbnormal::clsSearchAbnormal()
 {
     m_fileName = clsLogger::LogFolder() + QStringLiteral("見積明細チェック") +
                  SystemClock::Now().toString(QStringLiteral("yyyyMMdd-HH-mm")) + QStringLiteral(".txt");
-    // A check earlier in the same minute: its report is replaced.
-    if (QFile::exists(m_fileName) && !QFile::remove(m_fileName))
-        AppError::RaiseApp(QStringLiteral("ファイル '%1' を削除できません。").arg(m_fileName), kSource);
+    // A check earlier in the same minute: its report is replaced once this one is whole.
+    if (!m_report.Open(m_fileName, FileSystem::ReplaceTarget::OwnFile))
+        AppError::RaiseApp(m_report.Refusal(), kSource);
 }
 
-clsSearchAbnormal::~clsSearchAbnormal() { RemoveFile(); }
+clsSearchAbnormal::~clsSearchAbnormal() = default;
+
+void clsSearchAbnormal::RemoveAbandonedReports() noexcept
+{
+    try {
+        // The reports' names: "見積明細チェック", the time "yyyymmdd-hh-nn", ".txt".
+        const QString names = QStringLiteral("見積明細チェック[0-9]{8}-[0-9]{2}-[0-9]{2}[.]txt");
+        const QString folder = clsLogger::LogFolder();
+        FileSystem::OwnTempFile::RemoveAbandonedIn(folder.isEmpty() ? QStringLiteral(".") : folder, names);
+    } catch (...) {
+    }
+}
 
 void clsSearchAbnormal::Prepare(Connection *Conn) { m_conn = Conn; }
 
@@ -112,30 +121,11 @@ void clsSearchAbnormal::WriteLog(const QString &Message)
 
 void clsSearchAbnormal::WriteLogNoDate(const QString &Message)
 {
-    // A file of the program's own in the log folder: a link or a pipe under its name is refused.
-    QString refusal;
-    int error = 0;
-    const int fd = FileSystem::OpenOwnFile(m_fileName, FileSystem::OwnFileAccess::Write, &refusal, &error);
-    if (fd < 0 && error == ELOOP)
-        AppError::RaiseApp(refusal, kSource);
-    bool written = fd >= 0 && m_file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
-    if (!written && fd >= 0)
-        ::close(fd);
-    if (written) {
-        const QByteArray line = (Message + QStringLiteral("\r\n")).toUtf8();
-        written = m_file.write(line) == line.size();
-        written = m_file.flush() && written;
-    }
-    RemoveFile();
-    if (!written)
-        AppError::RaiseApp(QStringLiteral("ファイル '%1' に書き込めません。").arg(m_fileName), kSource);
+    if (!m_report.Write((Message + QStringLiteral("\r\n")).toUtf8()))
+        AppError::RaiseApp(m_report.Refusal(), kSource);
 }
 
-void clsSearchAbnormal::RemoveFile()
-{
-    if (m_file.isOpen())
-        m_file.close();
-}
+void clsSearchAbnormal::RemoveFile() {}
 
 void clsSearchAbnormal::WriteKanseiLost()
 {
@@ -192,20 +182,25 @@ void clsSearchAbnormal::WriteCheckFile(const QString &title, const QString &sql)
     WriteLogNoDate(QString());
 }
 
+void clsSearchAbnormal::Finish()
+{
+    if (m_finished)
+        return;
+    if (!m_report.Commit())
+        AppError::RaiseApp(m_report.Refusal(), kSource);
+    m_finished = true;
+}
+
 void clsSearchAbnormal::Terminate()
 {
-    RemoveFile();
+    Finish();
     MsgBox(QStringLiteral("見積金額チェックが完了しました。\r\n") + m_fileName +
                QStringLiteral("に結果が出力されました。"),
            vbOKOnly | vbExclamation, AppInfo::Title());
     ShellOpenFile(m_fileName);
 }
 
-void clsSearchAbnormal::Discard()
-{
-    RemoveFile();
-    QFile::remove(m_fileName);
-}
+void clsSearchAbnormal::Discard() { m_report.Cancel(); }
 
 bool RunAmountCheck(Connection *conn)
 {
@@ -217,6 +212,7 @@ bool RunAmountCheck(Connection *conn)
         check->WriteKanseiLost();
         check->WriteKihonLost();
         check->WriteBothLost();
+        check->Finish();
     } catch (...) {
         if (check)
             check->Discard();

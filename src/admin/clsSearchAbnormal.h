@@ -5,20 +5,27 @@
 // lost, production-element lines lost, both lost. An estimate whose customer row is missing is
 // not examined; one that has both kinds of lines is never listed.
 //
-// Use: create (fixes the report's name and removes a report of that name), Prepare,
-// WriteKanseiLost, WriteKihonLost, WriteBothLost, then Terminate to announce and open the
-// report. RunAmountCheck does all of it, as the menu's button runs the check.
+// The report is a file of the program's own, written through the checked replace: its lines go
+// to a hidden temporary file beside it that is put in place (over a report of the same name, a
+// check earlier in the same minute) only once every line, the flush to the disk and the close
+// succeeded. A check that fails (a full disk, a read-only log folder) leaves no report behind and
+// an earlier one as it was, and says which file could not be written and why.
+//
+// Use: create (fixes the report's name and begins it), Prepare, WriteKanseiLost, WriteKihonLost,
+// WriteBothLost, Finish to put the report in place, then Terminate to announce and open it.
+// RunAmountCheck does all of it, as the menu's button runs the check.
 #pragma once
 
-#include <QFile>
+#include "platform/os/FileSystem.h"
+
 #include <QString>
 
 class Connection;
 
 class clsSearchAbnormal {
 public:
-    // Raises when the settings file is missing or an earlier report of the same name cannot be
-    // removed.
+    // Raises when the settings file is missing or the report cannot be written (naming it and
+    // why).
     clsSearchAbnormal();
     ~clsSearchAbnormal();
     clsSearchAbnormal(const clsSearchAbnormal &) = delete;
@@ -31,7 +38,8 @@ public:
     void WriteLog(const QString &Message);
     // Appends the message as one line. Raises when the report cannot be written.
     void WriteLogNoDate(const QString &Message);
-    // Closes the report file if it is open.
+    // Closes the report file if it is open (the lines go to the report's temporary file as they
+    // are written: nothing stays open between them).
     void RemoveFile();
     // The three sections.
     void WriteKanseiLost();
@@ -42,16 +50,24 @@ public:
     // reach the caller.
     void WriteCheckFile(const QString &title, const QString &sql);
 
-    // The end of a finished check: closes the report, says where it is and opens it with the
-    // desktop's program for text files.
+    // Puts the written report in place. Raises when that fails, naming the file and why (the
+    // earlier report of the name then stays as it was).
+    void Finish();
+    // The end of a finished check: puts the report in place (Finish, when not done), says where
+    // it is and opens it with the desktop's program for text files.
     void Terminate();
-    // The end of a failed check: closes the report and removes what was written of it.
+    // The end of a failed check: what was written of the report goes.
     void Discard();
+
+    // Removes what checks killed half way left in the log folder (their hidden temporary
+    // reports) that no living process holds. Never fails.
+    static void RemoveAbandonedReports() noexcept;
 
 private:
     Connection *m_conn = nullptr;
     QString m_fileName;
-    QFile m_file; // open only while a line is written
+    FileSystem::FileReplacer m_report;
+    bool m_finished = false;
 };
 
 // The check as the menu's button runs it once the user agreed: the three sections with the

@@ -10,6 +10,7 @@
 #include "masters/clsZipManager.h"
 #include "platform/db/DatabaseTaskMark.h"
 #include "platform/os/AppInfo.h"
+#include "platform/os/FileSystem.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/DataSourceChooser.h"
@@ -32,10 +33,12 @@ const QString kSourceFile = QStringLiteral("ziplist.mdb");
 const QString kBadMedium = QStringLiteral("郵便番号ファイルを正しくセットしてください。");
 
 // The national list in the folder: KEN_ALL.CSV in any letter case (as an archive program may
-// have unpacked it); the empty text when there is none.
+// have unpacked it); the empty text when there is none. Whatever stands under the name counts
+// (a folder, a named pipe), so that the reading refuses it by name rather than "not found".
 QString FindPostalList(const QString &folder)
 {
-    const QStringList found = QDir(folder).entryList({ZipCsv::FileName()}, QDir::Files | QDir::Readable, QDir::Name);
+    const QStringList found = QDir(folder).entryList(
+        {ZipCsv::FileName()}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     return found.isEmpty() ? QString() : BuildPath(folder, found.first());
 }
 
@@ -140,6 +143,13 @@ void frmZipUpdate::cbZipData_Click()
     // The dictionary database of old, else the postal service's national list.
     const QString source = BuildPath(folder, kSourceFile);
     const QString list = FindPostalList(folder);
+    // Only regular files are read: anything else under either name is named, and nothing waits.
+    for (const QString &file : {source, list}) {
+        if (const QString odd = file.isEmpty() ? QString() : FileSystem::NotReadableText(file); !odd.isEmpty()) {
+            ShowMsg(901, odd);
+            return;
+        }
+    }
     if (!QFileInfo::exists(source) && list.isEmpty()) {
         ShowMsg(901, QStringLiteral("指定されたフォルダに必要な郵便番号ファイルが存在しませんでした。\n") + source +
                          QStringLiteral("\n") + BuildPath(folder, ZipCsv::FileName()));

@@ -4,6 +4,7 @@
 #include "app/SharedInstanceOrder.h"
 #include "billing/frmCsEstimateList.h"
 #include "admin/basBackupSet.h"
+#include "admin/clsSearchAbnormal.h"
 #include "core/DatabaseSession.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
@@ -19,6 +20,7 @@
 #include "platform/os/AppInfo.h"
 #include "platform/os/FileDialogs.h"
 #include "platform/os/LargeMemory.h"
+#include "platform/os/PrivateProfile.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ComboListKeys.h"
@@ -202,6 +204,13 @@ void InitApp()
     // A backup or restore killed while it copied the database leaves a half-written copy in the
     // backup folder: it goes now.
     BackupSet::SweepBackupFolder();
+    // So do the hidden copies of a settings write and of an amount check's report that were
+    // killed half way (only files no living process holds: another workstation's stay).
+    try {
+        PrivateProfile::RemoveAbandonedWrites(clsProfile().Path());
+    } catch (...) {
+    }
+    clsSearchAbnormal::RemoveAbandonedReports();
 }
 
 void EndApp() noexcept

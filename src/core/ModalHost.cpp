@@ -24,11 +24,6 @@ MsgBoxHook &msgHook()
     static MsgBoxHook h;
     return h;
 }
-ModalHook &modalHook()
-{
-    static ModalHook h;
-    return h;
-}
 FileDialogHook &fileHook()
 {
     static FileDialogHook h;
@@ -255,13 +250,6 @@ int MsgBox(const MsgBoxRequest &request)
     return answers[pressed];
 }
 
-int ShowModal(QDialog *dialog)
-{
-    if (modalHook())
-        return modalHook()(dialog);
-    return dialog->exec();
-}
-
 namespace {
 QString KindOf(const FileDialogRequest &request) { return request.Kind.isEmpty() ? request.Title : request.Kind; }
 
@@ -364,8 +352,6 @@ void DesktopOpen(const QString &path)
 }
 
 MsgBoxHook SetMsgBoxHook(MsgBoxHook hook) { return std::exchange(msgHook(), std::move(hook)); }
-
-ModalHook SetModalHook(ModalHook hook) { return std::exchange(modalHook(), std::move(hook)); }
 
 FileDialogHook SetFileDialogHook(FileDialogHook hook) { return std::exchange(fileHook(), std::move(hook)); }
 

@@ -1,7 +1,11 @@
 // The one road of every message box, modal screen, file dialog and desktop "open" of the
 // program. Each has a hook: when a hook is installed (tests), it receives the call instead of
-// a real window and gives the answer.
+// a real window and gives the answer. Modal screens go through ShowModal, which the file layer
+// holds (platform/os/ModalDialogs.h), so that the dialogs of the layers below (the preview's
+// PDF save and print dialog) take the same road.
 #pragma once
+
+#include "platform/os/ModalDialogs.h"
 
 #include <QList>
 #include <QString>
@@ -55,9 +59,6 @@ int MsgBox(const MsgBoxRequest &request);
 // answers the answers of its buttons in the order added (the buttons themselves into added).
 QList<int> SetUpMessageBox(QMessageBox &box, const MsgBoxRequest &request, QList<QPushButton *> *added = nullptr);
 
-// Shows a screen modally (exec) and returns its result code.
-int ShowModal(QDialog *dialog);
-
 // A file dialog. Filter in the Windows form "text|pattern|text|pattern"; FilterIndex from 1.
 // Directory chooses an existing folder (Title is its prompt; Filter and FileName play no part).
 struct FileDialogRequest {
@@ -84,12 +85,10 @@ void DesktopOpen(const QString &path);
 
 // ---- hooks ----
 using MsgBoxHook = std::function<int(const MsgBoxRequest &)>;
-using ModalHook = std::function<int(QDialog *)>;
 using FileDialogHook = std::function<QString(const FileDialogRequest &)>;
 using DesktopOpenHook = std::function<void(const QString &)>;
 
 // Each setter installs a hook (an empty function removes it) and returns the previous one.
 MsgBoxHook SetMsgBoxHook(MsgBoxHook hook);
-ModalHook SetModalHook(ModalHook hook);
 FileDialogHook SetFileDialogHook(FileDialogHook hook);
 DesktopOpenHook SetDesktopOpenHook(DesktopOpenHook hook);

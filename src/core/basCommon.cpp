@@ -6,6 +6,7 @@
 #include "core/clsLogger.h"
 #include "core/clsProfile.h"
 #include "platform/os/AppInfo.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
@@ -102,9 +103,9 @@ QString SysBlockAttribute(const QString &device, const QString &attribute)
     const QString name = QFileInfo(device).fileName();
     for (const QString &p : {QStringLiteral("/sys/class/block/%1/%2").arg(name, attribute),
                              QStringLiteral("/sys/class/block/%1/../%2").arg(name, attribute)}) {
-        QFile f(p);
-        if (f.open(QIODevice::ReadOnly))
-            return QString::fromLatin1(f.readAll()).trimmed();
+        QByteArray bytes;
+        if (FileSystem::ReadFileWhole(p, &bytes))
+            return QString::fromLatin1(bytes).trimmed();
     }
     return QString();
 }

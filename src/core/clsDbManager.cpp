@@ -6,6 +6,8 @@
 #include "core/clsLogger.h"
 #include "core/clsProfile.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseTaskMark.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
@@ -104,6 +106,19 @@ DatabaseInstaller::Target DatabaseTarget()
                        kSource);
 }
 
+// The database in use, its journal and its task mark, and the settings file: no list file or PDF
+// the clerk names may be written over them.
+void KeepFromChosenNames(const QString &database, const QString &settings)
+{
+    FileSystem::KeepFromChosenNames(
+        QStringLiteral("database"),
+        {{database, QStringLiteral("このプログラムが使用中のデータベース")},
+         {database + QStringLiteral("-journal"), QStringLiteral("使用中のデータベースのジャーナル")},
+         {DatabaseTaskMark::MarkFile(database), QStringLiteral("使用中のデータベースの保守作業の印")}});
+    FileSystem::KeepFromChosenNames(QStringLiteral("settings"),
+                                    {{settings, QStringLiteral("このプログラムの設定ファイル")}});
+}
+
 } // namespace clsDbManager_detail
 
 void clsDbManager::DBOpen()
@@ -131,6 +146,7 @@ void clsDbManager::DBOpen()
     }
     // A database has been opened with these settings: from now on a missing one is reported.
     clsProfile profile;
+    clsDbManager_detail::KeepFromChosenNames(target.Path, profile.Path());
     if (!target.MayCreate || profile.SaveValue(QStringLiteral("DB"), NewDatabaseKey(), QStringLiteral("0")))
         return;
     QString why;
@@ -150,6 +166,7 @@ void clsDbManager::DBOpen()
 
 void clsDbManager::DBClose()
 {
+    FileSystem::KeepFromChosenNames(QStringLiteral("database"), {});
     try {
         if (m_conn)
             m_conn->Close();

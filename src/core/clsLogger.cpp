@@ -7,8 +7,8 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <unistd.h>
 
 std::unique_ptr<clsLogger> gLogger;
 
@@ -43,7 +43,7 @@ clsLogger::clsLogger()
         PurgeOldFiles();
 }
 
-clsLogger::~clsLogger() { CloseLogFile(); }
+clsLogger::~clsLogger() = default;
 
 void clsLogger::PurgeOldFiles()
 {
@@ -66,41 +66,13 @@ void clsLogger::PurgeOldFiles()
 void clsLogger::WriteLog(const QString &Message)
 {
     try {
-        if (OpenLogFile()) {
-            const QString line =
-                QLatin1Char('"') + GetTimeStamp() + QStringLiteral("\",\"") + Message + QStringLiteral("\"\r\n");
-            m_file->write(line.toUtf8());
-        }
+        const QString line =
+            QLatin1Char('"') + GetTimeStamp() + QStringLiteral("\",\"") + Message + QStringLiteral("\"\r\n");
+        FileSystem::AppendToOwnFile(m_fileName, line.toUtf8());
     } catch (...) {
     }
-    CloseLogFile();
 }
 
-void clsLogger::RemoveFile() { CloseLogFile(); }
-
-bool clsLogger::OpenLogFile()
-{
-    if (m_file)
-        return true;
-    // The day's file of the program's own: a link or a pipe under its name is not written.
-    const int fd = FileSystem::OpenOwnFile(m_fileName, FileSystem::OwnFileAccess::Write);
-    if (fd < 0)
-        return false;
-    auto f = std::make_unique<QFile>();
-    if (!f->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    m_file = std::move(f);
-    return true;
-}
-
-void clsLogger::CloseLogFile()
-{
-    if (m_file) {
-        m_file->close();
-        m_file.reset();
-    }
-}
+void clsLogger::RemoveFile() {}
 
 QString clsLogger::GetTimeStamp() { return SystemClock::Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); }

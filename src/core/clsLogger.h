@@ -1,9 +1,9 @@
 // The daily log: one text file per day, "Log" + yyyymmdd + ".txt" in the folder of Log/Path.
 // Each line is "time stamp","message" (UTF-8, CR LF). The file is opened and closed for every
-// line. Creating the logger deletes the log files older than Log/SaveDays days.
+// line, as a file of the program's own (FileSystem::AppendToOwnFile: a link or a pipe under its
+// name is not written). Creating the logger deletes the log files older than Log/SaveDays days.
 #pragma once
 
-#include <QFile>
 #include <QString>
 #include <memory>
 
@@ -25,20 +25,17 @@ public:
     QString FileNm() const { return m_fileName; }
     // Appends one line; a line that cannot be written is lost without a message.
     void WriteLog(const QString &Message);
-    // Closes the log file if it is open.
+    // Closes the log file if it is open (it is open only while a line is written).
     void RemoveFile();
     // The computer's time as a log line shows it, "yyyy/mm/dd hh:nn:ss".
     static QString GetTimeStamp();
 
 private:
-    bool OpenLogFile();
-    void CloseLogFile();
     void PurgeOldFiles();
 
     QString m_folder; // "" or ending in a separator
     QString m_fileName;
     int16_t m_saveDays = 0;
-    std::unique_ptr<QFile> m_file;
 };
 
 // The program's daily log; empty before InitApp and after EndApp (callers test it before

@@ -2,6 +2,7 @@
 
 #include "core/basPath.h"
 #include "platform/os/AppInfo.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
@@ -62,13 +63,20 @@ clsProfile::clsProfile()
     m_path = Locate();
     if (m_path.isEmpty())
         AppError::RaiseApp(QStringLiteral("INIﾌｧｲﾙが見つかりません。"));
+    // A folder, a named pipe or a link to one under the name is refused, naming it: it is never
+    // opened (a pipe would hold the program), nor is the next folder's file taken in its place.
+    const QString odd = FileSystem::NotReadableText(m_path);
+    if (!odd.isEmpty())
+        AppError::RaiseApp(odd);
 }
 
 QString clsProfile::Locate()
 {
     for (const QString &folder : {AppInfo::Path(), AppInfo::DataPath()}) {
         const QString file = BuildPath(folder, FileName());
-        if (QFileInfo(file).isFile())
+        int err = 0;
+        const QString odd = FileSystem::NotReadableText(file, &err);
+        if (err == 0 || !odd.isEmpty())
             return file;
     }
     return QString();

@@ -12,13 +12,16 @@
 
 class clsProfile {
 public:
-    // Raises error 0x80040201 "INIﾌｧｲﾙが見つかりません。" when the settings file does not exist.
+    // Raises error 0x80040201 "INIﾌｧｲﾙが見つかりません。" when the settings file does not exist,
+    // and the same error naming the file and what stands there when it is no regular file (a
+    // folder, a named pipe, a link to one).
     clsProfile();
 
     // The full name of the settings file in use.
     QString Path() const;
     // The settings file that serves: the program folder's Kelmora.ini when it exists, else the
-    // data folder's when that exists, else the empty text.
+    // data folder's when that exists, else the empty text. Anything standing under the name (a
+    // folder, a pipe) counts, so that it is refused rather than passed over.
     static QString Locate();
 
     // Removes the whole section (a missing one is no error). A file that cannot be written (a

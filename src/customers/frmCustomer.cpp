@@ -62,6 +62,8 @@ frmCustomer::frmCustomer(QWidget *parent) : QueryUnloadDialog(parent)
 
 frmCustomer::~frmCustomer() = default;
 
+// The title, the frame of the person with its two columns, the charts frame, the buttons, and
+// the handlers of them all; widgets are made in reading order, which Tab follows.
 void frmCustomer::BuildControls()
 {
     QHBoxLayout *titleRow = MakeTitleRow(this, QStringLiteral("顧　客　情　報"), lblTitle, lblModeTitle);
@@ -74,7 +76,42 @@ void frmCustomer::BuildControls()
     }
     QGroupBox *fp = fraData[0];
 
-    // Personal data, left half.
+    QGridLayout *left = BuildPersonColumn(fp);
+    QGridLayout *right = BuildInsuranceColumn(fp);
+    auto *personal = new QHBoxLayout(fp);
+    personal->setContentsMargins(WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150),
+                                 WidgetKit::TwipsToPx(150));
+    personal->addLayout(left, 1);
+    personal->addSpacing(WidgetKit::TwipsToPx(300));
+    personal->addLayout(right);
+
+    BuildCharts(fraData[1]);
+
+    cmdExec[0] = MakeButton(this, QStringLiteral("cmdExec"), WidgetKit::CaptionUpdate);
+    cmdExec[1] = MakeButton(this, QStringLiteral("cmdExec"), QStringLiteral("枝番登録(&I)"));
+    for (int i = 0; i < 2; ++i)
+        cmdExec[i]->setProperty("Index", i);
+    cmdCancel = MakeButton(this, QStringLiteral("cmdCancel"), WidgetKit::CaptionCancel);
+    cmdDel = MakeButton(this, QStringLiteral("cmdDel"), WidgetKit::CaptionDelete);
+    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
+    QHBoxLayout *buttons = MakeButtonRow({cmdExec[0], cmdExec[1], cmdCancel, cmdDel, cmdClose});
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150),
+                             WidgetKit::TwipsToPx(150));
+    root->setSpacing(WidgetKit::TwipsToPx(120));
+    root->addLayout(titleRow);
+    root->addWidget(fraData[0]);
+    root->addWidget(fraData[1], 1);
+    root->addLayout(buttons);
+    resize(WidgetKit::TwipsToPx(14400), WidgetKit::TwipsToPx(10200));
+
+    ConnectHandlers();
+}
+
+// The person: number, names, birth, sex, the price class, the address and how to reach them.
+QGridLayout *frmCustomer::BuildPersonColumn(QGroupBox *fp)
+{
     txtCsNo = MakeImText(fp, QStringLiteral("txtCsNo"), 12, ImeMode::Off, 1700);
     txtCsNo->setReadOnly(true);
     txtCsNo->setFocusPolicy(Qt::NoFocus);
@@ -148,8 +185,12 @@ void frmCustomer::BuildControls()
     line(QStringLiteral("FAX番号："), {txtFax});
     line(QStringLiteral("E-MAIL："), {txtEmail}, false);
     left->setColumnStretch(1, 1);
+    return left;
+}
 
-    // Personal data, right half: the insured person, the insurance laws and the remarks.
+// The insured person, the insurance laws and the remarks.
+QGridLayout *frmCustomer::BuildInsuranceColumn(QGroupBox *fp)
+{
     optIns[0] = new QRadioButton(QStringLiteral("記入"), fp);
     optIns[1] = new QRadioButton(QStringLiteral("氏名に同じ"), fp);
     for (int i = 0; i < 2; ++i) {
@@ -184,16 +225,12 @@ void frmCustomer::BuildControls()
     right->addWidget(txtCsMemo, 3, 1);
     right->setRowStretch(4, 1);
     right->setColumnStretch(1, 1);
+    return right;
+}
 
-    auto *personal = new QHBoxLayout(fp);
-    personal->setContentsMargins(WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150),
-                                 WidgetKit::TwipsToPx(150));
-    personal->addLayout(left, 1);
-    personal->addSpacing(WidgetKit::TwipsToPx(300));
-    personal->addLayout(right);
-
-    // Charts.
-    QGroupBox *fc = fraData[1];
+// The charts frame: the grid of charts and its buttons.
+void frmCustomer::BuildCharts(QGroupBox *fc)
+{
     flxChart = frmCustomer_detail::MakeGrid(
         fc, QStringLiteral("flxChart"),
         {QString(), QStringLiteral("カルテNo"), QStringLiteral("ｶﾙﾃ番号"), QStringLiteral("病名原因"),
@@ -217,26 +254,11 @@ void frmCustomer::BuildControls()
                                WidgetKit::TwipsToPx(150));
     charts->addWidget(flxChart, 1);
     charts->addLayout(chartButtons);
+}
 
-    cmdExec[0] = MakeButton(this, QStringLiteral("cmdExec"), WidgetKit::CaptionUpdate);
-    cmdExec[1] = MakeButton(this, QStringLiteral("cmdExec"), QStringLiteral("枝番登録(&I)"));
-    for (int i = 0; i < 2; ++i)
-        cmdExec[i]->setProperty("Index", i);
-    cmdCancel = MakeButton(this, QStringLiteral("cmdCancel"), WidgetKit::CaptionCancel);
-    cmdDel = MakeButton(this, QStringLiteral("cmdDel"), WidgetKit::CaptionDelete);
-    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
-    QHBoxLayout *buttons = MakeButtonRow({cmdExec[0], cmdExec[1], cmdCancel, cmdDel, cmdClose});
-
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150),
-                             WidgetKit::TwipsToPx(150));
-    root->setSpacing(WidgetKit::TwipsToPx(120));
-    root->addLayout(titleRow);
-    root->addWidget(fraData[0]);
-    root->addWidget(fraData[1], 1);
-    root->addLayout(buttons);
-    resize(WidgetKit::TwipsToPx(14400), WidgetKit::TwipsToPx(10200));
-
+// The grids' edits, the buttons and the boxes that act as they are left.
+void frmCustomer::ConnectHandlers()
+{
     connect(flxIns, &FlexGrid::BeforeEdit, this,
             [this](int r, int c, bool *cancel) { flxIns_BeforeEdit(r, c, cancel); });
     connect(flxIns, &FlexGrid::AfterEdit, this, [this](int r, int c) { flxIns_AfterEdit(r, c); });

@@ -27,6 +27,7 @@ class FlexGrid;
 class ImDate;
 class ImText;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -104,6 +105,11 @@ protected:
 
 private:
     void BuildControls();
+    // The two columns of the frame of the person (fp), each made with its layout.
+    QGridLayout *BuildPersonColumn(QGroupBox *fp);
+    QGridLayout *BuildInsuranceColumn(QGroupBox *fp);
+    void BuildCharts(QGroupBox *fc);
+    void ConnectHandlers();
     bool RefreshScreen();
     void ShowCustomer(const clsCustomer &c);
     void LoadInsRows();

@@ -18,6 +18,7 @@
 #include "templates/basHeldLines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -219,9 +220,11 @@ QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<
     return claims;
 }
 
+QString PayerText(const QString &ClaimNm) { return IsEmptyText(ClaimNm) ? QString() : RTrim(ClaimNm); }
+
 bool SamePayer(const clsCsEstAsk &A, const clsCsEstAsk &B)
 {
-    return Trim(A.InsNo) == Trim(B.InsNo) && RTrim(A.ClaimNm) == RTrim(B.ClaimNm);
+    return Trim(A.InsNo) == Trim(B.InsNo) && PayerText(A.ClaimNm) == PayerText(B.ClaimNm);
 }
 
 QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now)
@@ -235,10 +238,10 @@ QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstA
                 same[j] = i;
             }
     // The self-paying party of a row whose typed name was corrected is still that row's payer (a
-    // row left without a name, as a customer picked again leaves it, names no payer). The row is
-    // the one the claim was read with: 0 names none.
+    // row left without a name, as a customer picked again leaves it, or with a name that shows
+    // nothing, names no payer). The row is the one the claim was read with: 0 names none.
     const QString selfPay = QStringLiteral("99");
-    const auto named = [&](const clsCsEstAsk &a) { return Trim(a.InsNo) == selfPay && !RTrim(a.ClaimNm).isEmpty(); };
+    const auto named = [&](const clsCsEstAsk &a) { return Trim(a.InsNo) == selfPay && !IsEmptyText(a.ClaimNm); };
     const auto row = [](const clsCsEstAsk &a) { return CLng(Val(a.AskNo)); };
     for (qsizetype j = 0; j < Now.size(); ++j) {
         if (same[j] >= 0 || !named(Now[j]) || row(Now[j]) == 0)
@@ -278,6 +281,18 @@ void CompleteCsEstimateHeader(clsCsEstimateDraft &Draft)
         h.AskFinDate = LatestClaimDate(Draft.Claims, &clsCsEstAsk::AskPrtDate);
     if (h.PayInFinDate.isEmpty())
         h.PayInFinDate = LatestClaimDate(Draft.Claims, &clsCsEstAsk::PayDate);
+}
+
+void FollowChangedClaims(clsCsEstimateDraft &Draft, const QList<clsCsEstAsk> &Was)
+{
+    clsCsEstimate &h = Draft.Header;
+    h.ProcKbnNo = QString::number(CsEstimateStage(Draft));
+    for (const auto &[date, claimDate] :
+         {std::pair{&h.AskFinDate, &clsCsEstAsk::AskPrtDate}, std::pair{&h.PayInFinDate, &clsCsEstAsk::PayDate}}) {
+        const QString given = LatestClaimDate(Was, claimDate);
+        if (!given.isEmpty() && *date == given)
+            *date = LatestClaimDate(Draft.Claims, claimDate);
+    }
 }
 
 CsPrintRecords CsDocumentRecords(const clsCsEstimateDraft &Draft)

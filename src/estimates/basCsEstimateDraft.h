@@ -49,15 +49,18 @@ void TakeChartChangedElsewhere(Connection *Conn, const clsCsEstimateDraft &Draft
 QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<clsClaim> &Parties,
                                          const QList<int> &RowClaimNos);
 
-// A claim's payer is the pair 法別 and 請求先: whether A and B are claims of one payer.
+// A claim's 請求先 as a payer: "" for one that shows nothing (IsEmptyText), else without its
+// trailing blanks.
+QString PayerText(const QString &ClaimNm);
+// A claim's payer is the pair 法別 and 請求先 (PayerText): whether A and B are claims of one payer.
 bool SamePayer(const clsCsEstAsk &A, const clsCsEstAsk &B);
 
 // Which claim of Was each claim of Now is (its index in Was, -1 for a claim new in Now): the
 // claim of the same payer (SamePayer), wherever it stood; else, for a self-paying party (法別
-// 99), the self-paying claim of the same billing row, both named (its typed name corrected). A
-// claim's billing row is its 請求No: a stored claim's own, and for a claim of the billing rows
-// the one its row was read with (CsClaimsOfBillingRows), never its place among the rows, so that
-// a row emptied above or below moves no money. Each claim of Was is one claim of Now at most.
+// 99), the self-paying claim of the same billing row, both named (its typed name corrected; a
+// 請求先 that shows nothing names none). A claim's billing row is its 請求No: a stored claim's
+// own, and for a claim of the billing rows the one its row was read with (CsClaimsOfBillingRows),
+// never its place among the rows, so that a row emptied above or below moves no money. Each claim of Was is one claim of Now at most.
 // Money received belongs to its payer's claim: it goes with the claim found, and a claim of Was
 // that none of Now is is gone with its amounts and dates; a 請求先 changed within one 法別 is
 // another payer.
@@ -72,6 +75,11 @@ int32_t CsEstimateStage(const clsCsEstimateDraft &Draft);
 // 入金実績日 left empty following the claims once each claim has its 請求書発行日 (入金日): the
 // latest of them, "yyyy/mm/dd".
 void CompleteCsEstimateHeader(clsCsEstimateDraft &Draft);
+
+// The header's derived values again once the save changed the claims that gave them (Was, the
+// claims CompleteCsEstimateHeader saw): 処理区分 as CsEstimateStage gives it, and a 請求実績日 or
+// 入金実績日 that Was's claims gave, as the claims give it now ("" once a claim lacks its date).
+void FollowChangedClaims(clsCsEstimateDraft &Draft, const QList<clsCsEstAsk> &Was);
 
 // The records of a document print: the header, the customer, the items and lines, and the claims
 // with the draft's 見積ID numbered 1 to n (no chart).

@@ -83,54 +83,102 @@ ReceivedExcess ReceivedOf(const QList<clsCsEstAsk> &Claims, const QString &EstSu
 // the user confirms them (a refund may be due); the question names the excess, No preselected.
 // It is asked when the save makes the excess or raises it: an excess the stored estimate
 // already held was confirmed when it was stored.
-bool ConfirmReceivedWithinTotal(const clsCsEstimateDraft &Draft, const StoredEstimate &Stored)
+bool ConfirmReceivedWithinTotal(const clsCsEstimateDraft &Work, const StoredEstimate &Stored)
 {
-    const ReceivedExcess now = ReceivedOf(Draft.Claims, Draft.Header.EstSum, Stored.Discount);
+    const ReceivedExcess now = ReceivedOf(Work.Claims, Work.Header.EstSum, Stored.Discount);
     if (now.Excess() <= 0 ||
         (Stored.Exists && now.Excess() <= ReceivedOf(Stored.Claims, Stored.Header.EstSum, Stored.Discount).Excess()))
         return true;
-    return ConfirmReceivedExcess(now);
+    // Asked before the save's transaction; the answer holds for these amounts.
+    const int answer = SaveQuestion(QStringLiteral("入金超過"), ReceivedExcessQuestion(now), CsEstimateName(Work),
+                                    [now] { return ConfirmReceivedExcess(now) ? vbYes : vbNo; });
+    return answer == vbYes;
 }
 
 // A stored claim holding money or a 入金日 that the save drops (its payer, 法別 and 請求先, is in no
-// billing row: the row removed, or given another 請求先), with the party that now bills its
-// 法別 where one does ("" for none).
+// billing row as the save stores them: the row removed, or given another 請求先), with the party
+// that now bills its 法別 where one does ("" for none).
 struct DroppedReceipt {
     clsCsEstAsk Claim;
     QString NewParty;
     bool HasNewParty = false;
 };
 
-QList<DroppedReceipt> DroppedReceipts(const clsCsEstimateDraft &Draft, const StoredEstimate &Stored)
+// The money of the billing rows, decided on the payers as the save stores them. Typed are the
+// rows' claims as the clerk typed them, whose amounts and dates the screen took from the stored
+// claim of the same payer (SameClaims); Now the same rows once the registration named their
+// parties, where the master question may have put the master's name in place of the one typed.
+// A row keeps the stored claim its money came from only while it is still that payer; a row
+// whose registration made it another payer holds none of that money, no amount and no date: it
+// starts empty, as the screen starts a new payer, and the claim its money came from is dropped.
+// The master's name put in place of the one the claim was stored under, for the very party it was
+// stored against (its 請求先No), is that party still: the claim keeps its money under the name.
+// Answers, row by row, the stored claim the row keeps (-1 none); Cleared tells whether a row was
+// emptied so.
+QList<qsizetype> KeepStoredClaims(const QList<clsCsEstAsk> &Stored, const QList<clsCsEstAsk> &Typed,
+                                  QList<clsCsEstAsk> &Now, bool &Cleared)
 {
-    const QList<qsizetype> same = SameClaims(Stored.Claims, Draft.Claims);
-    QList<bool> found(Stored.Claims.size(), false);
-    for (const qsizetype i : same)
+    const QList<qsizetype> moneyOf = SameClaims(Stored, Typed);
+    const QList<qsizetype> payerOf = SameClaims(Stored, Now);
+    const auto sameParty = [](const clsCsEstAsk &Was, const clsCsEstAsk &Is) {
+        const QString party = Trim(Was.ClaimNo);
+        return !party.isEmpty() && party != QStringLiteral("0") && Trim(Is.ClaimNo) == party &&
+               Trim(Is.InsNo) == Trim(Was.InsNo);
+    };
+    QList<qsizetype> kept(Now.size(), -1);
+    Cleared = false;
+    for (qsizetype j = 0; j < Now.size(); ++j) {
+        const qsizetype from = moneyOf.value(j, -1);
+        if (from < 0)
+            continue;
+        if (payerOf[j] == from || (payerOf[j] < 0 && sameParty(Stored[from], Now[j]))) {
+            kept[j] = from;
+            continue;
+        }
+        Cleared = true;
+        clsCsEstAsk &claim = Now[j];
+        claim.AskPrice = claim.PayPrice = QStringLiteral("0");
+        claim.AskDate.clear();
+        claim.AskPrtDate.clear();
+        claim.PayDate.clear();
+        claim.PayPrtDate.clear();
+    }
+    return kept;
+}
+
+// The stored claims holding money or a 入金日 that no row keeps (Kept, KeepStoredClaims), each
+// with the party of the first row of its 法別 that keeps no stored claim.
+QList<DroppedReceipt> DroppedReceipts(const QList<clsCsEstAsk> &Stored, const QList<clsCsEstAsk> &Now,
+                                      const QList<qsizetype> &Kept)
+{
+    QList<bool> found(Stored.size(), false);
+    for (const qsizetype i : Kept)
         if (i >= 0)
             found[i] = true;
-    QList<bool> named(Draft.Claims.size(), false);
+    QList<bool> named(Now.size(), false);
     QList<DroppedReceipt> dropped;
-    for (qsizetype i = 0; i < Stored.Claims.size(); ++i) {
-        const clsCsEstAsk &ask = Stored.Claims[i];
+    for (qsizetype i = 0; i < Stored.size(); ++i) {
+        const clsCsEstAsk &ask = Stored[i];
         if (found[i] || (CCur(Val(ask.PayPrice)) == 0 && ask.PayDate.isEmpty()))
             continue;
         DroppedReceipt d{ask, QString(), false};
-        for (qsizetype j = 0; j < Draft.Claims.size() && !d.HasNewParty; ++j)
-            if (same[j] < 0 && !named[j] && Trim(Draft.Claims[j].InsNo) == Trim(ask.InsNo)) {
+        for (qsizetype j = 0; j < Now.size() && !d.HasNewParty; ++j)
+            if (Kept[j] < 0 && !named[j] && Trim(Now[j].InsNo) == Trim(ask.InsNo)) {
                 named[j] = true;
                 d.HasNewParty = true;
-                d.NewParty = RTrim(Draft.Claims[j].ClaimNm);
+                d.NewParty = PayerText(Now[j].ClaimNm);
             }
         dropped << d;
     }
     return dropped;
 }
 
-// The payer a question names: "請求先：" and its 請求先, or, for a claim without one, "法別：" and
-// the name of its 法別 (its number where no 法別 of that number is stored).
+// The payer a question names: "請求先：" and its 請求先, or, for a claim without one (or with one
+// that shows nothing), "法別：" and the name of its 法別 (its number where no 法別 of that number
+// is stored).
 QString PayerName(const clsCsEstAsk &Claim)
 {
-    if (const QString party = RTrim(Claim.ClaimNm); !party.isEmpty())
+    if (const QString party = PayerText(Claim.ClaimNm); !party.isEmpty())
         return QStringLiteral("請求先：") + party;
     clsIns ins;
     const QString no = Trim(Claim.InsNo);
@@ -141,14 +189,13 @@ QString PayerName(const clsCsEstAsk &Claim)
 // A save that drops claims holding received money or a 入金日 stores only when the user confirms
 // it; the question names each payer with its amount and date, and the party now billing its 法別,
 // No preselected. No stores nothing; Yes drops exactly the claims named.
-bool ConfirmDroppedReceipts(const clsCsEstimateDraft &Draft, const StoredEstimate &Stored)
+bool ConfirmDroppedReceipts(const QList<DroppedReceipt> &Dropped, const QString &Whose)
 {
-    const QList<DroppedReceipt> dropped = DroppedReceipts(Draft, Stored);
-    if (dropped.isEmpty())
+    if (Dropped.isEmpty())
         return true;
     QString text =
         QStringLiteral("入金済の請求が削除されます。") + kCrLf + QStringLiteral("このまま登録しますか？") + kCrLf;
-    for (const DroppedReceipt &d : dropped) {
+    for (const DroppedReceipt &d : Dropped) {
         const clsCsEstAsk &ask = d.Claim;
         text += kCrLf + PayerName(ask) + QStringLiteral("　領収金額：") +
                 Format(CCur(Val(ask.PayPrice)), QStringLiteral("#,##0"));
@@ -162,7 +209,11 @@ bool ConfirmDroppedReceipts(const clsCsEstimateDraft &Draft, const StoredEstimat
         if (!more.isEmpty())
             text += kCrLf + QStringLiteral("　") + more;
     }
-    return MsgBox(text, vbYesNo | vbExclamation | vbDefaultButton2, AppInfo::Title()) == vbYes;
+    // Asked before the save's transaction; the answer holds for these claims and payers.
+    const int answer = SaveQuestion(QStringLiteral("入金済の請求"), text, Whose, [text] {
+        return MsgBox(text, vbYesNo | vbExclamation | vbDefaultButton2, AppInfo::Title());
+    });
+    return answer == vbYes;
 }
 
 // A 入金完了日 the claims no longer support goes: when the claims do not make the estimate 入金済
@@ -177,6 +228,23 @@ void DropUnsupportedPayInFinDate(clsCsEstimateDraft &Draft, const StoredEstimate
         return;
     if (clsCsEstAskManager::Received(Draft.Claims) < ReceivedOf(Draft.Claims, h.EstSum, Stored.Discount).Owed())
         h.PayInFinDate.clear();
+}
+
+// The money of the claims as the save stores them, decided once their parties are registered
+// (Work), over the claims as the clerk typed them (Typed): the rows keep or lose the stored
+// claims' money (KeepStoredClaims), the header's stage and dates follow a row emptied so, a
+// 入金完了日 the claims no longer support goes, and the clerk confirms the claims holding money
+// that go and an excess of received over what is owed. False when the clerk does not.
+bool SettleClaims(clsCsEstimateDraft &Work, const QList<clsCsEstAsk> &Typed, const StoredEstimate &Stored)
+{
+    const QList<clsCsEstAsk> shown = Work.Claims;
+    bool cleared = false;
+    const QList<qsizetype> kept = KeepStoredClaims(Stored.Claims, Typed, Work.Claims, cleared);
+    if (cleared)
+        FollowChangedClaims(Work, shown);
+    DropUnsupportedPayInFinDate(Work, Stored);
+    return ConfirmDroppedReceipts(DroppedReceipts(Stored.Claims, Work.Claims, kept), CsEstimateName(Work)) &&
+           ConfirmReceivedWithinTotal(Work, Stored);
 }
 
 } // namespace
@@ -202,9 +270,6 @@ bool clsCsEstimateSaver::Save(clsCsEstimateDraft &Draft)
         return false;
     }
     try {
-        const StoredEstimate stored = ReadStored(RTrim(Draft.EstId));
-        if (!ConfirmDroppedReceipts(Draft, stored) || !ConfirmReceivedWithinTotal(Draft, stored))
-            return false;
         clsCsEstimateDraft work;
         bool committed = false;
         {
@@ -214,20 +279,23 @@ bool clsCsEstimateSaver::Save(clsCsEstimateDraft &Draft)
                 ~HourglassScope() { saver->Hourglass(false); }
             } hourglass{this};
             Hourglass(true);
-            // Every question of the registrations is asked with no transaction open; the save
-            // then begins again from here, with the answers.
+            // Every question of the registrations and about the money is asked with no
+            // transaction open; the save then begins again from here, with the answers.
             committed = SaveTransaction(
                 m_conn,
                 [&] {
                     m_customerRegistered = false;
                     work = Draft;
-                    DropUnsupportedPayInFinDate(work, stored);
                     // Over a stored estimate, nothing is stored when its rows changed since the
                     // editor read them (a payment stored by the bulk list on another workstation,
                     // say).
                     if (!RTrim(Draft.EstId).isEmpty())
                         Draft.Read.Verify(m_conn, CsEstimateName(Draft));
+                    const StoredEstimate stored = ReadStored(RTrim(Draft.EstId));
+                    // The money is decided once, on the payers as they are stored: after the
+                    // billing parties' registration, whose question may name another party.
                     if (!RegisterCustomer(work) || !RegisterBillingParties(work) ||
+                        !SettleClaims(work, Draft.Claims, stored) ||
                         !RegisterChart(work, RTrim(Draft.EstId).isEmpty()) || !WriteHeader(work))
                         return false;
                     WriteChildren(work);

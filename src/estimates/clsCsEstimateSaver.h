@@ -12,16 +12,23 @@
 // chart since the editor read them is not the clerk's: it is neither asked about nor put back,
 // and where the clerk changed the same field otherwise the save is refused (901).
 //
+// The money of the claims is decided once, on the payers as they are stored: after the billing
+// parties are registered, whose question (909) may put the master's name in place of the one
+// typed. A billing row keeps the money and dates of the stored claim the screen gave it only
+// while it is still that payer; made another payer there, it starts empty and that claim is
+// dropped.
+//
 // Refusals and failures leave the database as it was: the transaction is rolled back before
 // anything is said. Refused are an estimate without a line (message 124), a save that drops a
-// claim holding a received amount (its billing row removed or given another payer, whatever the
-// count of rows) and claims whose received amounts make or raise an excess over the estimate's
-// total less the ledger's 値引額 (ReceivedExcess), each when the user does not confirm it (asked
-// before anything is written, No preselected), a customer, party or institution the user does
-// not confirm, and a new estimate whose tax rate differs from the system's when the user does
-// not confirm it. A stored 入金完了日 the claims no longer support (a claim without 入金日, less
-// received than the total less the ledger's 値引額) is cleared. Errors are reported through
-// ShowError. No widget is built here: the questions go through the program's message layer.
+// claim holding a received amount or a 入金日 (its billing row removed or given another payer,
+// whatever the count of rows) and claims whose received amounts make or raise an excess over
+// the estimate's total less the ledger's 値引額 (ReceivedExcess), each when the user does not
+// confirm it (asked before anything is written, after the registrations' questions, No
+// preselected), a customer, party or institution the user does not confirm, and a new estimate
+// whose tax rate differs from the system's when the user does not confirm it. A stored
+// 入金完了日 the claims no longer support (a claim without 入金日, less received than the total
+// less the ledger's 値引額) is cleared. Errors are reported through ShowError. No widget is built
+// here: the questions go through the program's message layer.
 #pragma once
 
 #include "estimates/clsCsEstimateDraft.h"

@@ -60,6 +60,7 @@ constexpr int kSideGroup = 3;
 const QString kSelfPayInsNo = QStringLiteral("99");
 // The 保険名 under which the party list offers the customer's own names.
 const QString kSelfPayNames[] = {QStringLiteral("自費"), QStringLiteral("自己負担")};
+bool IsSelfPayInsNm(const QString &InsNm) { return InsNm == kSelfPayNames[0] || InsNm == kSelfPayNames[1]; }
 const QString kByName = QStringLiteral("氏名");
 const QString kByInsured = QStringLiteral("被保険者名");
 const QString kTyped = QStringLiteral("直接入力");
@@ -837,7 +838,7 @@ void frmCsEstimateBasicTab::flxIns_BeforeEdit(int Row, int Col, bool *Cancel)
         case BcClaimCd: {
             const QString insNm = RTrim(flxIns->TextMatrix(Row, BcInsNm));
             const QString insNo = RTrim(flxIns->TextMatrix(Row, BcInsNo));
-            if (insNm == kSelfPayNames[0] || insNm == kSelfPayNames[1])
+            if (IsSelfPayInsNm(insNm))
                 flxIns->SetComboList(GetSelfPayComboList());
             else if (Val(insNo) != 0)
                 flxIns->SetComboList(GetInsClaimComboList(insNo));
@@ -867,7 +868,20 @@ void frmCsEstimateBasicTab::flxIns_AfterEdit(int Row, int Col)
     try {
         if (Col == BcInsNm) {
             // The chosen 法別's number; the empty entry takes the row out of the billing rows.
+            const QString was = RTrim(flxIns->TextMatrix(Row, BcInsNo));
             flxIns->SetTextMatrix(Row, BcInsNo, flxIns->ComboData());
+            if (RTrim(flxIns->ComboData()) == was)
+                return;
+            // Emptied or given another 法別, the row no longer stands for the claim it was read
+            // with: a name typed into it from now on is a new payer (the same payer typed again,
+            // in any row, is still found by its 法別 and 請求先).
+            GiveRowOwnClaimNo(Row);
+            // A self-paying party is a name: a party code the row held for its former 法別 means
+            // nothing here, and would put that party's master name in place of the one typed.
+            if (IsSelfPayInsNm(RTrim(flxIns->TextMatrix(Row, BcInsNm)))) {
+                flxIns->SetTextMatrix(Row, BcClaimNo, QString());
+                flxIns->SetTextMatrix(Row, BcClaimCd, QString());
+            }
             return;
         }
         if (Col != BcClaimCd)

@@ -156,7 +156,7 @@ protected:
     // 請求先コード and 請求先. The k-th row's claim stands in slot k - 1 of the print tab.
     void GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims) const override;
     // The claim each row stands for (ShowBillingRows gives it; a row keeps it whatever is typed
-    // in it or in the rows around it).
+    // in its 請求先 or in the rows around it, until the row is emptied or given another 法別).
     int RowClaimNo(int Row) const override;
     QList<int> BillingRowClaimNos() const override;
     // lblPriceKbn and the side chosen in cboLR.
@@ -195,8 +195,10 @@ private:
     // a row was given of its own (they count down from -1, so that no two rows ever share one).
     int m_rowClaimNo[InsRows + 1] = {};
     int m_lastOwnRowNo = 0;
-    // Rows From to InsRows stand for no stored claim: each gets a number of its own.
+    // Rows From to InsRows stand for no stored claim: each gets a number of its own; Row alone
+    // (a row emptied or given another 法別 ends the claim it stood for, for this editing).
     void GiveRowsOwnClaimNos(int From);
+    void GiveRowOwnClaimNo(int Row);
     // Whether row r of flxIns is a billing row (its 法別No is not empty).
     bool IsBillingRow(int r) const;
 
@@ -225,7 +227,9 @@ private:
     void txtProductCd_LostFocus();
     // The life end date: the working date plus the life years.
     void numLifeYear_Change();
-    // Billing grid: its lists and the completion of a row.
+    // Billing grid: its lists and the completion of a row. A row emptied or given another 法別
+    // stands for no stored claim from then on (GiveRowOwnClaimNo); given a self-paying 法別 it
+    // drops the party number and code it held.
     void flxIns_BeforeEdit(int Row, int Col, bool *Cancel);
     void flxIns_AfterEdit(int Row, int Col);
     void flxIns_LostFocus();

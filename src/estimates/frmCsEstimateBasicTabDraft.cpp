@@ -290,7 +290,13 @@ QList<int> frmCsEstimateBasicTab::BillingRowClaimNos() const
 void frmCsEstimateBasicTab::GiveRowsOwnClaimNos(int From)
 {
     for (int r = std::max(From, 1); r <= InsRows; ++r)
-        m_rowClaimNo[r] = --m_lastOwnRowNo;
+        GiveRowOwnClaimNo(r);
+}
+
+void frmCsEstimateBasicTab::GiveRowOwnClaimNo(int Row)
+{
+    if (Row >= 1 && Row <= InsRows)
+        m_rowClaimNo[Row] = --m_lastOwnRowNo;
 }
 
 QString frmCsEstimateBasicTab::PriceClass() const { return lblPriceKbn->text(); }

@@ -12,9 +12,6 @@
 #include <QStringList>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -296,19 +293,14 @@ void ReadRows(const QString &path, const std::function<void(const clsZip &)> &ro
         AppError::RaiseApp(QStringLiteral("郵便番号ファイル %1 を読み込めません。%2").arg(path, why));
     };
     // Only a regular file is read: a folder, a named pipe or a device under the name is refused
-    // (without waiting for a pipe's writer).
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        refuse(FileSystem::ErrorText(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        refuse(QStringLiteral("通常のファイルではありません (フォルダ、名前付きパイプなど)。"));
-    }
+    // (without waiting for a pipe's writer), naming what stands there.
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        refuse(FileSystem::ErrorText(EIO));
+    QString why;
+    int err = 0;
+    if (!FileSystem::OpenFileToRead(file, path, &why, &err)) {
+        if (err == ELOOP)
+            AppError::RaiseApp(why);
+        refuse(FileSystem::ErrorText(err));
     }
     const qint64 size = file.size();
     try {

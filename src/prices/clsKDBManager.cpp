@@ -13,10 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,20 +41,7 @@ QString DataSource(const QString &kdbPath, const QString &kdbName)
     return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
 }
 
-// rename() replaces the file in one step: readers see the old archive or the new one.
-bool RenameOver(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 const QString kJournal = QStringLiteral("-journal");
-
-// A copy of a run goes with its journal: a killed run can leave both.
-void RemoveCopy(const QString &copy)
-{
-    QFile::remove(copy);
-    QFile::remove(copy + kJournal);
-}
 
 // A copy with a journal beside it is opened once, which rolls the journal back and removes it, so
 // that the copy never moves away from the journal it needs. False when the journal stays.
@@ -78,6 +63,17 @@ bool RollBackHotJournal(const QString &copy) noexcept
 [[noreturn]] void RaiseMissing(const QString &file, const char *member)
 {
     AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' が見つかりません。").arg(file), SourceOf(member));
+}
+
+// Whether a regular file stands under the archive's name (false: nothing does). Anything else
+// there (a folder, a named pipe, a link to one) is refused, naming it; nothing is opened.
+bool IsArchiveThere(const QString &file, const char *member)
+{
+    int err = 0;
+    const QString odd = FileSystem::NotReadableText(file, &err);
+    if (!odd.isEmpty())
+        AppError::Raise(ERR_DB, odd, SourceOf(member));
+    return err == 0;
 }
 
 // Empties the table of `to` and fills it with the rows the query gives on `from`.
@@ -128,12 +124,12 @@ void clsKDBManager::KDBOpen(const QString &kdbPath, const QString &kdbName)
     m_archive = std::move(conn);
     const Staged *staged = FindStaged(file);
     if (!staged) {
-        if (!QFileInfo(file).isFile())
+        if (!IsArchiveThere(file, "KDBOpen"))
             RaiseMissing(file, "KDBOpen");
-        m_staged.append(Staged{file, StageCopy(file, file)});
-        staged = &m_staged.last();
+        m_staged.push_back(StageCopy(file, file));
+        staged = &m_staged.back();
     }
-    m_archive->Open(staged->Temp, timeout);
+    m_archive->Open(staged->Temp(), timeout);
 }
 
 void clsKDBManager::KDBClose() noexcept
@@ -206,55 +202,53 @@ void clsKDBManager::SetLastID()
 bool clsKDBManager::KDBExists(const QString &kdbPath, const QString &kdbName) const
 {
     const QString file = DataSource(kdbPath, kdbName);
-    return FindStaged(file) || QFileInfo(file).isFile();
+    return FindStaged(file) || IsArchiveThere(file, "KDBExists");
 }
 
 void clsKDBManager::KDBCreate(const QString &kdbPath, const QString &kdbName)
 {
     const QString file = DataSource(kdbPath, kdbName);
     const QString org = DataSource(QFileInfo(file).absolutePath(), OrgFileName());
-    if (!QFileInfo(org).isFile())
+    if (!IsArchiveThere(org, "KDBCreate"))
         RaiseMissing(org, "KDBCreate");
-    const QString temp = StageCopy(file, org);
+    Staged made = StageCopy(file, org);
     for (Staged &s : m_staged) {
         if (s.File == file) {
-            // The archive connection may stand on the copy being replaced.
-            if (m_archive && m_archive->Path() == s.Temp)
+            // The archive connection may stand on the copy being replaced, which goes now.
+            if (m_archive && m_archive->Path() == s.Temp())
                 KDBClose();
-            RemoveCopy(s.Temp);
-            s.Temp = temp;
+            s.Copy = std::move(made.Copy);
             return;
         }
     }
-    m_staged.append(Staged{file, temp});
+    m_staged.push_back(std::move(made));
 }
 
 void clsKDBManager::KDBPutInPlace()
 {
     KDBClose();
     QStringList failed;
-    for (const Staged &s : std::as_const(m_staged)) {
-        if (!RenameOver(s.Temp, s.File))
-            failed << s.File;
+    for (const Staged &s : m_staged) {
+        // A copy that cannot be renamed stays under its temporary name: the next start puts it in
+        // place (RecoverRun).
+        if (!s.Copy->Commit(FileSystem::FileReplacer::OnFailure::Keep))
+            failed << s.Copy->Refusal();
     }
     m_staged.clear();
-    // A copy left under its temporary name is put in place at the next start (RecoverRun).
     if (failed.isEmpty())
         QFile::remove(RunNotePath());
     else
-        AppError::Raise(ERR_DB,
-                        QStringLiteral("ファイル '%1' を置き換えられません。").arg(failed.join(QStringLiteral("', '"))),
-                        SourceOf("KDBPutInPlace"));
+        AppError::Raise(ERR_DB, failed.join(QLatin1Char('\n')), SourceOf("KDBPutInPlace"));
 }
 
 void clsKDBManager::KDBDiscard() noexcept
 {
     KDBClose();
-    for (const Staged &s : std::as_const(m_staged))
-        RemoveCopy(s.Temp);
-    if (!m_staged.isEmpty())
-        QFile::remove(RunNotePath());
+    // Each copy goes with its replacer, its journal with it.
+    const bool any = !m_staged.empty();
     m_staged.clear();
+    if (any)
+        QFile::remove(RunNotePath());
 }
 
 void clsKDBManager::KDBNoteRun(const QString &fromYear, const QString &toYear)
@@ -262,8 +256,8 @@ void clsKDBManager::KDBNoteRun(const QString &fromYear, const QString &toYear)
     // One line each: the two years (without line breaks), then every copy and its archive.
     auto oneLine = [](QString text) { return text.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')); };
     QStringList lines{QStringLiteral("From=") + oneLine(fromYear), QStringLiteral("To=") + oneLine(toYear)};
-    for (const Staged &s : std::as_const(m_staged))
-        lines << QStringLiteral("Copy=") + s.Temp + QLatin1Char('\t') + s.File;
+    for (const Staged &s : m_staged)
+        lines << QStringLiteral("Copy=") + s.Temp() + QLatin1Char('\t') + s.File;
     QString refusal;
     if (!FileSystem::WriteOwnFileWhole(RunNotePath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n', &refusal))
         AppError::Raise(ERR_DB, refusal, SourceOf("KDBNoteRun"));
@@ -272,7 +266,7 @@ void clsKDBManager::KDBNoteRun(const QString &fromYear, const QString &toYear)
 void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
 {
     try {
-        const QDir folder(KakakuFolder());
+        const QString folder = KakakuFolder();
         // The note is a file of the program's own: a link or a pipe under its name is not read.
         QFile note;
         const int fd = FileSystem::OpenOwnFile(RunNotePath(), FileSystem::OwnFileAccess::Read);
@@ -280,7 +274,7 @@ void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
             ::close(fd);
         if (note.isOpen()) {
             QString from, to;
-            QList<Staged> copies;
+            QList<std::pair<QString, QString>> copies; // a copy and its archive
             for (const QString &line : QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'))) {
                 if (line.startsWith(QStringLiteral("From=")))
                     from = line.mid(5);
@@ -289,34 +283,45 @@ void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
                 else if (line.startsWith(QStringLiteral("Copy="))) {
                     const QStringList pair = line.mid(5).split(QLatin1Char('\t'));
                     if (pair.size() == 2)
-                        copies.append(Staged{pair[1], pair[0]});
+                        copies.append({pair[0], pair[1]});
                 }
             }
             note.close();
+            // A run that is still going on (another workstation's in a shared folder) holds its
+            // copies: its note and its copies are its own.
+            for (const auto &copy : std::as_const(copies))
+                if (FileSystem::OwnTempFile::IsHeld(copy.first))
+                    return;
             const bool committed = !to.isEmpty() && to == priceYear && to != from;
             bool placed = true;
-            for (const Staged &s : std::as_const(copies)) {
+            for (const auto &[temp, archive] : std::as_const(copies)) {
+                // Held from here on, so that a second start at the same time leaves it alone; a
+                // copy that is gone was put in place already (or never made).
+                FileSystem::OwnTempFile copy;
+                if (!copy.Adopt(temp)) {
+                    placed = placed && (!committed || copy.Error() == ENOENT);
+                    continue;
+                }
                 // A journal beside a copy is hot (its run was killed inside a transaction of the
                 // copy): the copy is opened once, which rolls the journal back, before it goes
-                // in place.
-                if (committed && QFileInfo(s.Temp).isFile())
-                    placed = RollBackHotJournal(s.Temp) && RenameOver(s.Temp, s.File) && placed;
-                else
-                    RemoveCopy(s.Temp);
+                // in place. A copy of a run that never committed goes with the object; one that
+                // cannot be put in place now stays for the next start.
+                if (committed) {
+                    const bool done = RollBackHotJournal(temp) && copy.RenameOver(archive);
+                    if (!done)
+                        copy.Abandon();
+                    placed = done && placed;
+                }
             }
             if (placed)
                 QFile::remove(RunNotePath());
             else
                 return; // tried again at the next start
         }
-        // Copies of runs that never reached their commit, and their journals.
-        const QStringList leftovers = folder.entryList(
-            {QStringLiteral("*.??????.tmp"), QStringLiteral("*.??????.tmp-journal")}, QDir::Files | QDir::Hidden);
-        for (const QString &name : leftovers) {
-            const QString copy = name.endsWith(kJournal) ? name.chopped(kJournal.size()) : name;
-            if (copy.left(copy.size() - 11).endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive))
-                QFile::remove(folder.filePath(name));
-        }
+        // Copies of runs that never reached their commit (and their journals, and the notes'
+        // own temporary files): only what this program made and no living process holds.
+        FileSystem::OwnTempFile::RemoveAbandonedIn(folder, QStringLiteral("[^/]+[.][Mm][Dd][Bb]|") +
+                                                               QRegularExpression::escape(RunNoteName()));
     } catch (...) {
     }
 }
@@ -331,50 +336,47 @@ const clsKDBManager::Staged *clsKDBManager::FindStaged(const QString &file) cons
     return nullptr;
 }
 
-// A copy of `from` under a new temporary name beside `file` (ending in ".tmp", so that no list
-// of archives shows it), writable by the program. Every write, the flush to the disk and the
-// close are checked: a copy cut short (a full disk, a read-only folder) is removed and refused,
-// naming the archive and the cause in Japanese.
-QString clsKDBManager::StageCopy(const QString &file, const QString &from)
+// A copy of `from` under a new temporary name beside `file` (".<name>.XXXXXX", so that no list
+// of archives shows it), writable by the program and held locked by it while the run lasts. It is
+// written through the checked replace: every write, the flush to the disk and the close are
+// checked, and a copy cut short (a full disk, a read-only folder) is removed and refused, naming
+// the copy's file and the cause in Japanese (the archive itself when it is the archive's name
+// that refuses).
+clsKDBManager::Staged clsKDBManager::StageCopy(const QString &file, const QString &from)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        RaiseMissing(from, "KDBOpen");
-    const QFileInfo target(file);
-    QByteArray name = QFile::encodeName(target.absolutePath() + QStringLiteral("/") + target.fileName() +
-                                        QStringLiteral(".XXXXXX.tmp"));
-    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
-    int err = fd < 0 ? errno : 0;
-    while (!err && !source.atEnd()) {
+    QFile source;
+    QString refusal;
+    int err = 0;
+    if (!FileSystem::OpenFileToRead(source, from, &refusal, &err)) {
+        if (err == ENOENT)
+            RaiseMissing(from, "KDBOpen");
+        AppError::Raise(ERR_DB, refusal, SourceOf("KDBOpen"));
+    }
+    Staged staged{file, std::make_unique<FileSystem::FileReplacer>()};
+    FileSystem::FileReplacer &copy = *staged.Copy;
+    bool written = copy.Open(file, FileSystem::ReplaceTarget::OwnFile);
+    while (written && !source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
         if (chunk.isEmpty()) {
-            err = EIO;
-            break;
+            copy.Cancel();
+            AppError::Raise(ERR_DB,
+                            QStringLiteral("ファイル '%1' を読み込めません。%2").arg(from, FileSystem::ErrorText(EIO)),
+                            SourceOf("KDBOpen"));
         }
-        for (qsizetype done = 0; !err && done < chunk.size();) {
-            const ssize_t n = ::write(fd, chunk.constData() + done, size_t(chunk.size() - done));
-            if (n > 0)
-                done += n;
-            else if (n < 0 && errno != EINTR)
-                err = errno;
-        }
+        written = copy.Write(chunk);
     }
-    if (!err && ::fsync(fd) != 0)
-        err = errno;
-    // The source's permissions, and the program may always write its copy.
-    struct stat st {};
-    if (!err && ::fstat(source.handle(), &st) == 0)
-        ::fchmod(fd, (st.st_mode & 0777) | S_IRUSR | S_IWUSR);
-    if (fd >= 0 && ::close(fd) != 0 && !err)
-        err = errno;
-    if (err) {
-        if (fd >= 0)
-            ::unlink(name.constData());
-        AppError::Raise(ERR_DB,
-                        QStringLiteral("ファイル '%1' を作成できません。%2").arg(file, FileSystem::ErrorText(err)),
-                        SourceOf("KDBOpen"));
-    }
-    return QFile::decodeName(name);
+    if (written && copy.Finish())
+        return staged;
+    if (copy.TargetRefused())
+        AppError::Raise(ERR_DB, copy.Refusal(), SourceOf("KDBOpen"));
+    const QFileInfo target(file);
+    const QString temp = copy.TempPath().isEmpty() ? target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                                                         QStringLiteral(".XXXXXX")
+                                                   : copy.TempPath();
+    AppError::Raise(ERR_DB,
+                    QStringLiteral("価格データ '%1' の作業用の写し '%2' に書き込めません。%3価格データは元のままです。")
+                        .arg(file, temp, FileSystem::ErrorText(copy.Error())),
+                    SourceOf("KDBOpen"));
 }
 
 ::Connection *clsKDBManager::RequireArchive() const

@@ -14,18 +14,23 @@
 // transaction on the working database), all five tables or none.
 //
 // An archive a run writes is never written in place. The first KDBOpen of a file (or KDBCreate)
-// copies it to a temporary name in the same folder, and the archive connection works on that
-// copy for the rest of the run; KDBExists sees it. After the caller has committed its own
-// transaction, KDBPutInPlace renames every such copy over its file; after a failure KDBDiscard
-// deletes them, so the kakaku folder stays as it was. Just before its commit the caller notes the
-// run (KDBNoteRun): a start after a crash between the commit and KDBPutInPlace finds the note and
-// finishes the run, or drops the copies of a run that never committed (RecoverRun).
+// copies it, through the program's one checked replace (FileSystem::FileReplacer), to a hidden
+// temporary file in the same folder (".Kakaku_2026.mdb.XXXXXX"), held locked by this process
+// while the run lasts, and the archive connection works on that copy for the rest of the run;
+// KDBExists sees it. After the caller has committed its own transaction, KDBPutInPlace renames
+// every such copy over its file; after a failure KDBDiscard deletes them, so the kakaku folder
+// stays as it was. Just before its commit the caller notes the run (KDBNoteRun): a start after a
+// crash between the commit and KDBPutInPlace finds the note and finishes the run, or drops the
+// copies of a run that never committed (RecoverRun). The copies of a run another workstation
+// is making in a shared kakaku folder are held by it, and no start touches them.
 #pragma once
 
-#include <QList>
+#include "platform/os/FileSystem.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Connection;
 
@@ -49,7 +54,9 @@ public:
     // to kdbName alone when kdbPath is empty, through this run's copy of that file (made now when
     // the run has none). Section DB of the settings file gives the busy time-out
     // (ConnectionTimeout, default 5 s); Provider, UserId and PassWd are read and have no effect.
-    // A missing file raises.
+    // A missing file raises, and so does anything but a regular file under its name (a folder, a
+    // named pipe, a link to one: named, never opened) and a copy that cannot be made (naming the
+    // copy's file and why).
     void KDBOpen(const QString &kdbPath, const QString &kdbName);
     // Closes and releases the archive connection; never fails (also when none is open).
     void KDBClose() noexcept;
@@ -76,14 +83,15 @@ public:
     void SetLastID();
 
     // ---- the archive files of a run ----
-    // Whether the archive exists: this run's copy of it, or the file itself.
+    // Whether the archive exists: this run's copy of it, or the file itself. Anything but a
+    // regular file under its name raises, naming it and what stands there.
     bool KDBExists(const QString &kdbPath, const QString &kdbName) const;
     // Makes the archive anew for this run as a copy of Kakaku_Org.mdb of the same folder
     // (replacing this run's earlier copy of it, if any). A missing template raises.
     void KDBCreate(const QString &kdbPath, const QString &kdbName);
     // After the caller's commit: closes the archive connection and renames every copy the run
     // made over its file. A copy that cannot be renamed stays under its temporary name and the
-    // failure is raised once the others are in place.
+    // failure is raised once the others are in place, naming the archive and why.
     void KDBPutInPlace();
     // After a failure: closes the archive connection and deletes the run's copies (and the
     // run's note). Never fails.
@@ -96,7 +104,9 @@ public:
     // happened (the price year is its new year, which differs from its old one) has its copies
     // put in place; any other copy a run left in the kakaku folder is deleted: that run never
     // committed, or changed nothing the archives would miss (a run to the year in use saves the
-    // tables in use into the year's archive again the next time). Never fails.
+    // tables in use into the year's archive again the next time). A run that is still going on
+    // (its copies held, by another workstation in a shared folder) is left alone, note and
+    // copies, and so is every temporary file a living process holds. Never fails.
     static void RecoverRun(const QString &priceYear) noexcept;
     // The note's name in the kakaku folder.
     static QString RunNoteName() { return QStringLiteral("Kakaku_Run.tmp"); }
@@ -104,15 +114,16 @@ public:
 private:
     static QString RunNotePath();
     struct Staged {
-        QString File; // the archive's own name (absolute)
-        QString Temp; // this run's copy
+        QString File;                                   // the archive's own name (absolute)
+        std::unique_ptr<FileSystem::FileReplacer> Copy; // this run's copy, finished and held
+        QString Temp() const { return Copy->TempPath(); }
     };
     const Staged *FindStaged(const QString &file) const;
-    QString StageCopy(const QString &file, const QString &from);
+    static Staged StageCopy(const QString &file, const QString &from);
     ::Connection *RequireArchive() const;
     ::Connection *RequireWorking() const;
 
     ::Connection *m_conn = nullptr;
     std::unique_ptr<::Connection> m_archive;
-    QList<Staged> m_staged;
+    std::vector<Staged> m_staged;
 };

@@ -10,6 +10,7 @@
 #include "core/clsLogger.h"
 #include "core/clsProfile.h"
 #include "platform/db/Connection.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 #include "prices/PriceTableRows.h"
@@ -20,10 +21,10 @@
 #include "prices/clsPriceItemManager.h"
 #include "prices/clsPricePartsManager.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QStringList>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -57,15 +58,16 @@ struct FileLines {
 
 FileLines ReadLines(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile())
-        AppError::Raise(53, QString()); // "ファイルが見つかりません。"
-    if (!file.open(QIODevice::ReadOnly))
-        AppError::Raise(75, QString());
+    // Only a regular file is read, without waiting: anything else under the name (a folder, a
+    // named pipe, a link to one) is a file that cannot be read, named with what stands there.
     FileLines f;
-    f.Data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        AppError::Raise(75, QString());
+    QString refusal;
+    int err = 0;
+    if (!FileSystem::ReadFileWhole(path, &f.Data, &refusal, &err)) {
+        if (err == ENOENT)
+            AppError::Raise(53, QString()); // "ファイルが見つかりません。"
+        AppError::Raise(75, err == ELOOP ? refusal : QString());
+    }
     const char *d = f.Data.constData();
     const qsizetype n = f.Data.size();
     qsizetype start = 0;
@@ -248,6 +250,17 @@ bool clsKakakuImport::IsKakakuFileMissing(const QString &folder) const
             return true;
     }
     return false;
+}
+
+QString clsKakakuImport::OddKakakuFile(const QString &folder) const
+{
+    for (const QString &name : {m_item, m_base, m_add, m_element, m_parts}) {
+        if (name.isEmpty())
+            continue;
+        if (const QString odd = FileSystem::NotReadableText(BuildPath(folder, name)); !odd.isEmpty())
+            return odd;
+    }
+    return QString();
 }
 
 bool clsKakakuImport::ImportKakakuData(const QString &folder)

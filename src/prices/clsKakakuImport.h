@@ -37,6 +37,10 @@ public:
     // True when one of the five files (in the order Item, Base, Add, Element, Parts) is not an
     // ordinary, visible file in the folder; the later names are not looked at.
     bool IsKakakuFileMissing(const QString &folder) const;
+    // The refusal of the first of the five names under which something else than a regular file
+    // stands in the folder (a folder, a named pipe, a link to one), naming it and what stands
+    // there; "" when there is none.
+    QString OddKakakuFile(const QString &folder) const;
 
     // Imports the five files of the folder into the archive that clsKDBManager has open, in the
     // order Item, Base, Add, Element, Parts, with the five price managers bound to the archive

@@ -10,6 +10,7 @@
 #include "core/clsSysSettingManager.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseTaskMark.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FractionBar.h"
 #include "platform/widgets/ImText.h"
@@ -337,6 +338,10 @@ void frmKakakuUpdate::Run()
             ShowMsg(901, QStringLiteral("価格改訂ファイルを正しくセットしてください。"));
             return;
         }
+        if (const QString odd = import.OddKakakuFile(source); !odd.isEmpty()) {
+            ShowMsg(901, odd);
+            return;
+        }
         if (import.IsKakakuFileMissing(source)) {
             ShowMsg(901, QStringLiteral("指定されたフォルダに必要な価格改訂ファイルが存在しませんでした。"));
             return;
@@ -345,9 +350,13 @@ void frmKakakuUpdate::Run()
             ShowMsg(901, QStringLiteral("価格改訂データの[年度]を指定してください。"));
             return;
         }
-    } else if (!QFileInfo(BuildPath(kakaku, source + kMdb)).isFile()) {
-        ShowMsg(901, QStringLiteral("指定された年度の価格データは保存されていません。"));
-        return;
+    } else {
+        int err = 0;
+        const QString odd = FileSystem::NotReadableText(BuildPath(kakaku, source + kMdb), &err);
+        if (!odd.isEmpty() || err != 0) {
+            ShowMsg(901, !odd.isEmpty() ? odd : QStringLiteral("指定された年度の価格データは保存されていません。"));
+            return;
+        }
     }
 
     // The question before anything is held: a revision to a year whose archive is there (the

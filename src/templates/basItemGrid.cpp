@@ -5,6 +5,7 @@
 #include "core/basDataAccess.h"
 #include "core/clsProfile.h"
 #include "masters/clsAssistManager.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
@@ -12,11 +13,10 @@
 #include "templates/basGridCascade.h"
 #include "ui/basControlUtil.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QStringDecoder>
+#include <cerrno>
 
 namespace {
 
@@ -322,16 +322,28 @@ void ShowItemInfo(const FlexGrid *items, const ItemInfoFolders &folders, QLabel 
         kind.contains(QStringLiteral("..")))
         return;
     try {
+        // Only regular files are read, and without waiting: a folder, a named pipe or a link to
+        // one under a picture's or text's name is named where the text would stand.
+        QByteArray bytes;
+        QString refusal;
+        int err = 0;
         const QString imageFile = folders.ImagePath + kind + QLatin1Char('.') + folders.ImageType;
-        if (!QFileInfo(imageFile).isFile())
-            return;
-        const QPixmap pm(imageFile);
-        if (!pm.isNull())
+        if (!FileSystem::ReadFileWhole(imageFile, &bytes, &refusal, &err)) {
+            if (err == ELOOP)
+                text->SetText(refusal);
+            // A picture that is there but cannot be read shows nothing; its text still shows.
+            if (err == ENOENT || err == ELOOP)
+                return;
+        }
+        QPixmap pm;
+        if (pm.loadFromData(bytes))
             picture->setPixmap(pm.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        QFile f(folders.TextPath + kind + QLatin1Char('.') + folders.TextType);
-        if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        if (!FileSystem::ReadFileWhole(folders.TextPath + kind + QLatin1Char('.') + folders.TextType, &bytes, &refusal,
+                                       &err)) {
+            if (err == ELOOP)
+                text->SetText(refusal);
             return;
-        const QByteArray bytes = f.readAll();
+        }
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString all = utf8.decode(bytes);
         if (utf8.hasError())

@@ -84,5 +84,7 @@ struct ItemInfoFolders {
 // Empties the picture and the text; with show, and when the current row of the item grid holds
 // a 種目 that names a file inside the folders (no "/", "\" or ".."), shows the picture file of
 // the 種目 and, only when that exists, its text file (UTF-8 or Shift JIS), every line followed by
-// a line break. Files that cannot be read leave the picture or the text empty.
+// a line break. Files that cannot be read leave the picture or the text empty. Only regular files
+// are read, never waiting: anything else under either name (a folder, a named pipe, a link to
+// one) is not opened, and the text box names it and what stands there instead.
 void ShowItemInfo(const FlexGrid *items, const ItemInfoFolders &folders, QLabel *picture, ImTextArea *text, bool show);

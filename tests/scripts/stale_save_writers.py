@@ -3,6 +3,7 @@
 leave out the check of what its screen read (clsReadStamp) unnoticed.
 
     stale_save_writers.py SRC LIST CASES
+    stale_save_writers.py --functions < FILES     (the functions of each file, see spans())
 
 SRC is the source tree (src/), LIST the registry (tests/app/stalesaves/writers.txt), CASES the
 folder of the table-driven stale-save test (tests/app/stalesaves/).
@@ -93,7 +94,7 @@ def strip(text):
     return ''.join(out), literals
 
 
-HEAD = re.compile(r'(?:^|[\s*&>])((?:[A-Za-z_]\w*::)*~?[A-Za-z_]\w*)\s*\((?:[^;{}]|\{\})*\)\s*'
+HEAD = re.compile(r'(?:^|[\s*&>])((?:[A-Za-z_]\w*(?:<[^<>;{}()]*>)?::)*~?[A-Za-z_]\w*)\s*\((?:[^;{}]|\{\})*\)\s*'
                   r'(?:const|noexcept|override|final|mutable|->\s*[\w:<>&*\s]+|\s)*$')
 NOT_FUNCTIONS = {'if', 'for', 'while', 'switch', 'catch', 'return', 'sizeof', 'decltype', 'do', 'else'}
 
@@ -168,7 +169,27 @@ def scan(src):
     return root, files
 
 
+def spans():
+    """--functions: for each source file named on the standard input (one a line), its functions
+    as this scan splits them, one "file<TAB>first line<TAB>last line<TAB>name" line each: the
+    check after the test run names the function of a place in the source by them, as the
+    registry does."""
+    for path in sys.stdin.read().split('\n'):
+        if not path:
+            continue
+        try:
+            with open(path, encoding='utf-8', errors='replace') as f:
+                code, _ = strip(f.read())
+        except OSError:
+            continue
+        for name, start, end in functions(code):
+            print('%s\t%d\t%d\t%s' % (path, code.count('\n', 0, start) + 1, code.count('\n', 0, end) + 1, name))
+    return 0
+
+
 def main():
+    if sys.argv[1:2] == ['--functions']:
+        return spans()
     src, listing, cases = sys.argv[1:4]
     root, files = scan(src)
     failures = []

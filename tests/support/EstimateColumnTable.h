@@ -52,4 +52,17 @@ inline int TextWidthOf(const QString &name)
     return widths.value(name, 0);
 }
 
+// Every text column (adVarWChar), shared or added, in the table's order.
+inline QStringList TextColumns()
+{
+    QStringList out;
+#define KELMORA_TEST_TEXT_COLUMN(name, type, width, fill, from)                                                        \
+    if (type == adVarWChar)                                                                                            \
+        out << QStringLiteral(#name);
+    KELMORA_ESTIMATE_COLUMNS(KELMORA_TEST_TEXT_COLUMN)
+    KELMORA_ESTIMATE_ADDED_COLUMNS(KELMORA_TEST_TEXT_COLUMN)
+#undef KELMORA_TEST_TEXT_COLUMN
+    return out;
+}
+
 } // namespace EstimateColumnTable

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -122,6 +123,32 @@ public:
 
     // Takes the fill away: the disk is as large as it was made.
     void Empty() { ::unlink(Native(FilePath(QStringLiteral(".fill"))).constData()); }
+
+    // A way the disk refuses a write, for a table of cases, with the cause the program names.
+    struct Refusing {
+        const char *what;
+        qint64 free; // the bytes left (0: full to the last byte); -1: mounted read-only
+        QString cause;
+    };
+    // Puts the disk into the case (from empty), or back out of it.
+    bool Enter(const Refusing &c)
+    {
+        Empty();
+        return c.free < 0 ? SetReadOnly(true) : FillLeaving(c.free);
+    }
+    bool Leave(const Refusing &c)
+    {
+        const bool writable = c.free >= 0 || SetReadOnly(false);
+        Empty();
+        return writable;
+    }
+    // The files the disk holds but its own fill.
+    QStringList Files() const
+    {
+        QStringList files = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll(QStringLiteral(".fill"));
+        return files;
+    }
 
     // The mount becomes read-only (what it holds stays), or writable again.
     bool SetReadOnly(bool readOnly)

@@ -3,8 +3,97 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <execinfo.h>
+#include <gtest/gtest.h>
+#include <link.h>
 #include <memory>
 #include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace WriteLog_detail {
+
+// The stale-save case whose action runs now (CaseScope).
+QString &CurrentCase()
+{
+    static QString name;
+    return name;
+}
+
+// Where the executable's code lies in this process: its load bias and its executable segments.
+struct ProgramCode {
+    uintptr_t Bias = 0;
+    std::vector<std::pair<uintptr_t, uintptr_t>> Ranges;
+
+    bool Holds(uintptr_t address) const
+    {
+        for (const auto &[from, to] : Ranges)
+            if (address >= from && address < to)
+                return true;
+        return false;
+    }
+};
+
+const ProgramCode &Code()
+{
+    static const ProgramCode code = [] {
+        ProgramCode c;
+        // The first object dl_iterate_phdr names is the executable itself.
+        dl_iterate_phdr(
+            [](dl_phdr_info *info, size_t, void *data) {
+                auto *into = static_cast<ProgramCode *>(data);
+                into->Bias = info->dlpi_addr;
+                for (int i = 0; i < info->dlpi_phnum; ++i) {
+                    const ElfW(Phdr) &segment = info->dlpi_phdr[i];
+                    if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X))
+                        into->Ranges.emplace_back(info->dlpi_addr + segment.p_vaddr,
+                                                  info->dlpi_addr + segment.p_vaddr + segment.p_memsz);
+                }
+                return 1;
+            },
+            &c);
+        return c;
+    }();
+    return code;
+}
+
+// The call stack at the write as the log keeps it: each return address in the executable as the
+// address inside its call ("4a3f0c", less the bias), "-" for a shared library's.
+QString Stack()
+{
+    void *frames[256];
+    const int n = backtrace(frames, 256);
+    const ProgramCode &code = Code();
+    QString out;
+    for (int i = 0; i < n; ++i) {
+        const auto address = reinterpret_cast<uintptr_t>(frames[i]);
+        if (i)
+            out += QLatin1Char(',');
+        if (code.Holds(address))
+            out += QString::number(qulonglong(address - code.Bias - 1), 16);
+        else
+            out += QLatin1Char('-');
+    }
+    return out;
+}
+
+QString CurrentTest()
+{
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(info->name())
+                : QString();
+}
+
+QString Executable() { return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(); }
+
+// A field of a line: no tab or line end inside.
+QString Field(QString text)
+{
+    return text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+} // namespace WriteLog_detail
 
 namespace WriteLog {
 
@@ -22,21 +111,40 @@ QString ProgramSource(const QString &file)
     return path.mid(path.at(src) == QLatin1Char('/') ? src + 1 : src);
 }
 
+CaseScope::CaseScope(const QString &caseName) : m_before(std::exchange(WriteLog_detail::CurrentCase(), caseName)) {}
+
+CaseScope::~CaseScope() { WriteLog_detail::CurrentCase() = m_before; }
+
 Connection::WriteWatch Install(const QString &folder)
 {
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("writes-%1.tsv").arg(qint64(::getpid())));
+    const QString program = WriteLog_detail::Executable();
+    const QString built = QString::number(QFileInfo(program).lastModified().toMSecsSinceEpoch());
     auto seen = std::make_shared<QSet<QString>>();
     auto before = std::make_shared<Connection::WriteWatch>();
-    *before = Connection::SetWriteWatch([seen, before, path](const Connection::Write &w) {
+    *before = Connection::SetWriteWatch([seen, before, path, program, built](const Connection::Write &w) {
         if (*before)
             (*before)(w);
-        // The program's database (the settings' Kelmora.mdb), not a price archive or a copy.
-        const QString source = ProgramSource(w.ActionFile);
-        if (w.Action.isEmpty() || source.isEmpty() ||
-            QFileInfo(w.File).fileName().compare(QLatin1String("Kelmora.mdb"), Qt::CaseInsensitive) != 0)
-            return;
-        const QString line = w.Action + QLatin1Char('\t') + source + QLatin1Char('\t') + w.Table;
+        // Whether it is the program's database (the settings' Kelmora.mdb), not a price archive
+        // or a backup set: only its writes are actions; the others show which functions ran.
+        const bool database =
+            QFileInfo(w.File).fileName().compare(QLatin1String("Kelmora.mdb"), Qt::CaseInsensitive) == 0;
+        using WriteLog_detail::Field;
+        const bool open = !w.Action.isEmpty();
+        const QStringList fields{QStringLiteral("W"),
+                                 Field(program),
+                                 built,
+                                 Field(WriteLog_detail::CurrentTest()),
+                                 Field(WriteLog_detail::CurrentCase()),
+                                 Field(w.Table),
+                                 database ? QStringLiteral("1") : QStringLiteral("0"),
+                                 open ? QStringLiteral("1") : QStringLiteral("0"),
+                                 Field(w.Action),
+                                 Field(w.ActionFile),
+                                 QString::number(w.ActionLine),
+                                 WriteLog_detail::Stack()};
+        const QString line = fields.join(QLatin1Char('\t'));
         if (seen->contains(line))
             return;
         seen->insert(line);
@@ -47,29 +155,36 @@ Connection::WriteWatch Install(const QString &folder)
     return *before;
 }
 
-QMap<QString, Action> Read(const QString &folder)
+QList<Write> Read(const QString &folder, int *unread)
 {
-    QMap<QString, Action> written;
+    QList<Write> writes;
+    int notRead = 0;
     for (const QFileInfo &file :
          QDir(folder).entryInfoList({QStringLiteral("writes-*.tsv")}, QDir::Files, QDir::Name)) {
         QFile log(file.filePath());
         if (!log.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray &line : log.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.split('\t');
-            if (parts.size() != 3)
+            if (line.isEmpty())
                 continue;
-            Action &action = written[QString::fromUtf8(parts[0])];
-            action.File = QString::fromUtf8(parts[1]);
-            action.Tables.insert(QString::fromUtf8(parts[2]));
+            const QStringList parts = QString::fromUtf8(line).split(QLatin1Char('\t'));
+            if (parts.size() != 12 || parts[0] != QLatin1String("W")) {
+                ++notRead;
+                continue;
+            }
+            writes.append(Write{parts[1], parts[2], parts[3], parts[4], parts[5], parts[6] == QLatin1String("1"),
+                                parts[7] == QLatin1String("1"), parts[8], parts[9], parts[10].toInt(),
+                                parts[11].split(QLatin1Char(','), Qt::SkipEmptyParts)});
         }
     }
-    return written;
+    if (unread)
+        *unread = notRead;
+    return writes;
 }
 
 } // namespace WriteLog
 
-namespace {
+namespace WriteLog_detail {
 
 // Installed as the test program starts, when the run asks for it.
 [[maybe_unused]] const bool kWriteLogInstalled = [] {
@@ -80,4 +195,4 @@ namespace {
     return true;
 }();
 
-} // namespace
+} // namespace WriteLog_detail

@@ -1,18 +1,21 @@
 // The whole run's write log. With KELMORA_WRITE_LOG naming a folder when a test program starts,
-// the program records every action of the program that writes the program's database (a
-// function of src/ that began the outermost transaction, as the connection's write watch names
-// it) with its source file and each table it writes, one "action<TAB>file<TAB>table" line the
-// first time a program meets it, in writes-<pid>.tsv of that folder (file relative to the source
-// tree: "src/..."). After the run, the stale-save program's check (StaleSaveSuiteWrites) reads
-// the folder: an action that wrote and has neither a case nor a line in the writer registry is
-// named there.
+// the program records every write the connections are told of (Connection::SetWriteWatch), in
+// writes-<pid>.tsv of that folder: the table ("*" for a whole file a copy wrote),
+// whether the file is the program's database (the settings' Kelmora.mdb) or another (a price
+// archive, a backup set), whether a transaction was open and which function began it (its file
+// and line), the test that ran, the stale-save case whose clerk's action ran (if any), and the
+// return addresses of the call stack at the write. The log keeps each such line once per
+// process. After the run, the stale-save program's check (StaleSaveSuiteWrites,
+// tests/app/stalesaves/SuiteWrites.h) reads the folder, names the program function behind each
+// write from the addresses (the program's libraries carry line tables for it, CMakeLists.txt) and
+// holds every action to its cases.
 #pragma once
 
 #include "platform/db/Connection.h"
 
-#include <QMap>
-#include <QSet>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace WriteLog {
 
@@ -20,16 +23,41 @@ namespace WriteLog {
 // back with Connection::SetWriteWatch).
 Connection::WriteWatch Install(const QString &folder);
 
-// A source file as the write watch names it, relative to the source tree when it is one of the
-// program's own ("src/core/basSchemaUpgrade.cpp"), else "".
+// A source file as the compiler names it, relative to the source tree when it is one of the
+// program's own ("src/core/basSchemaUpgrade.cpp"), else "". A tree of sources below tests/ that
+// holds a src/ folder of its own (a fixture's program) counts as a program's.
 QString ProgramSource(const QString &file);
 
-// What the logs say of one action.
-struct Action {
-    QString File; // its source file, "src/..."
-    QSet<QString> Tables;
+// The stale-save case whose clerk's action runs while the object lives: every write then is the
+// case's (its name on the log's lines).
+class CaseScope {
+public:
+    explicit CaseScope(const QString &caseName);
+    ~CaseScope();
+    CaseScope(const CaseScope &) = delete;
+    CaseScope &operator=(const CaseScope &) = delete;
+
+private:
+    QString m_before;
 };
-// Every action in the folder's logs.
-QMap<QString, Action> Read(const QString &folder);
+
+// One write as the log keeps it.
+struct Write {
+    QString Program;       // the test program's executable, as the process ran it
+    QString Built;         // when that file was written (ms since 1970), to tell a rebuilt one
+    QString Test;          // the test that ran ("Suite.Name"), "" outside any
+    QString Case;          // the stale-save case whose action ran, "" for none
+    QString Table;         // the table written, "*" for the whole file a copy wrote
+    bool Database;         // whether the file is the program's database (else a copy's target)
+    bool InTransaction;    // whether a transaction was open on the writing connection
+    QString Beginner;      // the function that began its outermost transaction ("Class::Member")
+    QString BeginnerFile;  // the source file that function is written in, as compiled
+    int BeginnerLine;      // the line there that began it
+    QStringList Addresses; // the call stack, innermost first: an address in the program ("4a3f0c")
+                           // less one (inside its call), "-" for a frame of a shared library
+};
+// Every write of the folder's logs; the logs' lines that do not read as a write are counted in
+// unread (a log cut off as its program ended).
+QList<Write> Read(const QString &folder, int *unread = nullptr);
 
 } // namespace WriteLog

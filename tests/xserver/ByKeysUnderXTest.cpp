@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -101,12 +102,7 @@ TEST_F(ByKeysUnderXTest, ThePreviewsPrintAndPdfToolsWorkByKeys)
 {
     SKIP_WITHOUT_X();
     PrintCapture capture;
-    clsReportManager rm;
-    rm.Prepare(Conn());
-    int32_t count = 0;
-    Recordset rows;
-    rm.GetStOrderSalesData(QString(), QString(), QString(), QString(), count, rows);
-    ASSERT_GT(count, 0);
+    const Recordset rows = OrderSalesRows();
     QTemporaryDir dir;
     // The file dialog PDF保存 opens gets a name and is accepted, as the clerk types and saves.
     QString pdfName;
@@ -153,8 +149,12 @@ TEST_F(ByKeysUnderXTest, ThePreviewsPrintAndPdfToolsWorkByKeys)
             preview.findChild<QToolBar *>(QStringLiteral("tbrPreview"))->widgetForAction(preview.ToolAction(c.tool));
         const size_t printed = capture.printed.size();
         const QString file = QStringLiteral("preview%1.pdf").arg(++n);
-        if (c.tool == ToolSavePdf)
+        if (c.tool == ToolSavePdf) {
             pdfName = file;
+            // The dialog takes the program's one modal road: shown for real here, and answered by
+            // the keys the clerk types into it.
+            Msgs().ExpectModal(QStringLiteral("dlgPdfSave"), [](QDialog *d) { return d->exec(); });
+        }
         c.press(button);
         if (c.tool == ToolPrint) {
             EXPECT_TRUE(XInput::WaitFor([&] { return capture.printed.size() == printed + 1; })) << c.how;
@@ -167,6 +167,7 @@ TEST_F(ByKeysUnderXTest, ThePreviewsPrintAndPdfToolsWorkByKeys)
             EXPECT_TRUE(preview.isVisible()) << c.how;
         }
         pdfName.clear();
+        Msgs().Verify();
         preview.close();
     }
 }

@@ -52,6 +52,19 @@ QString LocalPath(const QString &path)
     AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' が見つかりません。").arg(path), SourceName(member));
 }
 
+// Only a regular file is opened as a database: the engine would wait on a named pipe for ever.
+// Nothing under the name is "not found" (shown as the caller gave it); anything else there (a
+// folder, a named pipe, a link to one) is refused, naming it.
+void RequireRegularFile(const QString &shown, const QString &file, const char *member)
+{
+    int err = 0;
+    const QString odd = FileSystem::NotReadableText(file, &err);
+    if (!odd.isEmpty())
+        AppError::Raise(ERR_DB, odd, SourceName(member));
+    if (err != 0)
+        MissingFile(shown, member);
+}
+
 // SQLite stops reading a statement at a NUL character, so the rest of it would be lost without
 // a word (half a text literal, half a condition): such a statement is refused whole.
 void RefuseNul(const QString &sql, const char *member)
@@ -389,6 +402,7 @@ struct Connection::Impl {
     QHash<QString, CachedStatement *> cache;
     QString action;                              // who began the outermost open transaction
     QString actionFile;                          // the source file it is written in
+    int actionLine = 0;                          // and the line there that began it
     std::vector<WrittenTable> *noting = nullptr; // the writes of a statement being prepared
 
     // The engine's authorizer: every insert, update and delete a statement being prepared makes,
@@ -413,7 +427,7 @@ struct Connection::Impl {
             return;
         const char *file = sqlite3_db_filename(db, written.Db.c_str());
         watch(Write{QString::fromUtf8(file ? file : ""), QString::fromStdString(written.Table),
-                    level > 0 ? action : QString(), level > 0 ? actionFile : QString()});
+                    level > 0 ? action : QString(), level > 0 ? actionFile : QString(), level > 0 ? actionLine : 0});
     }
 
     ~Impl() { ClearCache(); }
@@ -755,8 +769,7 @@ long Connection::Impl::SelectInto(const JetStatement &st)
     } other;
     if (!st.SourceDatabase.isEmpty()) {
         const QString file = LocalPath(st.SourceDatabase);
-        if (!QFileInfo(file).isFile())
-            MissingFile(st.SourceDatabase, member);
+        RequireRegularFile(st.SourceDatabase, file, member);
         other.h = OpenHandle(file, SQLITE_OPEN_READONLY, member);
         src = other.h;
     }
@@ -1010,6 +1023,12 @@ Connection::WriteWatch Connection::SetWriteWatch(WriteWatch watch)
     return std::exchange(WriteWatchInUse(), std::move(watch));
 }
 
+void Connection::TellFileWritten(const QString &file)
+{
+    if (const WriteWatch &watch = WriteWatchInUse())
+        watch(Write{file, QStringLiteral("*"), QString(), QString(), 0});
+}
+
 QString Connection::ActionName(const std::source_location &where)
 {
     // "bool Class::Member(int) const", "Class::Member(int)::<lambda()>": the qualified name
@@ -1044,8 +1063,7 @@ void Connection::OpenWith(const QString &path, int busyTimeoutSeconds, int flags
 {
     Close();
     const QString file = LocalPath(path);
-    if (!QFileInfo(file).isFile())
-        MissingFile(path, member);
+    RequireRegularFile(path, file, member);
     p->busy.ms = busyTimeoutSeconds > 0 ? busyTimeoutSeconds * 1000 : 0;
     sqlite3 *h = p->OpenHandle(file, flags, member, &p->busy);
     if (flags & SQLITE_OPEN_READWRITE) {
@@ -1359,6 +1377,7 @@ int Connection::BeginTrans(std::source_location where)
         p->Run(QStringLiteral("BEGIN IMMEDIATE"), "BeginTrans");
         p->action = ActionName(where);
         p->actionFile = QString::fromUtf8(where.file_name());
+        p->actionLine = int(where.line());
     } else
         p->Run(QStringLiteral("SAVEPOINT jet_level_%1").arg(p->level + 1), "BeginTrans");
     return ++p->level;

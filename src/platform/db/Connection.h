@@ -162,13 +162,15 @@ public:
 
     // A statement's write as a write watch is told of it: the database file, the table (an
     // insert, an update or a delete, also one a trigger makes; neither a temporary table nor the
-    // engine's own), and the function that began the outermost open transaction, as
-    // "Class::Member" ("" outside any transaction), with the source file it is written in.
+    // engine's own; "*" for the whole file a copy wrote), and the function that began the
+    // outermost open transaction, as "Class::Member" ("" outside any transaction), with the
+    // source file and line it began it at.
     struct Write {
         QString File;
         QString Table;
         QString Action;
         QString ActionFile;
+        int ActionLine = 0;
     };
     using WriteWatch = std::function<void(const Write &)>;
     // For every connection: watch is told of each table a statement writes into, every time the
@@ -176,6 +178,9 @@ public:
     // writes; an empty function (the default) tells nothing. Answers the watch it replaces, so
     // that a watch set for a while can tell the one before it and put it back.
     static WriteWatch SetWriteWatch(WriteWatch watch);
+    // Tells the write watch that a copy wrote the whole database file (DatabaseFile's backup and
+    // restore): its table reads "*", outside any transaction.
+    static void TellFileWritten(const QString &file);
     // The name a write watch gives the function of a source location ("Class::Member").
     static QString ActionName(const std::source_location &where);
 

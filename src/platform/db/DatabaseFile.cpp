@@ -43,6 +43,17 @@ Failure FailureOf(sqlite3 *db, int code, const QString &file)
     return f;
 }
 
+// Why the database file is not opened: "" for a regular file, "not found" for nothing under the
+// name, and what stands there for anything else (a named pipe would hold the engine for ever).
+QString NotADatabaseFile(const QString &path)
+{
+    int err = 0;
+    const QString odd = FileSystem::NotReadableText(path, &err);
+    if (!odd.isEmpty())
+        return odd;
+    return err == 0 ? QString() : QStringLiteral("ファイルが見つかりません。");
+}
+
 // One raw handle, closed on every way out. Its failures name the file as shownAs (the file the
 // clerk knows, not a temporary name it is written under).
 class Handle {
@@ -202,7 +213,11 @@ QString MissingFrom(const Schema &required, const Schema &present)
 
 QString Check(const QString &path, CheckLevel level, const Schema &required)
 {
-    if (!QFileInfo(path).isFile())
+    int err = 0;
+    const QString odd = FileSystem::NotReadableText(path, &err);
+    if (!odd.isEmpty())
+        return odd;
+    if (err != 0)
         return QStringLiteral("ファイル '%1' が見つかりません。").arg(path);
     Handle h(path, SQLITE_OPEN_READONLY, 0);
     if (!h.Db())
@@ -235,8 +250,8 @@ void BackupTo(const QString &source, const QString &target, int busyTimeoutSecon
             ERR_DB, QStringLiteral("データベース '%1' を '%2' にコピーできません。%3").arg(source, target, why),
             SourceName("BackupTo"), engine);
     };
-    if (!QFileInfo(source).isFile())
-        fail(QStringLiteral("ファイルが見つかりません。"));
+    if (const QString why = NotADatabaseFile(source); !why.isEmpty())
+        fail(why);
 
     // The copy grows under a unique name beside the target, so the rename stays on one file
     // system; an empty file is an empty database to SQLite. The file is held locked while it
@@ -269,6 +284,7 @@ void BackupTo(const QString &source, const QString &target, int busyTimeoutSecon
     if (!error.isEmpty())
         fail(error);
     QFile::remove(journal);
+    Connection::TellFileWritten(target);
 }
 
 int RemoveAbandonedCopies(const QString &folder, const QString &targetNames)
@@ -283,8 +299,9 @@ void RestoreInto(const QString &source, const QString &target, int busyTimeoutSe
             ERR_DB, QStringLiteral("データベース '%1' に '%2' を書き込めません。%3").arg(target, source, why),
             SourceName("RestoreInto"), engine);
     };
-    if (!QFileInfo(source).isFile() || !QFileInfo(target).isFile())
-        fail(QStringLiteral("ファイルが見つかりません。"));
+    for (const QString &file : {source, target})
+        if (const QString why = NotADatabaseFile(file); !why.isEmpty())
+            fail(why);
     Handle from(source, SQLITE_OPEN_READONLY, busyTimeoutSeconds);
     if (!from.Db())
         fail(from.OpenFailure().Text, from.OpenFailure().Engine);
@@ -298,6 +315,7 @@ void RestoreInto(const QString &source, const QString &target, int busyTimeoutSe
         AppError::RaiseWithDetail(ERR_DB, copied.Text, SourceName("RestoreInto"), copied.Engine);
     if (copied.Failed())
         fail(copied.Text, copied.Engine);
+    Connection::TellFileWritten(target);
 }
 
 } // namespace DatabaseFile

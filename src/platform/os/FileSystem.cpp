@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -82,7 +84,206 @@ QString CannotWriteText(const QString &path, int err)
     return QStringLiteral("ファイル '%1' に書き込めません。%2").arg(QDir::toNativeSeparators(path), ErrorText(err));
 }
 
+QString CannotOpenText(const QString &path, int err)
+{
+    return QStringLiteral("ファイル '%1' を開けません。%2").arg(QDir::toNativeSeparators(path), ErrorText(err));
+}
+
+// What stands under a name, as the clerk is told it.
+QString KindName(unsigned mode)
+{
+    return S_ISLNK(mode)                    ? QStringLiteral("シンボリックリンク")
+           : S_ISFIFO(mode)                 ? QStringLiteral("名前付きパイプ")
+           : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("デバイス")
+           : S_ISSOCK(mode)                 ? QStringLiteral("ソケット")
+           : S_ISDIR(mode)                  ? QStringLiteral("フォルダ")
+                                            : QStringLiteral("特殊なファイル");
+}
+
+// Whether the name may be replaced as a file of the kind: 0, the errno of a look that could not
+// tell, or ELOOP with the refusal (naming shown, the name as the caller gave it) for a name that
+// stands for no file of the kind or for a file the program keeps in use.
+int Admit(const QString &shown, const QString &target, ReplaceTarget kind, struct stat *found, QString *refusal)
+{
+    const int examined = Examine(Native(target), kind, found);
+    if (examined > 0)
+        return examined;
+    if (examined < 0) {
+        *refusal = kind == ReplaceTarget::OwnFile ? NotOwnFileText(shown) : NotRegularFileText(shown, found->st_mode);
+        return ELOOP;
+    }
+    if (kind == ReplaceTarget::ChosenFile) {
+        *refusal = KeptFileRefusal(target);
+        if (!refusal->isEmpty())
+            return ELOOP;
+    }
+    return 0;
+}
+
+bool SameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+struct KeptFiles {
+    std::mutex lock;
+    QHash<QString, QList<KeptFile>> byKey;
+};
+
+KeptFiles &Kept()
+{
+    static KeptFiles kept;
+    return kept;
+}
+
 } // namespace
+
+void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files)
+{
+    KeptFiles &kept = Kept();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    if (files.isEmpty())
+        kept.byKey.remove(key);
+    else
+        kept.byKey.insert(key, files);
+}
+
+QString KeptFileRefusal(const QString &path)
+{
+    QList<KeptFile> files;
+    {
+        KeptFiles &kept = Kept();
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        for (const QList<KeptFile> &some : std::as_const(kept.byKey))
+            files += some;
+    }
+    if (files.isEmpty() || path.isEmpty())
+        return QString();
+    // The chosen name itself (a link there is refused before this is asked), and its folder as
+    // the file system knows it, whatever way the path took there.
+    const QFileInfo chosen(path);
+    struct stat named {
+    }, folder{};
+    const bool exists = ::lstat(Native(path).constData(), &named) == 0;
+    const bool folderKnown = ::stat(Native(chosen.absolutePath()).constData(), &folder) == 0;
+    for (const KeptFile &k : std::as_const(files)) {
+        const QFileInfo keptInfo(k.Path);
+        struct stat file {
+        }, keptFolder{};
+        const bool same =
+            (exists && ::stat(Native(k.Path).constData(), &file) == 0 && SameFile(named, file)) ||
+            (folderKnown && chosen.fileName() == keptInfo.fileName() &&
+             ::stat(Native(keptInfo.absolutePath()).constData(), &keptFolder) == 0 && SameFile(folder, keptFolder));
+        if (same)
+            return QStringLiteral("ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。")
+                .arg(QDir::toNativeSeparators(path), k.What, QDir::toNativeSeparators(k.Path));
+    }
+    return QString();
+}
+
+QString NotReadableText(const QString &path, int *err)
+{
+    const QByteArray native = Native(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        const int code = errno;
+        if (err)
+            *err = code;
+        return code == ENOENT ? QString() : CannotOpenText(path, code);
+    }
+    if (S_ISREG(st.st_mode)) {
+        if (err)
+            *err = 0;
+        return QString();
+    }
+    if (err)
+        *err = ELOOP;
+    struct stat own {};
+    if (::lstat(native.constData(), &own) == 0 && S_ISLNK(own.st_mode))
+        return QStringLiteral(
+                   "ファイル '%1' を読み込めません。通常のファイルではなく、%2を指すシンボリックリンクです。")
+            .arg(QDir::toNativeSeparators(path), KindName(st.st_mode));
+    return QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。")
+        .arg(QDir::toNativeSeparators(path), KindName(st.st_mode));
+}
+
+int OpenFileToRead(const QString &path, QString *refusal, int *err)
+{
+    auto refuse = [&](int code, const QString &why) {
+        if (err)
+            *err = code;
+        if (refusal)
+            *refusal = why;
+        return -1;
+    };
+    int looked = 0;
+    const QString odd = NotReadableText(path, &looked);
+    if (looked != 0)
+        return refuse(looked, odd.isEmpty() ? CannotOpenText(path, looked) : odd);
+    const int fd = ::open(Native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        return refuse(code, CannotOpenText(path, code));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        // Something else was put under the name since it was looked at.
+        const QString now = NotReadableText(path);
+        return refuse(ELOOP, now.isEmpty()
+                                 ? QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。")
+                                       .arg(QDir::toNativeSeparators(path), KindName(st.st_mode))
+                                 : now);
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0)
+        ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    if (err)
+        *err = 0;
+    return fd;
+}
+
+bool OpenFileToRead(QFile &file, const QString &path, QString *refusal, int *err)
+{
+    if (file.isOpen())
+        file.close();
+    if (path.startsWith(QLatin1String(":/")) || path.startsWith(QLatin1String("qrc:"))) {
+        file.setFileName(path);
+        if (file.open(QIODevice::ReadOnly))
+            return true;
+        if (err)
+            *err = ENOENT;
+        if (refusal)
+            *refusal = CannotOpenText(path, ENOENT);
+        return false;
+    }
+    const int fd = OpenFileToRead(path, refusal, err);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (err)
+            *err = EIO;
+        if (refusal)
+            *refusal = CannotOpenText(path, EIO);
+        return false;
+    }
+    return true;
+}
+
+bool ReadFileWhole(const QString &path, QByteArray *bytes, QString *refusal, int *err)
+{
+    QFile file;
+    if (!OpenFileToRead(file, path, refusal, err))
+        return false;
+    *bytes = file.readAll();
+    if (file.error() == QFileDevice::NoError)
+        return true;
+    bytes->clear();
+    if (err)
+        *err = EIO;
+    if (refusal)
+        *refusal =
+            QStringLiteral("ファイル '%1' を読み込めません。%2").arg(QDir::toNativeSeparators(path), ErrorText(EIO));
+    return false;
+}
 
 QString NotOwnFileText(const QString &path)
 {
@@ -127,15 +328,40 @@ int OpenOwnFile(const QString &path, OwnFileAccess access, QString *refusal, int
 
 QString NotRegularFileText(const QString &path, unsigned mode)
 {
-    const QString what = S_ISLNK(mode)                    ? QStringLiteral("シンボリックリンク")
-                         : S_ISFIFO(mode)                 ? QStringLiteral("名前付きパイプ")
-                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("デバイス")
-                         : S_ISSOCK(mode)                 ? QStringLiteral("ソケット")
-                         : S_ISDIR(mode)                  ? QStringLiteral("フォルダ")
-                                                          : QStringLiteral("特殊なファイル");
     return QStringLiteral("ファイル '%1' に書き込めません。通常のファイルではなく%2です。安全のため、何も書き込んで"
                           "いません。")
-        .arg(QDir::toNativeSeparators(path), what);
+        .arg(QDir::toNativeSeparators(path), KindName(mode));
+}
+
+bool AppendToOwnFile(const QString &path, QByteArrayView bytes, QString *refusal)
+{
+    QString why;
+    int err = 0;
+    const int fd = OpenOwnFile(path, OwnFileAccess::Write, &why, &err);
+    if (fd < 0) {
+        if (refusal)
+            *refusal = err == ELOOP ? why : CannotWriteText(path, err);
+        return false;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    err = fl >= 0 && ::fcntl(fd, F_SETFL, fl | O_APPEND) == 0 ? 0 : errno;
+    const char *at = bytes.data();
+    for (qsizetype left = bytes.size(); !err && left > 0;) {
+        const ssize_t n = ::write(fd, at, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            break;
+        }
+        at += n;
+        left -= n;
+    }
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (err && refusal)
+        *refusal = CannotWriteText(path, err);
+    return err == 0;
 }
 
 // ---- FileReplacer ----
@@ -147,6 +373,7 @@ void FileReplacer::Cancel()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_finished = false;
     // The temporary file goes with its object, unless it was renamed into place.
     m_temp.reset();
 }
@@ -167,6 +394,8 @@ bool FileReplacer::Open(const QString &path, ReplaceTarget target)
     m_kind = target;
     m_error = 0;
     m_refusal.clear();
+    m_tempPath.clear();
+    m_targetRefused = false;
     if (target == ReplaceTarget::FollowedLink) {
         int err = 0;
         m_target = FollowLinks(path, &err);
@@ -175,20 +404,22 @@ bool FileReplacer::Open(const QString &path, ReplaceTarget target)
     }
     const QByteArray native = Native(m_target);
     struct stat found {};
-    const int examined = Examine(native, target, &found);
-    if (examined > 0)
-        return Fail(examined);
-    if (examined < 0)
-        return Fail(ELOOP,
-                    target == ReplaceTarget::OwnFile ? NotOwnFileText(path) : NotRegularFileText(path, found.st_mode));
+    QString refused;
+    if (const int admitted = Admit(path, m_target, target, &found, &refused); admitted != 0) {
+        m_targetRefused = true;
+        return Fail(admitted, refused);
+    }
     // A file there that this process may not write is not replaced behind its back (the rename
     // needs only the folder's permission).
     const bool exists = found.st_mode != 0;
-    if (exists && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
+    if (exists && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) {
+        m_targetRefused = true;
         return Fail(errno);
+    }
     m_temp = std::make_unique<OwnTempFile>();
     if (!m_temp->Create(m_target, target == ReplaceTarget::OwnFile ? 0644 : 0666))
         return Fail(m_temp->Error());
+    m_tempPath = m_temp->Path();
     m_fd = ::open(Native(m_temp->Path()).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (m_fd < 0)
         return Fail(errno);
@@ -215,8 +446,10 @@ bool FileReplacer::Write(QByteArrayView bytes)
     return true;
 }
 
-bool FileReplacer::Commit()
+bool FileReplacer::Finish()
 {
+    if (m_finished)
+        return true;
     if (m_fd < 0) {
         if (m_refusal.isEmpty())
             Fail(EBADF);
@@ -230,15 +463,26 @@ bool FileReplacer::Commit()
     m_fd = -1;
     if (::close(fd) != 0)
         return Fail(errno);
+    m_finished = true;
+    return true;
+}
+
+bool FileReplacer::Commit(OnFailure onFailure)
+{
+    if (!Finish())
+        return false;
     if (!m_temp->RenameOver(m_target, m_kind)) {
         const int err = m_temp->Error();
+        if (onFailure == OnFailure::Keep)
+            m_temp->Abandon();
         struct stat found {};
-        if (err == ELOOP && Examine(Native(m_target), m_kind, &found) < 0)
-            return Fail(err, m_kind == ReplaceTarget::OwnFile ? NotOwnFileText(m_path)
-                                                              : NotRegularFileText(m_path, found.st_mode));
+        QString refused;
+        if (err == ELOOP && Admit(m_path, m_target, m_kind, &found, &refused) == ELOOP)
+            return Fail(err, refused);
         return Fail(err);
     }
     m_temp.reset();
+    m_finished = false;
     return true;
 }
 
@@ -250,6 +494,13 @@ bool ReplaceFileWhole(const QString &path, QByteArrayView bytes, ReplaceTarget t
     if (refusal)
         *refusal = file.Refusal();
     return false;
+}
+
+int RemoveAbandonedReplacements(const QString &path, ReplaceTarget kind)
+{
+    int err = 0;
+    const QString target = kind == ReplaceTarget::FollowedLink ? FollowLinks(path, &err) : path;
+    return target.isEmpty() ? 0 : OwnTempFile::RemoveAbandoned(target);
 }
 
 bool WriteOwnFileWhole(const QString &path, const QByteArray &bytes, QString *refusal)
@@ -416,6 +667,58 @@ bool OwnTempFile::Create(const QString &target, unsigned mode)
     return false;
 }
 
+bool OwnTempFile::Adopt(const QString &path)
+{
+    Release();
+    m_error = 0;
+    const QByteArray native = Native(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        m_error = errno;
+        return false;
+    }
+    struct stat mine {
+    }, named{};
+    if (::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode) || mine.st_nlink != 1) {
+        ::close(fd);
+        m_error = ELOOP;
+        return false;
+    }
+    if (!LockByte(fd, F_WRLCK)) {
+        ::close(fd);
+        m_error = EWOULDBLOCK;
+        return false;
+    }
+    // Another start that removed the name between the open and the lock: it is no longer there.
+    if (::lstat(native.constData(), &named) != 0 || !SameFile(mine, named)) {
+        ::close(fd);
+        m_error = ENOENT;
+        return false;
+    }
+    m_fd = fd;
+    m_path = path;
+    return true;
+}
+
+void OwnTempFile::Abandon()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+    m_renamed = false;
+}
+
+bool OwnTempFile::IsHeld(const QString &path)
+{
+    const int fd = OpenOwnFile(path, OwnFileAccess::Read);
+    if (fd < 0)
+        return false;
+    const bool held = !LockByte(fd, F_RDLCK);
+    ::close(fd);
+    return held;
+}
+
 bool OwnTempFile::RenameTo(const QString &target)
 {
     m_error = 0;
@@ -449,8 +752,9 @@ bool OwnTempFile::RenameOver(const QString &target, ReplaceTarget kind)
         return false;
     }
     struct stat found {};
-    if (const int examined = Examine(Native(target), kind, &found); examined != 0) {
-        m_error = examined > 0 ? examined : ELOOP;
+    QString refused;
+    if (const int admitted = Admit(target, target, kind, &found, &refused); admitted != 0) {
+        m_error = admitted;
         return false;
     }
     if (::rename(Native(m_path).constData(), Native(target).constData()) != 0) {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <memory>
+
+class QFile;
 
 namespace FileSystem {
 
@@ -56,6 +59,55 @@ int OpenOwnFile(const QString &path, OwnFileAccess access, QString *refusal = nu
 // symbolic link, a second hard link, a named pipe, a device or a folder), naming the file.
 QString NotOwnFileText(const QString &path);
 
+// Appends the bytes whole to a file of the program's own (the day log), made when missing: opened
+// as OpenOwnFile opens it, every write and the close checked. False with the refusal (Japanese,
+// naming the file and why).
+bool AppendToOwnFile(const QString &path, QByteArrayView bytes, QString *refusal = nullptr);
+
+// ---- files the program reads ----
+
+// Why what stands at path is not read as a file, without opening it: "" when a regular file
+// stands there (also at the end of symbolic links) or nothing does (*err ENOENT, or the errno of
+// a look that could not tell); else the refusal, naming the file and what stands there (a
+// folder, a named pipe, a device, a socket, or a symbolic link to one of them), in Japanese, and
+// *err ELOOP.
+QString NotReadableText(const QString &path, int *err = nullptr);
+
+// Opens a file the program reads (the settings file, a text or picture of the data folders, a
+// price archive, a postal-code list, a report layout) only as a regular file and without
+// waiting: what stands there is looked at first and a named pipe is never opened, and the open
+// itself does not wait (O_NONBLOCK) and keeps the file only when it then finds a regular file (a
+// pipe put there in between is refused too). Symbolic links are followed. Returns the descriptor
+// (close-on-exec, blocking again), or -1 with *err (ENOENT: nothing there; ELOOP: no regular
+// file, refused as NotReadableText says; else the open's errno) and the refusal in *refusal
+// ("ファイル '…' を開けません。" and the cause, or NotReadableText's).
+int OpenFileToRead(const QString &path, QString *refusal = nullptr, int *err = nullptr);
+// The same into file, opened read-only (closing the file closes the descriptor). A Qt resource
+// (":/…"), which lives in the program itself, is opened as it is.
+bool OpenFileToRead(QFile &file, const QString &path, QString *refusal = nullptr, int *err = nullptr);
+// The whole content of such a file. False with the refusal (also for a read that failed).
+bool ReadFileWhole(const QString &path, QByteArray *bytes, QString *refusal = nullptr, int *err = nullptr);
+
+// ---- files no chosen name may stand for ----
+
+// A file the program holds in use, and what it is as the clerk is told ("このプログラムが使用中の
+// データベース").
+struct KeptFile {
+    QString Path;
+    QString What;
+};
+
+// Keeps files from every name the clerk chooses for a file the program writes
+// (ReplaceTarget::ChosenFile: a list file, a PDF): the database in use with its journal and task
+// mark, the settings file, the lock of the program's single copy. A chosen name that stands for
+// one of them is refused, naming the file and what it is, and nothing is written. A name counts
+// by the file it stands for, not by its spelling: another path to the same folder, a second hard
+// link to the file, and the name of a file not made yet (a journal) in the same folder. The files
+// are kept under a key; a later call with the key replaces them, an empty list forgets them.
+void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files);
+// The refusal of a chosen name that stands for a kept file; "" for any other name.
+QString KeptFileRefusal(const QString &path);
+
 // What may stand under the name a file replaces (FileReplacer).
 enum class ReplaceTarget {
     // A file of the program's own beside the database or in its data folders: nothing, or a
@@ -63,7 +115,8 @@ enum class ReplaceTarget {
     // refused (NotOwnFileText).
     OwnFile,
     // A file the clerk named (a list file, a PDF): nothing, or a regular file; a symbolic link,
-    // a named pipe, a device, a socket or a folder is refused and nothing is written anywhere.
+    // a named pipe, a device, a socket or a folder is refused and nothing is written anywhere,
+    // and so is a name that stands for a file the program keeps in use (KeepFromChosenNames).
     ChosenFile,
     // The settings file: a symbolic link is followed to the file it names, which is then taken
     // as a ChosenFile (a workshop may keep the file elsewhere and link it in).
@@ -91,9 +144,21 @@ public:
     bool Open(const QString &path, ReplaceTarget target);
     // Writes the bytes whole (a short write is carried on; a failure ends the replacement).
     bool Write(QByteArrayView bytes);
-    // Fsyncs and closes the temporary file and renames it over the target. False with the
-    // refusal when this or any earlier step failed.
-    bool Commit();
+    // What Commit does with the finished temporary file when the rename fails.
+    enum class OnFailure {
+        Remove, // it goes, as on every other failure
+        Keep,   // it stays under its temporary name, no longer held, for a later start to put in
+                // place (OwnTempFile::Adopt) or sweep
+    };
+    // Fsyncs and closes the temporary file (Finish, unless that was done) and renames it over the
+    // target. False with the refusal when this or any earlier step failed.
+    bool Commit(OnFailure onFailure = OnFailure::Remove);
+    // Fsyncs and closes the temporary file without putting it in place: a copy that another
+    // part of the program (the database engine) works on under TempPath before Commit renames
+    // it. It stays locked as a file in use until Commit or Cancel. False with the refusal.
+    bool Finish();
+    // The temporary file (also after a failure, when one was made; "" before).
+    QString TempPath() const { return m_tempPath; }
     // Ends the replacement without putting anything in place.
     void Cancel();
     bool IsOpen() const { return m_fd >= 0; }
@@ -102,6 +167,10 @@ public:
     QString Refusal() const { return m_refusal; }
     // The errno of the step that failed (ELOOP for a name that stands for no file of the kind).
     int Error() const { return m_error; }
+    // Whether what failed was the name itself (what stands there, or a file there this process
+    // may not write), found before any temporary file was made: the refusal is about the file
+    // named. Otherwise it was the temporary file, its writes or the rename.
+    bool TargetRefused() const { return m_targetRefused; }
 
 private:
     bool Fail(int err, const QString &refusal = QString());
@@ -109,13 +178,21 @@ private:
     QString m_target; // the file replaced (a FollowedLink's file)
     ReplaceTarget m_kind = ReplaceTarget::ChosenFile;
     std::unique_ptr<OwnTempFile> m_temp;
+    QString m_tempPath;
     int m_fd = -1;
+    bool m_finished = false;
+    bool m_targetRefused = false;
     int m_error = 0;
     QString m_refusal;
 };
 
 // The bytes through a FileReplacer. False with its refusal.
 bool ReplaceFileWhole(const QString &path, QByteArrayView bytes, ReplaceTarget target, QString *refusal = nullptr);
+
+// Removes the temporary files that replacements of the file (FileReplacer with the kind) left
+// behind when their process was killed half way and that no living process holds (beside the file
+// a FollowedLink leads to). Returns how many went.
+int RemoveAbandonedReplacements(const QString &path, ReplaceTarget kind);
 
 // ReplaceFileWhole of a file of the program's own (ReplaceTarget::OwnFile).
 bool WriteOwnFileWhole(const QString &path, const QByteArray &bytes, QString *refusal = nullptr);
@@ -142,6 +219,18 @@ public:
     QString Path() const { return m_path; }
     int Error() const { return m_error; }
 
+    // Takes over a temporary file of the program's own that a process left behind (a copy a killed
+    // run made): only a plain file of this one name, opened without following a link or waiting,
+    // and held locked from now on as a file made by Create is. False with the errno in Error():
+    // EWOULDBLOCK while another living process holds it, ELOOP for no plain file of the program's
+    // own.
+    bool Adopt(const QString &path);
+    // Whether a living process holds the temporary file (it is being written or worked on).
+    static bool IsHeld(const QString &path);
+    // Lets the file go without removing it: it stays under its temporary name, no longer held,
+    // for a later start to put in place (Adopt) or sweep.
+    void Abandon();
+
     // Renames the file to target, which must not exist (an existing file is never replaced).
     // False with the errno in Error(); the temporary file then stays until the destructor.
     bool RenameTo(const QString &target);
@@ -151,7 +240,9 @@ public:
     bool RenameOver(const QString &target, ReplaceTarget kind = ReplaceTarget::OwnFile);
 
     // Removes the temporary files of the program's own beside target (".<name>.XXXXXX" and their
-    // "-journal") that no living process holds. Returns how many were removed.
+    // "-journal") that no living process holds: only files this program made (the name and the
+    // lock of Create), never one another workstation or process still writes. Returns how many
+    // were removed.
     static int RemoveAbandoned(const QString &target);
     // The same for every target in folder whose file name matches targetNames, a regular
     // expression matched against the whole name (such as Kelmora[0-9]{14}[.]mdb).

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 namespace PrivateProfile {
@@ -59,18 +61,15 @@ bool IsAscii(const QByteArray &b)
 bool Load(const QString &path, IniText &ini, bool *exists = nullptr)
 {
     ini = IniText();
-    QFile f(path);
-    if (!f.exists()) {
-        if (exists)
-            *exists = false;
-        return true;
-    }
+    // Only a regular file is read, and without waiting: a named pipe or a folder under the name
+    // is a file that cannot be read.
+    QByteArray bytes;
+    int err = 0;
+    const bool read = FileSystem::ReadFileWhole(path, &bytes, nullptr, &err);
     if (exists)
-        *exists = true;
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = f.readAll();
-    f.close();
+        *exists = err != ENOENT;
+    if (!read)
+        return err == ENOENT;
 
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         ini.bom = true;
@@ -343,22 +342,34 @@ bool WriteString(const QString &file, const QString &section, const QString &key
 bool CanWrite(const QString &file, QString *refusal)
 {
     FileSystem::FileReplacer out;
-    bool written = out.Open(file, FileSystem::ReplaceTarget::FollowedLink);
-    QFile in(file);
-    if (written && !in.exists()) {
-        // Nothing to write back: the folder took the temporary file, which goes again.
-        out.Cancel();
-        return true;
-    }
-    if (written && !in.open(QIODevice::ReadOnly)) {
+    if (!out.Open(file, FileSystem::ReplaceTarget::FollowedLink)) {
         if (refusal)
-            *refusal = QStringLiteral("ファイル '%1' を読み込めません。").arg(file);
+            *refusal = out.Refusal();
         return false;
     }
-    written = written && out.Write(in.readAll()) && out.Commit();
-    if (!written && refusal)
+    QByteArray bytes;
+    QString unread;
+    int err = 0;
+    if (!FileSystem::ReadFileWhole(file, &bytes, &unread, &err)) {
+        // Nothing to write back: the folder took the temporary file, which goes again.
+        if (err == ENOENT) {
+            out.Cancel();
+            return true;
+        }
+        if (refusal)
+            *refusal = unread;
+        return false;
+    }
+    if (out.Write(bytes) && out.Commit())
+        return true;
+    if (refusal)
         *refusal = out.Refusal();
-    return written;
+    return false;
+}
+
+int RemoveAbandonedWrites(const QString &file)
+{
+    return FileSystem::RemoveAbandonedReplacements(file, FileSystem::ReplaceTarget::FollowedLink);
 }
 
 bool DeleteKey(const QString &file, const QString &section, const QString &key)

@@ -70,6 +70,10 @@ bool WriteString(const QString &file, const QString &section, const QString &key
 // file's content stays as it was either way.
 bool CanWrite(const QString &file, QString *refusal = nullptr);
 
+// Removes what writes of the file killed half way left beside it (its hidden temporary files,
+// beside the file a symbolic link leads to) that no living process holds. Returns how many went.
+int RemoveAbandonedWrites(const QString &file);
+
 // Removes one key (missing: no error).
 bool DeleteKey(const QString &file, const QString &section, const QString &key);
 

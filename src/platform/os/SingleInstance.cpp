@@ -70,6 +70,11 @@ bool SingleInstance::TryAcquire()
         return false;
     }
     p->fd = fd;
+    // Overwritten by a list file, the lock would be let go of (a new file under its name): a
+    // second copy could start.
+    FileSystem::KeepFromChosenNames(
+        QStringLiteral("instance:") + p->path,
+        {{p->path, QStringLiteral("このプログラムが起動中であることを示すロックファイル")}});
     return true;
 }
 
@@ -81,6 +86,7 @@ void SingleInstance::Release()
     // copy lock a new file while a second still waits on the old one.
     ::close(p->fd);
     p->fd = -1;
+    FileSystem::KeepFromChosenNames(QStringLiteral("instance:") + p->path, {});
 }
 
 bool SingleInstance::IsHeld() const { return p->fd >= 0; }

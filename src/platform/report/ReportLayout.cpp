@@ -1,8 +1,8 @@
 #include "platform/report/ReportLayout.h"
 
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QDir>
 #include <QRegularExpression>
@@ -277,7 +277,10 @@ void ApplyProps(const Ctx &ctx, ReportControl &c, const QString &text, const QSt
             const QString name = QFileInfo(v).fileName();
             if (name != v || name.isEmpty())
                 ctx.Fail(QStringLiteral("画像 %1 はレイアウトと同じフォルダに置きます").arg(v));
-            QImage img(QDir(folder).filePath(name));
+            QByteArray bytes;
+            QImage img;
+            if (FileSystem::ReadFileWhole(QDir(folder).filePath(name), &bytes))
+                img.loadFromData(bytes);
             if (img.isNull())
                 ctx.Fail(QStringLiteral("画像 %1 を読めません").arg(v));
             c.Picture = img;
@@ -469,13 +472,14 @@ void ExpandIncludes(const QString &text, const QString &file, const QString &fol
             ctx.Fail(QStringLiteral("部品 %1 はレイアウトと同じフォルダに置きます").arg(name));
         if (depth >= 8)
             ctx.Fail(QStringLiteral("部品 %1 の include が深すぎます").arg(name));
-        QFile part(QDir(folder).filePath(name));
-        if (!part.open(QIODevice::ReadOnly))
+        const QString partFile = QDir(folder).filePath(name);
+        QByteArray part;
+        if (!FileSystem::ReadFileWhole(partFile, &part))
             ctx.Fail(QStringLiteral("部品 %1 を読めません").arg(name));
         QHash<QString, QString> values; // by lower-case name, as Words gives them
         for (const auto &[k, v] : Words(rest.mid(name.size())))
             values.insert(k, v);
-        ExpandIncludes(QString::fromUtf8(part.readAll()), part.fileName(), folder, &values, depth + 1, out);
+        ExpandIncludes(QString::fromUtf8(part), partFile, folder, &values, depth + 1, out);
     }
 }
 
@@ -691,11 +695,10 @@ void CheckWhole(Ctx &ctx, const ReportLayout &L, const QString &text, const QStr
 
 ReportLayout ReportLayout::Load(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray text;
+    if (!FileSystem::ReadFileWhole(path, &text))
         AppError::RaiseApp(QStringLiteral("レイアウト %1 を開けません。").arg(path), QStringLiteral("ReportLayout"));
-    }
-    return Parse(QString::fromUtf8(f.readAll()), path);
+    return Parse(QString::fromUtf8(text), path);
 }
 
 ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)

@@ -1,6 +1,7 @@
 #include "platform/report/ReportRenderer.h"
 
 #include "platform/os/FileSystem.h"
+#include "platform/os/ModalDialogs.h"
 #include "platform/report/TextMeasure.h"
 #include "platform/runtime/AppError.h"
 
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextOption>
@@ -304,9 +304,15 @@ bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDia
         printer.setPageMargins(QMarginsF(0, 0, 0, 0));
     }
     if (showDialog) {
-        QPrintDialog dlg(&printer);
-        if (dlg.exec() != QDialog::Accepted)
+        QString fileOutput;
+        if (!PrintDialog::Choose(printer, &fileOutput))
             return false;
+        // A file a dialog asked for is written as the preview's PDF save writes one: whole, through
+        // the checked replace, and only under a name the clerk may choose.
+        if (!fileOutput.isEmpty()) {
+            WritePdf(model, fileOutput);
+            return true;
+        }
     }
     QPainter p;
     if (!p.begin(&printer))

@@ -18,7 +18,9 @@ QSize PaperTwips(int paperCode);
 // Paints one page. The painter's coordinates must be twips from the sheet's top left.
 void PaintPage(QPainter &painter, const Page &page);
 
-// Writes the pages to a PDF file with the fonts embedded. Raises AppError on failure.
+// Writes the pages to a PDF file with the fonts embedded, replacing the file whole through the
+// checked replace as a file the clerk named (a link, a pipe or a file the program keeps in use,
+// such as its database, is refused). Raises AppError on failure, naming the file and why.
 void WritePdf(const PageModel &model, const QString &path);
 
 // The machine's printer queues (the print system's, CUPS on Linux), the default one first.
@@ -30,8 +32,10 @@ QString NoPrinterMessage();
 // (available as PrinterNames gives them; none: the words of NoPrinterMessage).
 QString MissingPrinterMessage(const QString &name, const QStringList &available);
 
-// Prints a report's pages on its printer set-up. Raises AppError when there is no printer or
-// the named printer does not exist; answers false when the dialog was cancelled.
+// Prints a report's pages on its printer set-up, with the print dialog (PrintDialog::Choose,
+// which offers no file output) when asked. A file that a dialog asks for all the same is written
+// as WritePdf writes it. Raises AppError when there is no printer, the named printer does not
+// exist or the file cannot be written; answers false when the dialog was cancelled.
 bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDialog);
 
 } // namespace ReportRenderer

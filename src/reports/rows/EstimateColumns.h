@@ -16,8 +16,9 @@
 
 // X(name, type, width, fill, from), in the order of the record set. Text columns are as wide as what
 // fills them: the stored column, or the stored column and the caption put before it
-// ("電話番号：" and 電話 30 = 35 under Tel; "-" and a 法別 name under EstNoExt; 名前1, a
-// full-width space and 名前2 under CustNm). The line texts Elmt to SumTitle are as wide as the
+// ("電話番号：" and 電話 30 = 35 under Tel; 〒 and 郵便番号 10 = 11 under Zip; "-" and a 法別 name
+// under EstNoExt; 名前1, a full-width space and 名前2 under CustNm; ColumnWidthsTest holds each
+// width to the database's columns). The line texts Elmt to SumTitle are as wide as the
 // stored texts that fill them: 部品名称 (100) or 製作要素 (50) under Elmt, 種目 (40), 採型区分
 // (20) or a wheelchair's 原材料等 (100) under PickKbn, 名称 (100), the 表示名 of a 採型採寸 code
 // (50), 原材料等 (100), 形式等 (100), メーカー名 (50), 部品コード (30); the layouts clip at their
@@ -34,7 +35,7 @@
     X(EstName, adVarWChar, 255, Copy, Header(EstNm))                                                                   \
     X(CustNm, adVarWChar, 61, Copy, Rows)                                                                              \
     X(CustNo, adVarWChar, 12, Copy, Rows)                                                                              \
-    X(Zip, adVarWChar, 15, Copy, Rows)                                                                                 \
+    X(Zip, adVarWChar, 11, Copy, Rows)                                                                                 \
     X(Pref, adVarWChar, 20, Copy, Rows)                                                                                \
     X(City, adVarWChar, 40, Copy, Rows)                                                                                \
     X(Addr1, adVarWChar, 100, Copy, Rows)                                                                              \

@@ -7,6 +7,7 @@
 #include "core/ModalHost.h"
 #include "platform/db/Connection.h"
 #include "platform/os/AppInfo.h"
+#include "support/TestMount.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,7 +215,8 @@ TEST_F(AmountCheckTest, FailuresAreReportedAndNoReportIsAnnounced)
     Folder().WriteFile("blocked", "a file, not a folder");
     WriteIni(DefaultIniText().replace("[Log]\nPath=log", "[Log]\nPath=blocked/log"));
     const QString report = AppInfo::Path() + "/blocked/log/見積明細チェック20260401-09-00.txt";
-    Msgs().ExpectMsg(901, "ファイル '" + report + "' に書き込めません。");
+    Msgs().ExpectMsg(901,
+                     "ファイル '" + report + "' に書き込めません。パスの途中にフォルダではないファイルがあります。");
     EXPECT_FALSE(RunAmountCheck(Conn()));
     Msgs().Verify();
     EXPECT_TRUE(Msgs().OpenedFiles().isEmpty());
@@ -226,6 +228,52 @@ TEST_F(AmountCheckTest, FailuresAreReportedAndNoReportIsAnnounced)
     Msgs().Verify();
     EXPECT_TRUE(Msgs().OpenedFiles().isEmpty());
     EXPECT_TRUE(Reports().isEmpty());
+}
+
+// A report on a full disk (to the last byte) or on one mounted read-only is refused naming the
+// file and the cause; nothing announces a report, and an earlier report of the same minute stays
+// as it was, with no temporary file beside it. With room again the check replaces it.
+TEST_F(AmountCheckTest, AReportThatCannotBeWrittenSaysWhyAndKeepsTheEarlierOne)
+{
+    Estimate("E03", "C002", 0, "2024", "2024-0003", "2024/06/01 10:00:00", "1200", {}, {});
+    QString skip;
+    const auto disk = TestMount::SmallDisk(Folder().FilePath("logdisk"), 256 * 1024, &skip);
+    if (!disk)
+        GTEST_SKIP() << skip.toStdString();
+    WriteIni(DefaultIniText().replace("[Log]\nPath=log", "[Log]\nPath=" + disk->Path().toUtf8()));
+    const QString report = disk->FilePath("見積明細チェック20260401-09-00.txt");
+    const QStringList names{QFileInfo(report).fileName()};
+    const QByteArray earlier = "earlier report of the minute\r\n";
+    const TestMount::Refusing cases[] = {
+        {"full to the last byte", 0, "ディスクの空き容量が足りません。"},
+        {"read-only", -1, "読み取り専用の場所です。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(report);
+        {
+            QFile f(report);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(earlier), earlier.size());
+        }
+        ASSERT_TRUE(disk->Enter(c));
+        Msgs().ExpectMsg(901, "ファイル '" + report + "' に書き込めません。" + c.cause);
+        EXPECT_FALSE(RunAmountCheck(Conn()));
+        Msgs().Verify();
+        EXPECT_TRUE(Msgs().OpenedFiles().isEmpty());
+        QFile kept(report);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), earlier);
+        EXPECT_EQ(disk->Files(), names);
+        ASSERT_TRUE(disk->Leave(c));
+    }
+    Msgs().ExpectBox("見積金額チェックが完了しました。\r\n" + report + "に結果が出力されました。");
+    EXPECT_TRUE(RunAmountCheck(Conn()));
+    Msgs().Verify();
+    QFile replaced(report);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(replaced.readAll().startsWith(kKanseiTitle.toUtf8()));
+    EXPECT_EQ(disk->Files(), names);
 }
 
 } // namespace

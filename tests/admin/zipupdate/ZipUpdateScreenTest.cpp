@@ -4,6 +4,7 @@
 #include "support/app/AppFixture.h"
 #include "support/app/StoreChecks.h"
 #include "support/app/ZipSource.h"
+#include "support/WatchedPipe.h"
 
 #include "admin/frmZipUpdate.h"
 #include "platform/db/Connection.h"
@@ -194,6 +195,14 @@ TEST_F(ZipUpdateScreenTest, RefusedSourcesLeaveTheDictionaryAsItWas)
                   "CREATE TABLE [郵便番号簿] ([郵便番号] TEXT(7), [都道府県名] TEXT(10), [市区町村名] TEXT(50))", {});
     MakeZipSource(Folder().FilePath("norows/ziplist.mdb"), ZipSourceTableSql(), {});
     QDir().mkpath(Folder().FilePath("nofile"));
+    // What stands under a source's name that is no regular file is named, never opened.
+    QDir().mkpath(Folder().FilePath("listpipe"));
+    WatchedPipe listPipe(Folder().FilePath("listpipe/KEN_ALL.CSV"));
+    QDir().mkpath(Folder().FilePath("listfolder/ken_all.csv"));
+    QDir().mkpath(Folder().FilePath("mdbpipe"));
+    WatchedPipe mdbPipe(Folder().FilePath("mdbpipe/ziplist.mdb"));
+    ASSERT_TRUE(listPipe.Made() && mdbPipe.Made());
+    const QString odd = "ファイル '%1' を読み込めません。通常のファイルではなく%2です。";
 
     const struct {
         const char *what;
@@ -213,6 +222,12 @@ TEST_F(ZipUpdateScreenTest, RefusedSourcesLeaveTheDictionaryAsItWas)
         {"no dictionary table", Folder().FilePath("other"), 901, kBadMedium},
         {"no town column", Folder().FilePath("notown"), 901, kBadMedium},
         {"no rows", Folder().FilePath("norows"), 901, kBadMedium},
+        {"a named pipe for the national list", Folder().FilePath("listpipe"), 901,
+         odd.arg(Folder().FilePath("listpipe/KEN_ALL.CSV"), "名前付きパイプ")},
+        {"a folder for the national list", Folder().FilePath("listfolder"), 901,
+         odd.arg(Folder().FilePath("listfolder/ken_all.csv"), "フォルダ")},
+        {"a named pipe for the dictionary database", Folder().FilePath("mdbpipe"), 901,
+         odd.arg(Folder().FilePath("mdbpipe/ziplist.mdb"), "名前付きパイプ")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,6 +240,8 @@ TEST_F(ZipUpdateScreenTest, RefusedSourcesLeaveTheDictionaryAsItWas)
         EXPECT_EQ(Counts(), "3/3");
         EXPECT_EQ(Conn()->TransLevel(), 0);
     }
+    EXPECT_FALSE(listPipe.Release()) << "the national list's pipe was opened";
+    EXPECT_FALSE(mdbPipe.Release()) << "the dictionary database's pipe was opened";
 }
 
 // A copy that fails once the old table is dropped is reported, and the rollback brings the old

@@ -106,6 +106,42 @@ private:
     QString m_whose;
 };
 
+// 反映 of an estimate that bills a 法別 its customer no longer holds, while another workstation
+// gives the customer another 法別: the save registers the estimate's 法別 with the customer inside
+// its own transaction, numbered after the rows stored then, and the other workstation's row stays.
+class EstimateEditorCustomerLaw : public KeptScreen {
+public:
+    QString Action() const override { return QStringLiteral("clsCsEstimateSaver::Save"); }
+
+    void Open(StaleSaveFixture &fx) override
+    {
+        SampleEstimate e = MakeSampleEstimate();
+        StoreSampleEstimate(e);
+        fx.Exec({"DELETE FROM [顧客保険] WHERE [法別No] = 10"});
+        m_form = std::make_unique<frmCsEstimate>();
+        m_form->SetEditMode(1);
+        m_form->SetEstId(e.Est.EstId);
+        ASSERT_TRUE(m_form->Loaded());
+        ScreenDriving::Activate(m_form.get());
+    }
+
+    void Run(StaleSaveFixture &fx) override
+    {
+        m_form->txtEstMemo->SetText(QStringLiteral("再採型の予定"));
+        fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        m_form->cmdExec->click();
+    }
+
+    void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left) override
+    {
+        StaleSaveScreen::ExpectKept(fx, read, left);
+        EXPECT_EQ(fx.One("SELECT COUNT(*) & '|' & MAX([項番]) FROM [顧客保険] WHERE [法別No] = 10"), "1|10");
+    }
+
+private:
+    std::unique_ptr<frmCsEstimate> m_form;
+};
+
 std::unique_ptr<StaleSaveScreen> MakeMemo() { return std::make_unique<EstimateEditor>(Typed::EstimateMemo); }
 std::unique_ptr<StaleSaveScreen> MakePhone() { return std::make_unique<EstimateEditor>(Typed::CustomerPhone); }
 std::unique_ptr<StaleSaveScreen> MakeDisease() { return std::make_unique<EstimateEditor>(Typed::ChartDisease); }
@@ -131,5 +167,11 @@ KELMORA_STALE_SAVE_CASE({"EstimateEditor_ChartDiseaseChangedToo",
                          MakeDisease,
                          {"UPDATE [顧客カルテ] SET [病名原因] = '左大腿切断'"}});
 KELMORA_STALE_SAVE_CASE({"EstimateEditor_ChartDeleted", MakeDisease, {"DELETE FROM [顧客カルテ]"}});
+
+// The customer's 法別 2, given by the other workstation under 項番 9.
+KELMORA_STALE_SAVE_KEPT_CASE({"EstimateEditor_CustomerLawAddedElsewhere",
+                              [] { return std::make_unique<EstimateEditorCustomerLaw>(); },
+                              {"INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) "
+                               "SELECT [顧客ID], [顧客枝番], 9, 2 FROM [顧客情報]"}});
 
 } // namespace

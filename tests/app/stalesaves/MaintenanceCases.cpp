@@ -31,6 +31,7 @@ namespace {
 class PriceSelectionUpdate : public KeptScreen {
 public:
     QString Action() const override { return QStringLiteral("frmKakakuList::cmdUpdate_Click"); }
+    QStringList Replaced() const override { return {QStringLiteral("基本要素選択")}; }
 
     void Open(StaleSaveFixture &) override
     {
@@ -50,7 +51,7 @@ public:
 
     void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left) override
     {
-        ExpectRowsKept(fx, read, left, {QStringLiteral("基本要素選択")});
+        ExpectRowsKept(fx, read, left, Replaced());
         // The pair and the element the other workstation priced are in the list; its own line of
         // the list is not (the list is the price tables' pairs, nothing else).
         EXPECT_EQ(fx.One("SELECT COUNT(*) FROM [基本要素選択] WHERE [種目] = '他端末義足' AND [採型区分] = '他端末' "
@@ -82,6 +83,7 @@ KELMORA_STALE_SAVE_KEPT_CASE(
 class ZipImport : public KeptScreen {
 public:
     QString Action() const override { return QStringLiteral("frmZipUpdate::cbZipData_Click"); }
+    QStringList Replaced() const override { return {QStringLiteral("郵便番号簿")}; }
 
     void Open(StaleSaveFixture &) override
     {
@@ -102,7 +104,7 @@ public:
 
     void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left) override
     {
-        ExpectRowsKept(fx, read, left, {QStringLiteral("郵便番号簿")});
+        ExpectRowsKept(fx, read, left, Replaced());
         EXPECT_EQ(TableRowsText(fx.Conn(), QStringLiteral("郵便番号簿")),
                   QStringLiteral("01101|0600001|北海道|札幌市中央区|北一条西|\n"));
     }
@@ -128,6 +130,16 @@ public:
     }
 
     QString Action() const override { return QStringLiteral("frmKakakuUpdate::Run"); }
+    // Replaced by design: the official price rows (from the files), the selection list (from
+    // them), and the template's prices (from them and its lines as stored at run time).
+    QStringList Replaced() const override
+    {
+        return {QStringLiteral("価格種目"),          QStringLiteral("価格基本"),
+                QStringLiteral("価格加算"),          QStringLiteral("価格要素"),
+                QStringLiteral("価格部品"),          QStringLiteral("基本要素選択"),
+                QStringLiteral("マスタ見積情報"),    QStringLiteral("マスタ見積基本製作要素"),
+                QStringLiteral("マスタ見積完成要素")};
+    }
 
     void Open(StaleSaveFixture &fx) override
     {
@@ -146,13 +158,15 @@ public:
                                         "19000,18000")});
         WriteCp932Lines(m_source + QStringLiteral("/価格部品.csv"),
                         {QStringLiteral("704,下肢装具,足継手,遊動,サンプル製作所,A-1,1,使用,,,5000,6000")});
-        // A template of one item and one part line, as the dialog opens.
+        // A template of one item, an element line and a part line, as the dialog opens.
         Connection *conn = fx.Conn();
         TemplateSeed::Header(conn, QStringLiteral("00000002"), QStringLiteral("P-5"), QStringLiteral("部品だけ"),
                              QStringLiteral("6000"), QStringLiteral("6000"), QStringLiteral("6000"));
         TemplateSeed::Item(conn, QStringLiteral("00000002"), 1, QStringLiteral("下肢装具"),
                            QStringLiteral("長下肢装具"), QStringLiteral("長下肢装具"), QStringLiteral("両側支柱"),
                            QStringLiteral("1"));
+        TemplateSeed::Mk(conn, QStringLiteral("00000002"), 1, 1, QStringLiteral("支柱"), QStringLiteral("両側金属支柱"),
+                         QStringLiteral("1"), QStringLiteral("9000"), QStringLiteral("9000"), QStringLiteral("9000"));
         TemplateSeed::Cp(conn, QStringLiteral("00000002"), 1, 1, QStringLiteral("足継手"), QStringLiteral("遊動"),
                          QStringLiteral("サンプル製作所"), QStringLiteral("A-1"), QStringLiteral("1"),
                          QStringLiteral("6000"));
@@ -175,23 +189,22 @@ public:
 
     void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left) override
     {
-        // Replaced by design: the official price rows (from the files), the selection list (from
-        // them), and the template's prices (from them and its lines as stored at run time).
-        ExpectRowsKept(fx, read, left,
-                       {QStringLiteral("価格種目"), QStringLiteral("価格基本"), QStringLiteral("価格加算"),
-                        QStringLiteral("価格要素"), QStringLiteral("価格部品"), QStringLiteral("基本要素選択"),
-                        QStringLiteral("マスタ見積情報"), QStringLiteral("マスタ見積完成要素")});
+        ExpectRowsKept(fx, read, left, Replaced());
         EXPECT_EQ(gPriceYear, QStringLiteral("2031"));
         // The workshop's own rows the other workstation added are kept beside the new official ones.
         EXPECT_EQ(fx.One("SELECT [新価格] FROM [価格部品] WHERE [ID] = 9000101"), "2500");
         EXPECT_EQ(fx.One("SELECT [名称] FROM [価格種目] WHERE [ID] = 9000101"), "他端末");
         EXPECT_EQ(fx.One("SELECT [種目] FROM [基本要素選択] WHERE [種目] = '他端末義足' AND [製作要素] = '基本価格'"),
                   "他端末義足");
-        // The template as the other workstation left it (its name, two of the part), re-priced at
-        // the new unit price.
+        // The template as the other workstation left it (its name, two of the strut and of the
+        // part), re-priced at the new unit prices: the adult price 2 × 12,000 for the strut and
+        // 2 × 5,000 for the part.
         EXPECT_EQ(fx.One("SELECT [製品名称] & '|' & [価格設定年度] & '|' & [大人価格] FROM [マスタ見積情報] "
                          "WHERE [製品ID] = '00000002'"),
-                  "他端末の名称|2031|10000");
+                  "他端末の名称|2031|34000");
+        EXPECT_EQ(fx.One("SELECT [数量] & '|' & [小人価格] & '|' & [中人価格] & '|' & [大人価格] "
+                         "FROM [マスタ見積基本製作要素] WHERE [製品ID] = '00000002'"),
+                  "2|22000|23000|24000");
         EXPECT_EQ(fx.One("SELECT [数量] & '|' & [価格] FROM [マスタ見積完成要素] WHERE [製品ID] = '00000002'"),
                   "2|10000");
     }
@@ -218,6 +231,7 @@ KELMORA_STALE_SAVE_KEPT_CASE(
       "INSERT INTO [基本要素選択] ([ID], [種目], [採型区分], [製作要素], [原材料]) "
       "VALUES (99999, '他端末義足', '他端末', '手書き', '＊')",
       "UPDATE [マスタ見積情報] SET [製品名称] = '他端末の名称' WHERE [製品ID] = '00000002'",
+      "UPDATE [マスタ見積基本製作要素] SET [数量] = 2 WHERE [製品ID] = '00000002'",
       "UPDATE [マスタ見積完成要素] SET [数量] = 2 WHERE [製品ID] = '00000002'",
       "UPDATE [システム設定] SET [設定値] = '他端末' WHERE [No] = 12"}});
 

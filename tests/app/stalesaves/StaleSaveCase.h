@@ -13,7 +13,6 @@
 #pragma once
 
 #include "platform/db/Connection.h"
-#include "support/WriteLog.h"
 #include "support/app/AppFixture.h"
 
 #include <QMap>
@@ -70,11 +69,16 @@ public:
     virtual void ExpectTypingKept(StaleSaveFixture &fx) = 0;
     // For a kept case, after the action: what the other workstation wrote is still there (read:
     // the database when the screen had read it, left: as the other workstation left it). By
-    // default every row line the other workstation changed is as it left it.
+    // default every row line the other workstation changed is as it left it, but in the tables
+    // the action replaces by design (Replaced).
     virtual void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left);
-    // Whether the action writes rows through statements (a copy of the whole file writes none
-    // that the write watch is told of).
+    // Whether the action writes rows through statements (a copy of the whole file writes none:
+    // the write watch is told of the file, "*").
     virtual bool WritesRows() const { return true; }
+    // The tables the action replaces whole by design, from what it reads at run time (a list
+    // rebuilt from the price tables, the postal dictionary from its source): rows another
+    // workstation wrote there are not kept, and the checks take the tables as looked at.
+    virtual QStringList Replaced() const { return {}; }
 };
 
 // A screen of a kept case: nothing typed aside; Run is the clerk's action with its messages
@@ -101,23 +105,26 @@ struct StaleSaveCase {
     std::function<std::unique_ptr<StaleSaveScreen>()> Make;
     QStringList Elsewhere; // written by the other workstation
     int Refusal = 901;     // the message of the refused save
+    std::string File = {}; // the case file that registers it ("LedgerCases"), as the registry names it
 };
 
 // A failing case is named by its name, not by its bytes.
 inline void PrintTo(const StaleSaveCase &c, std::ostream *os) { *os << c.Name; }
 
+// The cases, registered from the source file (__FILE__) that holds them.
 std::vector<StaleSaveCase> &StaleSaveCases();
-bool RegisterStaleSaveCase(StaleSaveCase c);
+bool RegisterStaleSaveCase(StaleSaveCase c, const char *file);
 // The kept cases, and every case of either table.
 std::vector<StaleSaveCase> &KeptCases();
-bool RegisterKeptCase(StaleSaveCase c);
+bool RegisterKeptCase(StaleSaveCase c, const char *file);
 std::vector<StaleSaveCase> EveryStaleSaveCase();
 
 // A screen's cases by their name's first part ("PrefectureList" of "PrefectureList_RowDeleted").
 QString StaleSaveScreenOf(const StaleSaveCase &c);
 
 // The tables each user action writes into the database file while the object lives, as the
-// connection's write watch tells them (the action "" for a write outside any transaction).
+// connection's write watch tells them (the action "" for a write outside any transaction; a copy
+// of the whole file is no table).
 class ActionWrites {
 public:
     explicit ActionWrites(const QString &dbPath);
@@ -132,31 +139,25 @@ private:
     std::function<void(const Connection::Write &)> m_before;
 };
 
-// What a run of a case of screen wrote and no case of that screen and action looks at (no case
-// has the other workstation write that table between the read and a save of that action), one
-// line per action: empty when every table written is looked at. A write outside any transaction
-// is named too: no action stands behind it.
+// The tables a case looks at: those its other workstation writes between the read and the save,
+// those its action replaces by design (Replaced), and those a save writes that hold nothing its
+// screen read (the numbering table; the masters a save registers what the clerk typed in, which
+// it looks up inside its own transaction).
+QSet<QString> TablesLookedAt(const StaleSaveCase &c);
+
+// What a run of a case of screen wrote and no case of that screen and action looks at
+// (TablesLookedAt), one line per action: empty when every table written is looked at. A write
+// outside any transaction is named too: no action stands behind it.
 QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QString &screen,
                            const QMap<QString, QSet<QString>> &written);
-
-// The lines of the writer registry (writers.txt) that name a function of a file, as "path<TAB>
-// function" ("*" for a whole file: a store, the database layer), whatever their kind.
-QSet<QString> WriterRegistry(const QString &file);
-
-// The actions of the whole run's write log (WriteLog::Read) that no case runs (no case's Action())
-// and that the registry does not list (a store's member a test calls outside any screen's
-// transaction is met at its callers), one line each with the tables it wrote: empty when every
-// action that wrote has a case.
-QStringList ActionsWithoutCase(const std::vector<StaleSaveCase> &cases, const QSet<QString> &registry,
-                               const QMap<QString, WriteLog::Action> &written);
 
 #define KELMORA_STALE_SAVE_CONCAT2(a, b) a##b
 #define KELMORA_STALE_SAVE_CONCAT(a, b) KELMORA_STALE_SAVE_CONCAT2(a, b)
 // Registers the case when the test program starts: KELMORA_STALE_SAVE_CASE({"Name", make, {...}});
 #define KELMORA_STALE_SAVE_CASE(...)                                                                                   \
     [[maybe_unused]] static const bool KELMORA_STALE_SAVE_CONCAT(kStaleSaveCase, __COUNTER__) =                        \
-        RegisterStaleSaveCase(StaleSaveCase __VA_ARGS__)
+        RegisterStaleSaveCase(StaleSaveCase __VA_ARGS__, __FILE__)
 // Registers a kept case: KELMORA_STALE_SAVE_KEPT_CASE({"Name", make, {...}});
 #define KELMORA_STALE_SAVE_KEPT_CASE(...)                                                                              \
     [[maybe_unused]] static const bool KELMORA_STALE_SAVE_CONCAT(kStaleSaveKeptCase, __COUNTER__) =                    \
-        RegisterKeptCase(StaleSaveCase __VA_ARGS__)
+        RegisterKeptCase(StaleSaveCase __VA_ARGS__, __FILE__)

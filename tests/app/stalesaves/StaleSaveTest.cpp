@@ -2,7 +2,11 @@
 // and its save (refused, every table as the other workstation left it), and without it (stored).
 #include "app/stalesaves/StaleSaveCase.h"
 
+#include "app/stalesaves/SuiteWrites.h"
+#include "core/DatabaseInstaller.h"
 #include "core/basDataAccess.h"
+#include "platform/db/DatabaseFile.h"
+#include "support/WriteLog.h"
 #include "support/app/SecondWorkstation.h"
 #include "support/app/StoreChecks.h"
 
@@ -20,8 +24,16 @@ std::vector<StaleSaveCase> &StaleSaveCases()
     return cases;
 }
 
-bool RegisterStaleSaveCase(StaleSaveCase c)
+namespace {
+
+// The case file a case's source is, as the registry names it: "LedgerCases".
+std::string CaseFileOf(const char *file) { return QFileInfo(QString::fromUtf8(file)).completeBaseName().toStdString(); }
+
+} // namespace
+
+bool RegisterStaleSaveCase(StaleSaveCase c, const char *file)
 {
+    c.File = CaseFileOf(file);
     StaleSaveCases().push_back(std::move(c));
     return true;
 }
@@ -44,8 +56,9 @@ std::vector<StaleSaveCase> &KeptCases()
     return cases;
 }
 
-bool RegisterKeptCase(StaleSaveCase c)
+bool RegisterKeptCase(StaleSaveCase c, const char *file)
 {
+    c.File = CaseFileOf(file);
     KeptCases().push_back(std::move(c));
     return true;
 }
@@ -95,7 +108,7 @@ void ExpectRowsKept(StaleSaveFixture &fx, const QString &read, const QString &le
 
 void StaleSaveScreen::ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left)
 {
-    ExpectRowsKept(fx, read, left);
+    ExpectRowsKept(fx, read, left, Replaced());
 }
 
 QString StaleSaveScreenOf(const StaleSaveCase &c)
@@ -110,7 +123,7 @@ ActionWrites::ActionWrites(const QString &dbPath) : m_file(QFileInfo(dbPath).can
     m_before = Connection::SetWriteWatch([this](const Connection::Write &w) {
         if (m_before)
             m_before(w);
-        if (QFileInfo(w.File).canonicalFilePath() == m_file)
+        if (w.Table != QLatin1String("*") && QFileInfo(w.File).canonicalFilePath() == m_file)
             m_tables[w.Action].insert(w.Table);
     });
 }
@@ -118,24 +131,6 @@ ActionWrites::ActionWrites(const QString &dbPath) : m_file(QFileInfo(dbPath).can
 ActionWrites::~ActionWrites() { Connection::SetWriteWatch(std::move(m_before)); }
 
 namespace {
-
-// The tables the other workstation writes in any case of the screen whose save runs action:
-// where that save is checked against a change made elsewhere.
-QSet<QString> LookedAt(const std::vector<StaleSaveCase> &cases, const QString &screen, const QString &action)
-{
-    static const QRegularExpression table(
-        QStringLiteral("(?:UPDATE|INSERT\\s+INTO|DELETE\\s+FROM)\\s+\\[?([^\\]\\s(]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QSet<QString> looked;
-    for (const StaleSaveCase &c : cases) {
-        if (StaleSaveScreenOf(c) != screen || c.Make()->Action() != action)
-            continue;
-        for (const QString &sql : c.Elsewhere)
-            for (auto m = table.globalMatch(sql); m.hasNext();)
-                looked.insert(m.next().captured(1));
-    }
-    return looked;
-}
 
 // Tables a save writes that hold nothing a screen read: the numbering table (a number is drawn
 // inside the save that uses it).
@@ -153,20 +148,38 @@ const QMap<QString, QSet<QString>> kRegisteredTyped = {
 
 } // namespace
 
+QSet<QString> TablesLookedAt(const StaleSaveCase &c)
+{
+    static const QRegularExpression table(
+        QStringLiteral("(?:UPDATE|INSERT\\s+INTO|DELETE\\s+FROM)\\s+\\[?([^\\]\\s(]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> looked = kNothingRead + kRegisteredTyped.value(StaleSaveScreenOf(c));
+    for (const QString &sql : c.Elsewhere)
+        for (auto m = table.globalMatch(sql); m.hasNext();)
+            looked.insert(m.next().captured(1));
+    const QStringList replaced = c.Make()->Replaced();
+    return looked + QSet<QString>(replaced.begin(), replaced.end());
+}
+
 QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QString &screen,
                            const QMap<QString, QSet<QString>> &written)
 {
     QStringList findings;
     for (auto it = written.cbegin(); it != written.cend(); ++it) {
-        QStringList unlooked = (it.value() - kNothingRead - kRegisteredTyped.value(screen)).values();
         if (it.key().isEmpty()) {
+            QStringList unlooked = (it.value() - kNothingRead - kRegisteredTyped.value(screen)).values();
             unlooked.sort();
             if (!unlooked.isEmpty())
                 findings << QStringLiteral("a save of %1 writes %2 outside any transaction")
                                 .arg(screen, unlooked.join(QStringLiteral(", ")));
             continue;
         }
-        unlooked = (QSet<QString>(unlooked.begin(), unlooked.end()) - LookedAt(cases, screen, it.key())).values();
+        // The tables any case of the screen whose save runs the action looks at.
+        QSet<QString> looked;
+        for (const StaleSaveCase &c : cases)
+            if (StaleSaveScreenOf(c) == screen && c.Make()->Action() == it.key())
+                looked |= TablesLookedAt(c);
+        QStringList unlooked = (it.value() - looked).values();
         unlooked.sort();
         if (!unlooked.isEmpty())
             findings << QStringLiteral("%1 on %2 writes %3 where no case of that action changes a row elsewhere")
@@ -175,47 +188,16 @@ QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QStrin
     return findings;
 }
 
-QSet<QString> WriterRegistry(const QString &file)
-{
-    QSet<QString> lines;
-    QFile registry(file);
-    if (!registry.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QString &line : QString::fromUtf8(registry.readAll()).split(QLatin1Char('\n'))) {
-        const QStringList parts = line.simplified().split(QLatin1Char(' '));
-        if (parts.size() < 3 || parts[0].startsWith(QLatin1Char('#')))
-            continue;
-        if (parts[0] == QLatin1String("runner"))
-            lines.insert(parts[1] + QStringLiteral("\t*"));
-        else if (parts[0] != QLatin1String("ignore"))
-            lines.insert(parts[1] + QLatin1Char('\t') + parts[2]);
-    }
-    return lines;
-}
-
-QStringList ActionsWithoutCase(const std::vector<StaleSaveCase> &cases, const QSet<QString> &registry,
-                               const QMap<QString, WriteLog::Action> &written)
-{
-    QSet<QString> run;
-    for (const StaleSaveCase &c : cases)
-        run.insert(c.Make()->Action());
-    QStringList findings;
-    for (auto it = written.cbegin(); it != written.cend(); ++it) {
-        const QString &file = it.value().File;
-        // The registry names a function of an anonymous namespace as its file defines it.
-        const QString defined = QString(it.key()).remove(QStringLiteral("{anonymous}::"));
-        if (run.contains(it.key()) || registry.contains(file + QLatin1Char('\t') + defined) ||
-            registry.contains(file + QStringLiteral("\t*")))
-            continue;
-        QStringList tables = it.value().Tables.values();
-        tables.sort();
-        findings << QStringLiteral("%1 (%2) writes %3 and no stale-save case runs it")
-                        .arg(it.key(), file, tables.join(QStringLiteral(", ")));
-    }
-    return findings;
-}
-
 namespace {
+
+// The tables of the installed database.
+QSet<QString> InstalledTables()
+{
+    QSet<QString> tables;
+    for (const DatabaseFile::TableColumns &t : DatabaseFile::SchemaOfScript(DatabaseInstaller::InstalledScript()))
+        tables.insert(t.Table);
+    return tables;
+}
 
 // Leaves out the tables an action made and dropped again inside its own transaction (the price
 // revision's work tables): no other workstation ever saw them.
@@ -238,7 +220,10 @@ TEST_P(StaleSaveTest, ChangedElsewhereStoresNothing)
     screen->TypeAside(*this);
     OnSecondWorkstation(DbPath(), c.Elsewhere);
     const QString stored = DatabaseText(Conn());
-    screen->EditAndSave(*this, StaleSaveOutcome::Refused, c.Refusal);
+    {
+        WriteLog::CaseScope running(QString::fromStdString(c.Name));
+        screen->EditAndSave(*this, StaleSaveOutcome::Refused, c.Refusal);
+    }
     Msgs().Verify();
     EXPECT_EQ(DatabaseText(Conn()), stored);
     screen->ExpectTypingKept(*this);
@@ -256,6 +241,7 @@ TEST_P(StaleSaveTest, UnchangedElsewhereStores)
     QMap<QString, QSet<QString>> written;
     {
         ActionWrites noted(DbPath());
+        WriteLog::CaseScope running(QString::fromStdString(c.Name));
         screen->EditAndSave(*this, StaleSaveOutcome::Stored, c.Refusal);
         written = WithoutWorkTables(noted.Tables(), Conn());
     }
@@ -285,6 +271,7 @@ TEST_P(StaleSaveKeptTest, ChangedElsewhereIsKept)
     QMap<QString, QSet<QString>> written;
     {
         ActionWrites noted(DbPath());
+        WriteLog::CaseScope running(QString::fromStdString(c.Name));
         screen->EditAndSave(*this, StaleSaveOutcome::Kept, 0);
         written = WithoutWorkTables(noted.Tables(), Conn());
     }
@@ -307,22 +294,28 @@ INSTANTIATE_TEST_SUITE_P(EveryKeepingAction, StaleSaveKeptTest, ::testing::Value
 INSTANTIATE_TEST_SUITE_P(EveryWritingScreen, StaleSaveTest, ::testing::ValuesIn(StaleSaveCases()),
                          [](const ::testing::TestParamInfo<StaleSaveCase> &info) { return info.param.Name; });
 
-// After the whole run (the cleanup of the write log's fixture, tests/CMakeLists.txt): every user
-// action any test program ran that wrote the program's database has a case here.
+// After the whole run (the cleanup of the write log's fixture, tests/CMakeLists.txt): every
+// action of the program any test program ran that wrote the program's database has a case here
+// that runs it and looks at every table it wrote (SuiteWrites.h says what is checked). A run that
+// keeps the log has written something; a log with nothing in it fails.
 TEST(StaleSaveSuiteWrites, EveryActionThatWroteHasACase)
 {
     const QString folder = qEnvironmentVariable("KELMORA_WRITE_LOG");
     if (qEnvironmentVariableIsEmpty("KELMORA_WRITE_LOG_CHECK") || folder.isEmpty())
         GTEST_SKIP() << "run after the others when the run keeps a write log (KELMORA_WRITE_LOG)";
-    const QMap<QString, WriteLog::Action> written = WriteLog::Read(folder);
-    // (A run of tests that write nothing, ctest -R: nothing to check.)
-    if (written.isEmpty())
-        GTEST_SKIP() << "nothing in the write log of " << folder.toStdString();
-    const QSet<QString> registry =
-        WriterRegistry(QStringLiteral(KELMORA_SOURCE_DIR "/tests/app/stalesaves/writers.txt"));
-    ASSERT_FALSE(registry.isEmpty());
-    const QStringList findings = ActionsWithoutCase(EveryStaleSaveCase(), registry, written);
-    EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
+    int unread = 0;
+    const QList<WriteLog::Write> writes = WriteLog::Read(folder, &unread);
+    EXPECT_EQ(unread, 0) << "lines of the write log in " << folder.toStdString() << " do not read as writes";
+    const SuiteWrites::Registry registry =
+        SuiteWrites::ReadRegistry(QStringLiteral(KELMORA_SOURCE_DIR "/tests/app/stalesaves/writers.txt"));
+    ASSERT_FALSE(registry.Stores.isEmpty());
+    SuiteWrites::Places places;
+    places.Load(writes, QStringLiteral(KELMORA_SOURCE_DIR "/tests/scripts/stale_save_writers.py"));
+    const QStringList findings =
+        SuiteWrites::Findings(writes, registry, EveryStaleSaveCase(), places, InstalledTables());
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " finding(s) in the write log of " << folder.toStdString()
+                                    << ":\n"
+                                    << findings.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The check behind every case's stored run, shown on a fixture action: a table the action writes
 // that no case of that action looks at is named, and so is a write outside any transaction. And
-// the check after the whole run: an action of the program that wrote and that no case runs.
+// the check after the whole run (SuiteWrites.h), shown on the fixture screen of
+// tests/fixtures/writelog, whose buttons write the way a new screen could.
 #include "app/stalesaves/StaleSaveCase.h"
 
+#include "app/stalesaves/SuiteWrites.h"
 #include "core/basDataAccess.h"
-#include "core/basSchemaUpgrade.h"
+#include "fixturescreens/frmWriteFixture.h"
 #include "support/WriteLog.h"
 
 #include <QTemporaryDir>
@@ -40,13 +42,6 @@ public:
     QString Action() const override { return QStringLiteral("frmOther::Save"); }
 };
 
-// A screen whose action is the schema upgrade.
-class UpgradeScreen : public FixtureScreen {
-public:
-    QString Action() const override { return QStringLiteral("UpgradeDatabaseSchema"); }
-};
-
-std::unique_ptr<StaleSaveScreen> MakeUpgradeScreen() { return std::make_unique<UpgradeScreen>(); }
 std::unique_ptr<StaleSaveScreen> MakeFixtureScreen() { return std::make_unique<FixtureScreen>(); }
 std::unique_ptr<StaleSaveScreen> MakeOtherActionScreen() { return std::make_unique<OtherActionScreen>(); }
 
@@ -89,62 +84,138 @@ TEST_F(StaleSaveFixture, CheckNamesATableAnActionWritesThatNoCaseOfItLooksAt)
               QStringList({"a save of Fixture writes 装具 outside any transaction"}));
 }
 
-// The write log records the program's own actions only (the schema upgrade here, not the test's
-// fixture action), each table once; the check names an action of the log that no case runs, and
-// nothing once a case runs it.
-TEST_F(StaleSaveFixture, RunLogNamesAnActionThatWroteWithoutACase)
+// The check after the run, on the writes of the fixture screen's buttons (its file is a
+// program's to the check): every action is named by its file and function with what it wrote,
+// and held to the cases that ran it.
+class SuiteWriteCheckTest : public StaleSaveFixture {
+protected:
+    // The findings of the writes made by run, logged apart from the run's own log; each without
+    // the tests it names ("(test_app_stalesaves …)").
+    QStringList Findings(const std::function<void(frmWriteFixture &)> &run, const std::vector<StaleSaveCase> &cases,
+                         const QList<SuiteWrites::Registry::Covered> &covered = {})
+    {
+        QTemporaryDir folder;
+        EXPECT_TRUE(folder.isValid());
+        Connection::WriteWatch suite = Connection::SetWriteWatch({});
+        WriteLog::Install(folder.path());
+        frmWriteFixture screen(Conn());
+        run(screen);
+        Connection::SetWriteWatch(std::move(suite));
+        const QList<WriteLog::Write> writes = WriteLog::Read(folder.path());
+        SuiteWrites::Registry registry =
+            SuiteWrites::ReadRegistry(QStringLiteral(KELMORA_SOURCE_DIR "/tests/app/stalesaves/writers.txt"));
+        registry.Path = QStringLiteral("writers.txt");
+        registry.CoveredLines = covered;
+        SuiteWrites::Places places;
+        places.Load(writes, QStringLiteral(KELMORA_SOURCE_DIR "/tests/scripts/stale_save_writers.py"));
+        QStringList findings =
+            SuiteWrites::Findings(writes, registry, cases, places,
+                                  {"法別", "装具", "請求先", "価格部品", "価格基本", "採番", "顧客見積情報"});
+        for (QString &f : findings)
+            f = f.section(QStringLiteral(" (test_app_stalesaves"), 0, 0);
+        return findings;
+    }
+
+    void SetUp() override
+    {
+        StaleSaveFixture::SetUp();
+        Exec({"INSERT INTO [法別] ([法別No], [法別], [順番], [有効Flg]) VALUES (951, '見本', '1', 0)"});
+    }
+};
+
+// A case of the fixture screen: its buttons run inside the case's action.
+StaleSaveCase FixtureCase(const char *name, const char *file, QStringList elsewhere)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    Connection::WriteWatch before = WriteLog::Install(folder.path());
-    WriteFixtureRows(Conn(), {"INSERT INTO [装具] ([装具No], [装具], [順番]) VALUES (951, '見本', '1')"});
-    Exec({"UPDATE [システム設定] SET [設定値] = '020104' WHERE [No] = 99"});
-    UpgradeDatabaseSchema();
-    UpgradeDatabaseSchema();
-    Connection::SetWriteWatch(std::move(before));
-    const QMap<QString, WriteLog::Action> written = WriteLog::Read(folder.path());
-    ASSERT_EQ(written.keys(), QStringList({"UpgradeDatabaseSchema"}));
-    EXPECT_EQ(written.value("UpgradeDatabaseSchema").File, "src/core/basSchemaUpgrade.cpp");
-    EXPECT_TRUE(written.value("UpgradeDatabaseSchema").Tables.contains("システム設定"));
+    return StaleSaveCase{name, MakeFixtureScreen, std::move(elsewhere), 901, file};
+}
 
-    // Neither a case of the action nor a line of the registry for it or its file: named.
-    std::vector<StaleSaveCase> cases{
-        {"Fixture_ClaimChanged", MakeFixtureScreen, {"UPDATE [請求先] SET [電話] = '1' WHERE [請求先No] = 951"}}};
-    QSet<QString> registry{"src/core/basSchemaUpgrade.cpp\tRunSteps", "src/core/other.cpp\tUpgradeDatabaseSchema"};
-    const QStringList findings = ActionsWithoutCase(cases, registry, written);
-    ASSERT_EQ(findings.size(), 1);
-    EXPECT_TRUE(findings[0].startsWith("UpgradeDatabaseSchema (src/core/basSchemaUpgrade.cpp) writes "))
-        << findings[0].toStdString();
-    EXPECT_TRUE(findings[0].endsWith(" and no stale-save case runs it")) << findings[0].toStdString();
-    // A case that runs it, a registry line for it, or for its whole file (a store): nothing.
-    cases.push_back({"Fixture_Upgrade", MakeUpgradeScreen, {}});
-    EXPECT_TRUE(ActionsWithoutCase(cases, registry, written).isEmpty());
-    cases.pop_back();
-    EXPECT_TRUE(ActionsWithoutCase(
-                    cases, registry + QSet<QString>{"src/core/basSchemaUpgrade.cpp\tUpgradeDatabaseSchema"}, written)
-                    .isEmpty());
-    EXPECT_TRUE(
-        ActionsWithoutCase(cases, registry + QSet<QString>{"src/core/basSchemaUpgrade.cpp\t*"}, written).isEmpty());
-    // A function of an anonymous namespace is listed by its own name.
-    const QMap<QString, WriteLog::Action> install{
-        {"{anonymous}::Install", {"src/core/DatabaseInstaller.cpp", {"採番"}}}};
-    EXPECT_EQ(ActionsWithoutCase(cases, registry, install).size(), 1);
-    EXPECT_TRUE(ActionsWithoutCase(cases, registry + QSet<QString>{"src/core/DatabaseInstaller.cpp\tInstall"}, install)
-                    .isEmpty());
+// Each hole of a check by bare names: a store's member as the action, writes outside a
+// transaction, one action for every price table, a file-local function passing for the ledger's
+// save, two file-local functions of one name taken as one.
+TEST_F(SuiteWriteCheckTest, NamesEveryActionByItsFileAndFunction)
+{
+    const QStringList findings = Findings(
+        [](frmWriteFixture &s) {
+            s.cmdNewLaw_Click();
+            s.cmdRenameLaw_Click();
+            s.cmdMark_Click();
+            s.cmdNewPart_Click();
+            s.cmdNewBase_Click();
+            s.cmdLedger_Click();
+            s.cmdRowsHere_Click();
+            {
+                WriteLog::CaseScope running(QStringLiteral("Fixture_RowsThere"));
+                s.cmdRowsThere_Click();
+            }
+        },
+        {FixtureCase("Fixture_RowsThere", "FixtureCases", {"UPDATE [装具] SET [順番] = '3' WHERE [装具No] = 951"})});
+    const QString screen = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp ");
+    EXPECT_EQ(findings,
+              QStringList({
+                  screen + "frmWriteFixture::cmdMark_Click writes 装具 outside any transaction",
+                  screen + "frmWriteFixture::cmdRenameLaw_Click writes 法別 outside any transaction",
+                  screen + "SaveRows writes 装具 and no stale-save case runs it",
+                  screen + "SaveUrikake writes 顧客見積情報 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdMark_Click writes 装具 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdNewBase_Click writes 価格基本, 採番 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdNewLaw_Click writes 法別 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdNewPart_Click writes 価格部品, 採番 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdRenameLaw_Click writes 法別 and no stale-save case runs it",
+              }))
+        << findings.join(QLatin1Char('\n')).toStdString();
+}
 
-    // The registry as the file gives it: every kind of line but ignore, runners as whole files.
-    const QSet<QString> listed = WriterRegistry(KELMORA_SOURCE_DIR "/tests/app/stalesaves/writers.txt");
-    EXPECT_TRUE(listed.contains("src/core/basSchemaUpgrade.cpp\tUpgradeDatabaseSchema"));
-    EXPECT_TRUE(listed.contains("src/masters/clsClaimManager.cpp\t*"));
-    EXPECT_TRUE(listed.contains("src/platform/db/Connection.cpp\t*"));
-    EXPECT_FALSE(listed.contains("SaveValue\tthe"));
+// A table the action wrote that no case of it looks at is named; a covered line holds only where
+// a case of the file it names ran the function.
+TEST_F(SuiteWriteCheckTest, HoldsTablesAndCoveredLinesToTheCasesThatRan)
+{
+    const auto run = [](frmWriteFixture &s) {
+        WriteLog::CaseScope running(QStringLiteral("Fixture_ClaimChanged"));
+        s.cmdTwoTables_Click();
+    };
+    const std::vector<StaleSaveCase> cases{
+        FixtureCase("Fixture_ClaimChanged", "FixtureCases",
+                    {"UPDATE [請求先] SET [電話] = '1' WHERE [請求先No] = 951"}),
+        FixtureCase("Other_DeviceChanged", "OtherCases", {"DELETE FROM [装具] WHERE [装具No] = 951"})};
+    const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
+    const QList<SuiteWrites::Registry::Covered> covered{
+        {file, "frmWriteFixture::cmdTwoTables_Click", {"OtherCases"}, 7},
+        {file, "frmWriteFixture::cmdTwoTables_Click", {"FixtureCases"}, 8}};
+    EXPECT_EQ(Findings(run, cases, covered),
+              QStringList({file + " frmWriteFixture::cmdTwoTables_Click writes 装具 where none of its cases "
+                                  "(Fixture_ClaimChanged) has another workstation change a row, nor names the table "
+                                  "as replaced by design",
+                           "writers.txt:7: covered " + file +
+                               " frmWriteFixture::cmdTwoTables_Click names OtherCases, but no case there ran it in "
+                               "this run"}));
 
-    EXPECT_EQ(WriteLog::ProgramSource("/work/kelmora/src/core/basSchemaUpgrade.cpp"), "src/core/basSchemaUpgrade.cpp");
-    EXPECT_EQ(WriteLog::ProgramSource("../../src/core/basSchemaUpgrade.cpp"), "src/core/basSchemaUpgrade.cpp");
-    EXPECT_EQ(WriteLog::ProgramSource("src/core/basSchemaUpgrade.cpp"), "src/core/basSchemaUpgrade.cpp");
-    EXPECT_EQ(WriteLog::ProgramSource("/work/kelmora/tests/app/stalesaves/WriteCheckTest.cpp"), "");
-    EXPECT_EQ(WriteLog::ProgramSource("/work/src/kelmora/tests/app/WriteCheckTest.cpp"), "");
-    EXPECT_EQ(WriteLog::ProgramSource(""), "");
+    // A second case of it that looks at 装具, run too: nothing left of it.
+    std::vector<StaleSaveCase> more = cases;
+    more.push_back(FixtureCase("Fixture_DeviceChanged", "FixtureCases", {"DELETE FROM [装具] WHERE [装具No] = 951"}));
+    EXPECT_EQ(Findings(
+                  [&run](frmWriteFixture &s) {
+                      run(s);
+                      WriteLog::CaseScope running(QStringLiteral("Fixture_DeviceChanged"));
+                      s.cmdTwoTables_Click();
+                  },
+                  more, {covered[1]}),
+              QStringList());
+}
+
+// A log kept and empty is a finding, not a run that passes; so is a log whose program was built
+// again since it wrote (its addresses name other code now).
+TEST(SuiteWriteCheck, AnEmptyLogOrARebuiltProgramFails)
+{
+    EXPECT_EQ(SuiteWrites::Findings({}, {}, {}, {}, {}),
+              QStringList({"the write log holds no write: the run wrote nothing into a program's database, or no test "
+                           "program kept the log"}));
+    const QString program = QCoreApplication::applicationFilePath();
+    const QList<WriteLog::Write> writes{{program, "1", "T.T", "", "装具", true, false, "", "", 0, {"1234"}}};
+    SuiteWrites::Places places;
+    places.Load(writes, QStringLiteral(KELMORA_SOURCE_DIR "/tests/scripts/stale_save_writers.py"));
+    EXPECT_EQ(SuiteWrites::Findings(writes, {}, {}, places, {}),
+              QStringList({program + " was built again after it wrote to the log: its writes are not read (run the "
+                                     "tests again)"}));
 }
 
 } // namespace

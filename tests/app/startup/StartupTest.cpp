@@ -18,6 +18,7 @@
 #include "platform/widgets/AppEventFilter.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestMount.h"
+#include "support/WatchedPipe.h"
 #include "support/app/AppFixture.h"
 #include "support/app/SqliteShell.h"
 #include "support/app/StoreChecks.h"
@@ -26,8 +27,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -524,10 +527,17 @@ TEST_F(StartupTest, AFirstStartThatCannotClearItsMarkMakesNoDatabase)
     refusesAndKeepsAll(QStringLiteral("アクセスが許可されていません。"));
 }
 
-// A start that was killed while it made the database leaves its temporary file; the next start
-// removes it (and its journal), but never one another start is still filling.
+// A start that was killed while it made the database leaves its temporary file, and so do a
+// settings write and an amount check killed half way (beside the settings file, in the log
+// folder); the next start removes them (and a copy's journal), but never one another start or
+// program is still filling, nor a file that is not the program's own.
 TEST_F(StartupTest, LeftoverTemporaryFilesOfACreationAreRemoved)
 {
+    Folder().WriteFile(QStringLiteral(".Kelmora.ini.Ab12Cd"), QByteArray("[DB]\nkilled half way"));
+    Folder().WriteFile(QStringLiteral("log/.見積明細チェック20260331-17-45.txt.Ab12Cd"), QByteArray("killed"));
+    Folder().WriteFile(QStringLiteral(".notes.txt.Ab12Cd"), QByteArray("not the program's"));
+    FileSystem::OwnTempFile settingsInUse;
+    ASSERT_TRUE(settingsInUse.Create(IniPath()));
     const QString folder = QFileInfo(DbPath()).absolutePath();
     Folder().WriteFile(QStringLiteral("data/.Kelmora.mdb.Ab12Cd"), QByteArray("half made"));
     Folder().WriteFile(QStringLiteral("data/.Kelmora.mdb.Ab12Cd-journal"), QByteArray("journal"));
@@ -545,6 +555,69 @@ TEST_F(StartupTest, LeftoverTemporaryFilesOfACreationAreRemoved)
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     left.sort();
     EXPECT_EQ(left.join(u'|').toStdString(), expected.join(u'|').toStdString());
+    EXPECT_EQ(QDir(Folder().Path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^[.]")),
+              (QStringList{QFileInfo(settingsInUse.Path()).fileName(), QStringLiteral(".notes.txt.Ab12Cd")}));
+    EXPECT_EQ(QDir(LogFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("見積明細チェック")),
+              QStringList());
+}
+
+// What stands under the settings file's or the database's name that is no regular file (a folder,
+// a named pipe, a link to a pipe) stops the start naming it and what stands there: it is never
+// opened (nothing waits for a pipe's writer), no other settings file is taken in its place, and
+// no database is made.
+TEST_F(StartupTest, AFolderOrAPipeWhereTheSettingsOrTheDatabaseStandIsNamed)
+{
+    const QString odd = QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。");
+    const QString oddLink =
+        QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく、%2を指すシンボリックリンクです。");
+    const QString elsewhere = Folder().FilePath(QStringLiteral("elsewhere"));
+    const auto linkTo = [](const QString &to, const QString &at) {
+        return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()) == 0;
+    };
+    const struct {
+        const char *what;
+        QString at; // the name that holds something else
+        bool pipe;  // a named pipe there (else a folder); through a link when linked
+        bool linked;
+        QString message;
+    } cases[] = {
+        {"settings file: a folder", IniPath(), false, false, odd.arg(IniPath(), QStringLiteral("フォルダ"))},
+        {"settings file: a pipe", IniPath(), true, false, odd.arg(IniPath(), QStringLiteral("名前付きパイプ"))},
+        {"settings file: a link to a pipe", IniPath(), true, true,
+         oddLink.arg(IniPath(), QStringLiteral("名前付きパイプ"))},
+        {"database: a pipe", DbPath(), true, false, odd.arg(DbPath(), QStringLiteral("名前付きパイプ"))},
+        {"database: a link to a pipe", DbPath(), true, true, oddLink.arg(DbPath(), QStringLiteral("名前付きパイプ"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteIni(FirstStartIniText());
+        QDir().mkpath(QFileInfo(DbPath()).absolutePath());
+        QFile::remove(c.at);
+        std::unique_ptr<WatchedPipe> pipe;
+        const QString real = c.linked ? elsewhere : c.at;
+        if (c.pipe) {
+            pipe = std::make_unique<WatchedPipe>(real);
+            ASSERT_TRUE(pipe->Made());
+        } else {
+            ASSERT_TRUE(QDir().mkpath(real));
+        }
+        if (c.linked) {
+            ASSERT_TRUE(linkTo(real, c.at));
+        }
+        Msgs().ExpectMsg(901, c.message);
+        EXPECT_EQ(Main(), kExitStartFailed);
+        Msgs().Verify();
+        EXPECT_EQ(MainWindow(), nullptr);
+        if (pipe) {
+            EXPECT_FALSE(pipe->Release()) << "the pipe was opened";
+        }
+        EXPECT_EQ(QDir(QFileInfo(DbPath()).absolutePath())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  c.at == DbPath() ? QStringList{QStringLiteral("Kelmora.mdb")} : QStringList());
+        QFile::remove(c.at);
+        QDir().rmdir(c.at);
+        QFile::remove(elsewhere);
+    }
 }
 
 // A settings file with a stray byte and a CP932 comment keeps every byte of its other lines when

@@ -21,10 +21,17 @@
 #include "reports/clsReportManager.h"
 #include "ui/basListFile.h"
 #include "core/basError.h"
+#include "platform/report/preview/ReportPreview.h"
+#include "reports/lists/repStOrderSales.h"
 #include "support/TestMount.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -368,6 +375,79 @@ TEST_F(ExportSafetyTest, EveryListFileRefusesALinkAPipeAndAFullDisk)
     // Both kinds were met.
     EXPECT_TRUE(std::any_of(whole.cbegin(), whole.cend(), [](const QByteArray &b) { return b.size() <= 4096; }));
     EXPECT_TRUE(std::any_of(whole.cbegin(), whole.cend(), [](const QByteArray &b) { return b.size() > 4096; }));
+}
+
+// The database in use under every name that stands for it (its own, another spelling, a second
+// hard link), its journal and task mark and the settings file, chosen at every export and at the
+// preview's PDF save (its dialog answered through the one modal road): each is refused naming the
+// file and what it is, nothing says it was written, and the database and the settings file keep
+// every byte.
+TEST_F(ExportSafetyTest, TheDatabaseAndTheSettingsFileAreNeverAChosenName)
+{
+    const QString out = Folder().FilePath("out");
+    QDir().mkpath(out);
+    const QString db = DbPath();
+    const QString hardLink = out + "/一覧.csv";
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const QByteArray dbBefore = Folder().ReadFile("data/Kelmora.mdb");
+    const QByteArray iniBefore = Folder().ReadFile("Kelmora.ini");
+    const QString refused = "ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。";
+    const QString database = "このプログラムが使用中のデータベース";
+    const struct {
+        QString name, what, kept;
+    } names[] = {
+        {db, database, db},
+        {out + "/../data/Kelmora.mdb", database, db},
+        {hardLink, database, db},
+        {db + "-journal", "使用中のデータベースのジャーナル", db + "-journal"},
+        {db + "-task", "使用中のデータベースの保守作業の印", db + "-task"},
+        {IniPath(), "このプログラムの設定ファイル", IniPath()},
+    };
+    const Recordset rows = OrderSalesRows();
+    repStOrderSales report;
+    report.SetRecordset(rows);
+    ReportPreview preview(report);
+    // As the program reports a report's failures, for this test.
+    Report::SetErrorHandler([](const AppError &e) { ShowError(e); });
+    const auto handlerGoes = qScopeGuard([] { Report::SetErrorHandler(nullptr); });
+    for (const auto &n : names) {
+        SCOPED_TRACE(n.name.toStdString());
+        const QString text = refused.arg(n.name, n.what, n.kept);
+        for (const auto &[what, write] : EveryListFile()) {
+            SCOPED_TRACE(what);
+            Msgs().ExpectMsg(901, text);
+            EXPECT_FALSE(write(n.name));
+            Msgs().Verify();
+        }
+        // A dialog that does not take the one road would wait for a click: it is closed, and the
+        // expectation below names what was missed.
+        QTimer::singleShot(0, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible())
+                    dialog->reject();
+        });
+        Msgs()
+            .ExpectModal("dlgPdfSave",
+                         [&](QDialog *d) {
+                             auto *dialog = qobject_cast<QFileDialog *>(d);
+                             EXPECT_NE(dialog, nullptr);
+                             if (!dialog)
+                                 return int(QDialog::Rejected);
+                             dialog->selectFile(n.name);
+                             return int(QDialog::Accepted);
+                         })
+            .ExpectMsg(901, refused.arg(QDir::cleanPath(n.name), n.what, n.kept)); // as the dialog answers it
+        preview.ToolAction(ToolSavePdf)->trigger();
+        Msgs().Verify();
+        if (n.name == db)
+            Msgs().SaveLastPng("pdfSave_theDatabase.png");
+        EXPECT_EQ(Folder().ReadFile("data/Kelmora.mdb"), dbBefore);
+        EXPECT_EQ(Folder().ReadFile("Kelmora.ini"), iniBefore);
+    }
+    EXPECT_EQ(QDir(Folder().FilePath("data")).entryList(QDir::Files | QDir::Hidden), QStringList{"Kelmora.mdb"});
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"一覧.csv"});
+    // Another name beside the database is a name like any other.
+    EXPECT_TRUE(report.SavePdf(Folder().FilePath("data/売上.pdf")));
 }
 
 // Condition texts and other fields: the searched name of a condition line is neutralised and,

@@ -6,9 +6,12 @@
 // typed, a billing row removed, saved by 反映 or on closing; a line's price typed, saved, the
 // estimate re-opened and the line's 数量 changed; a billing row given another 請求先 of its 法別
 // (the self-paying party's typed name corrected), also with a row emptied above or below it; the
-// self-paying row emptied while another row takes 自己負担 for another name; the receivables
-// ledger: a 値引額 entered, also one below 0), each step run on the real widgets with every message
-// box answered through the test hooks. After each step:
+// self-paying row emptied while another row takes 自己負担 for another name; a row with a party
+// code given 自己負担 with the code left as it is, for the self-paying party or another person; a
+// row emptied or given another 法別, the grid left, and filled again with another person; the
+// receivables ledger: a 値引額 entered, also one below 0), each step run on the real widgets with
+// every message box answered through the test hooks (a question no step expects, the master
+// question of a billing party among them, fails the step). After each step:
 // - no estimate holds more received than its 見積総合計 unless the clerk confirmed it (or it
 //   came so);
 // - 反映 that stored stored exactly what the rows say: a paid row fully received, less the
@@ -80,6 +83,14 @@ enum class StepKind {
     SelfPayMoved,     // in the editor, a free row given 自己負担 for another name and the self-paying
                       // row emptied, saved by 反映: its money goes only when the clerk says so, the
                       // question naming both parties, never to the new one
+    SelfPayCodeLeft,  // in the editor, a row with a party code given 自己負担, the code cell left as
+                      // it is, and the self-paying party's name typed while its row is emptied (同)
+                      // or another person's (別): the row drops the code, no master question comes,
+                      // the self-paying party keeps its money, the row's former payer goes only when
+                      // the clerk says so
+    RefilledRow,      // in the editor, a billing row emptied (空) or given another 法別 (替), the grid
+                      // left, and the row filled with 自己負担 for another person, saved by 反映: the
+                      // new person is a new payer, the row's money goes only when the clerk says so
 };
 
 // One step: the estimate's row it works on (0: none or any), a text (a date, or an editor step's
@@ -148,6 +159,8 @@ public:
     void PartyChange(const Step &s);
     void NegativeDiscount(const Step &s) { EnterDiscount(s, QString::fromUtf8(s.text)); }
     void SelfPayMoved(const Step &s);
+    void SelfPayCodeLeft(const Step &s);
+    void RefilledRow(const Step &s);
 
 protected:
     // The estimates a generated sequence draws its rows from.
@@ -181,6 +194,15 @@ protected:
                       const QStringList &dropped = {}, const QStringList &named = {});
     // Leaves the billing grid of the open editor: the claim rows follow the billing rows.
     static void LeaveBillingGrid(frmCsEstimate &f);
+    // A person's name no billing row of the open editor holds.
+    static QString OtherPerson(const frmCsEstimate &f);
+    // The name of the 法別 of the number, as the billing grid offers it.
+    QString LawName(int insNo) const;
+    // Saves the open editor (SaveAndClose) and checks that each payer holds what expected says,
+    // claim by claim as "入金日|領収金額"; a stored save counts the claims of dropped that held
+    // money.
+    void SaveAndCheckMoney(frmCsEstimate &f, const Step &s, const World &before, const QStringList &expected,
+                           const QStringList &dropped, const QStringList &named);
     // Answers a question of the editor's save (the step's answer, or a drawn one), keeping what
     // it asked and answered.
     int AnswerQuestion(const MsgBoxRequest &r, QString &asked, int &answer);
@@ -231,6 +253,8 @@ protected:
         int paid = 0, takenBack = 0, refused = 0, declined = 0, confirmed = 0, editorSaves = 0, dropped = 0;
         QStringList refusals; // the texts of the refusals
         int handPrices = 0;   // re-opened hand-priced lines saved again
+        int codesLeft = 0;    // rows given 自己負担 with their party code left
+        int refilled = 0;     // rows emptied or given another 法別 and filled with another person
     } m_outcomes;
     MsgBoxHook m_prevHook;
 };
@@ -244,16 +268,20 @@ const StepKindRow kStepKinds[] = {
     {StepKind::BulkDate, "bulk date", 4, false, &ReceivedNeverExceedsProbeTest::BulkDate},
     {StepKind::Apply, "反映", 22, false, &ReceivedNeverExceedsProbeTest::Apply},
     {StepKind::Reopen, "search again", 4, false, &ReceivedNeverExceedsProbeTest::Reopen},
-    {StepKind::EditorSave, "editor 反映", 14, true, &ReceivedNeverExceedsProbeTest::EditorSave},
+    {StepKind::EditorSave, "editor 反映", 10, true, &ReceivedNeverExceedsProbeTest::EditorSave},
     {StepKind::EditorClose, "editor closed", 5, true, &ReceivedNeverExceedsProbeTest::EditorClose},
     {StepKind::LedgerDiscount, "ledger 値引額", 6, false, &ReceivedNeverExceedsProbeTest::LedgerDiscount},
-    {StepKind::RemoveClaim, "claim row removed", 8, true, &ReceivedNeverExceedsProbeTest::RemoveClaim},
-    {StepKind::HandPrice, "re-opened hand price", 5, true, &ReceivedNeverExceedsProbeTest::HandPrice},
+    {StepKind::RemoveClaim, "claim row removed", 6, true, &ReceivedNeverExceedsProbeTest::RemoveClaim},
+    {StepKind::HandPrice, "re-opened hand price", 4, true, &ReceivedNeverExceedsProbeTest::HandPrice},
     {StepKind::FirstClaim, "first billing row removed", 6, true, &ReceivedNeverExceedsProbeTest::FirstClaim},
     {StepKind::OverDiscount, "値引額 over what is open", 4, false, &ReceivedNeverExceedsProbeTest::OverDiscount},
     {StepKind::PartyChange, "請求先 changed within one 法別", 6, true, &ReceivedNeverExceedsProbeTest::PartyChange},
     {StepKind::NegativeDiscount, "negative 値引額", 4, false, &ReceivedNeverExceedsProbeTest::NegativeDiscount},
     {StepKind::SelfPayMoved, "自己負担 moved to another row", 5, true, &ReceivedNeverExceedsProbeTest::SelfPayMoved},
+    {StepKind::SelfPayCodeLeft, "自己負担 with the 請求先コード left", 4, true,
+     &ReceivedNeverExceedsProbeTest::SelfPayCodeLeft},
+    {StepKind::RefilledRow, "row emptied and filled with another person", 4, true,
+     &ReceivedNeverExceedsProbeTest::RefilledRow},
 };
 
 // The changes of the editor steps: 割引:基本割引1, 入金:claim (received in full by ＊, dated),
@@ -272,6 +300,11 @@ const char *const kPartyRows[] = {"請求先:1",    "請求先:2",    "請求先
                                   "請求先:3:上", "請求先:1:下", "請求先:2:下"};
 // What a first-row step does to the first billing row (FirstClaim).
 const char *const kFirstRowChanges[] = {"空", "替", "移"};
+// What a 請求先コード step does: the self-paying party (同) or another person (別) typed into the
+// first or second row that has a party code. What a refill step does to a row before it is filled
+// again: emptied (空) or given another 法別 (替).
+const char *const kCodeLeft[] = {"同:1", "同:2", "別:1", "別:2"};
+const char *const kRefills[] = {"空:1", "空:2", "空:3", "替:1", "替:2", "替:3"};
 // The 数量 a re-opened hand-priced line is given.
 const char *const kHandQuantities[] = {"3", "0", "2"};
 
@@ -822,14 +855,7 @@ void ReceivedNeverExceedsProbeTest::FirstClaim(const Step &s)
             expected << "|0";
         }
     }
-    if (!SaveAndClose(*f, s, before, false, {was[0]}))
-        return;
-    m_outcomes.dropped += HoldsMoney(was[0]) ? 1 : 0;
-    QStringList now;
-    const World after = ReadWorld();
-    for (const QString &claim : after.value(s.est).claims)
-        now << claim.section('|', 1);
-    EXPECT_EQ(now, expected) << "money received moved to another payer, or was dropped unasked";
+    SaveAndCheckMoney(*f, s, before, expected, {was[0]}, {});
 }
 
 void ReceivedNeverExceedsProbeTest::PartyChange(const Step &s)
@@ -873,13 +899,7 @@ void ReceivedNeverExceedsProbeTest::PartyChange(const Step &s)
     }
     if (emptied)
         expected.removeAt(emptied - 1);
-    if (!SaveAndClose(*f, s, before, false, dropped, named))
-        return;
-    m_outcomes.dropped += int(std::count_if(dropped.begin(), dropped.end(), HoldsMoney));
-    QStringList now;
-    for (const QString &claim : ReadWorld().value(s.est).claims)
-        now << claim.section('|', 1);
-    EXPECT_EQ(now, expected) << "money received moved to another payer, or was dropped unasked";
+    SaveAndCheckMoney(*f, s, before, expected, dropped, named);
 }
 
 void ReceivedNeverExceedsProbeTest::SelfPayMoved(const Step &s)
@@ -900,7 +920,7 @@ void ReceivedNeverExceedsProbeTest::SelfPayMoved(const Step &s)
     }
     if (!self || !free || self > was.size())
         return; // no self-paying row, or no room for another
-    const QString selfPay = Conn()->OpenRecordset("SELECT [法別] FROM [法別] WHERE [法別No] = 99").Value(0);
+    const QString selfPay = LawName(99);
     const QString party = g->TextMatrix(self, frmCsEstimate::BcClaimNm);
     const QString other = party == "見本 花子" ? QStringLiteral("見本 次郎") : QStringLiteral("見本 花子");
     ASSERT_TRUE(ScreenDriving::ChooseInCell(g, free, frmCsEstimate::BcInsNm, selfPay));
@@ -913,15 +933,117 @@ void ReceivedNeverExceedsProbeTest::SelfPayMoved(const Step &s)
         expected << claim.section('|', 1);
     expected.removeAt(self - 1);
     expected.insert(std::min<qsizetype>(free - 1, expected.size()), "|0");
-    const QStringList dropped{was[self - 1]};
-    if (!SaveAndClose(*f, s, before, false, dropped,
-                      {QStringLiteral("請求先：") + party, QStringLiteral("新しい請求先：") + other}))
+    SaveAndCheckMoney(*f, s, before, expected, {was[self - 1]},
+                      {QStringLiteral("請求先：") + party, QStringLiteral("新しい請求先：") + other});
+}
+
+QString ReceivedNeverExceedsProbeTest::OtherPerson(const frmCsEstimate &f)
+{
+    QStringList shown;
+    for (int r = 1; r <= frmCsEstimate::InsRows; ++r)
+        shown << f.flxIns->TextMatrix(r, frmCsEstimate::BcClaimNm);
+    for (const QString &name : {QStringLiteral("見本 花子"), QStringLiteral("見本 次郎"), QStringLiteral("見本 三郎")})
+        if (!shown.contains(name))
+            return name;
+    return QStringLiteral("見本 四郎");
+}
+
+QString ReceivedNeverExceedsProbeTest::LawName(int insNo) const
+{
+    return Conn()->OpenRecordset(QStringLiteral("SELECT [法別] FROM [法別] WHERE [法別No] = %1").arg(insNo)).Value(0);
+}
+
+void ReceivedNeverExceedsProbeTest::SaveAndCheckMoney(frmCsEstimate &f, const Step &s, const World &before,
+                                                      const QStringList &expected, const QStringList &dropped,
+                                                      const QStringList &named)
+{
+    if (!SaveAndClose(f, s, before, false, dropped, named))
         return;
-    m_outcomes.dropped += HoldsMoney(dropped[0]) ? 1 : 0;
+    m_outcomes.dropped += int(std::count_if(dropped.begin(), dropped.end(), HoldsMoney));
     QStringList now;
     for (const QString &claim : ReadWorld().value(s.est).claims)
         now << claim.section('|', 1);
     EXPECT_EQ(now, expected) << "money received moved to another payer, or was dropped unasked";
+}
+
+void ReceivedNeverExceedsProbeTest::SelfPayCodeLeft(const Step &s)
+{
+    const World before = ReadWorld();
+    const QStringList was = before[s.est].claims;
+    const QStringList how = QString::fromUtf8(s.text).split(':');
+    auto f = OpenInEditor(s.est);
+    ASSERT_TRUE(f);
+    FlexGrid *g = f->flxIns;
+    // The rows with a party code and another 法別, and the self-paying row.
+    QList<int> coded;
+    int self = 0;
+    for (int r = 1; r <= was.size() && r <= frmCsEstimate::InsRows; ++r) {
+        if (g->TextMatrix(r, frmCsEstimate::BcInsNo) == "99")
+            self = self ? self : r;
+        else if (!g->TextMatrix(r, frmCsEstimate::BcClaimCd).isEmpty())
+            coded << r;
+    }
+    if (coded.isEmpty())
+        return; // no row with a party code
+    const int k = coded.value(how.value(1).toInt() - 1, coded.front());
+    const bool moved = self && how[0] == "同";
+    const QString name = moved ? g->TextMatrix(self, frmCsEstimate::BcClaimNm) : OtherPerson(*f);
+    const QString party = g->TextMatrix(k, frmCsEstimate::BcClaimNm);
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(g, k, frmCsEstimate::BcInsNm, LawName(99)));
+    EXPECT_EQ(g->TextMatrix(k, frmCsEstimate::BcClaimCd), "") << "the code of the row's former 法別 stayed";
+    EXPECT_EQ(g->TextMatrix(k, frmCsEstimate::BcClaimNo), "");
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, k, frmCsEstimate::BcClaimNm, name));
+    if (moved) {
+        ASSERT_TRUE(ScreenDriving::ChooseInCell(g, self, frmCsEstimate::BcInsNm, QString()));
+    }
+    // Each payer's money as "入金日|領収金額" in claim order: the row's former payer's gone, the
+    // self-paying party's with it in its new row, another person's nothing.
+    QStringList expected;
+    for (const QString &claim : was)
+        expected << claim.section('|', 1);
+    expected[k - 1] = moved ? was[self - 1].section('|', 1) : QStringLiteral("|0");
+    if (moved)
+        expected.removeAt(self - 1);
+    const QStringList named =
+        HoldsMoney(was[k - 1]) && !party.isEmpty() ? QStringList{"請求先：" + party} : QStringList{};
+    ++m_outcomes.codesLeft;
+    SaveAndCheckMoney(*f, s, before, expected, {was[k - 1]}, named);
+}
+
+void ReceivedNeverExceedsProbeTest::RefilledRow(const Step &s)
+{
+    const World before = ReadWorld();
+    const QStringList was = before[s.est].claims;
+    const QStringList how = QString::fromUtf8(s.text).split(':');
+    const int k = how.value(1).toInt();
+    if (k < 1 || k > was.size())
+        return; // no such billing row
+    auto f = OpenInEditor(s.est);
+    ASSERT_TRUE(f);
+    FlexGrid *g = f->flxIns;
+    const QString insNo = g->TextMatrix(k, frmCsEstimate::BcInsNo);
+    const QString law = g->TextMatrix(k, frmCsEstimate::BcInsNm);
+    const QString party = g->TextMatrix(k, frmCsEstimate::BcClaimNm);
+    // Emptied, or given another 法別 (社保, or 共済 for a row of 社保), then left.
+    const QString first = how[0] == "替" ? LawName(insNo == "1" ? 3 : 1) : QString();
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(g, k, frmCsEstimate::BcInsNm, first));
+    LeaveBillingGrid(*f);
+    const QString other = OtherPerson(*f);
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(g, k, frmCsEstimate::BcInsNm, LawName(99)));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, k, frmCsEstimate::BcClaimNm, other));
+    // Each payer's money as "入金日|領収金額" in claim order: the new person's nothing.
+    QStringList expected;
+    for (const QString &claim : was)
+        expected << claim.section('|', 1);
+    expected[k - 1] = QStringLiteral("|0");
+    QStringList named;
+    if (HoldsMoney(was[k - 1])) {
+        named << (party.isEmpty() ? "法別：" + law : "請求先：" + party);
+        if (insNo == "99")
+            named << "新しい請求先：" + other;
+    }
+    ++m_outcomes.refilled;
+    SaveAndCheckMoney(*f, s, before, expected, {was[k - 1]}, named);
 }
 
 // ---- the driver ----
@@ -995,11 +1117,13 @@ QList<Step> ReceivedNeverExceedsProbeTest::Generate(unsigned seed, int n, const 
         if (k->editor) {
             if (!pool.editable.contains(est))
                 s.est = est = draw(pool.editable);
-            s.text = s.kind == StepKind::RemoveClaim   ? kRemovals[m_rng() % std::size(kRemovals)]
-                     : s.kind == StepKind::PartyChange ? kPartyRows[m_rng() % std::size(kPartyRows)]
-                     : s.kind == StepKind::FirstClaim  ? kFirstRowChanges[m_rng() % std::size(kFirstRowChanges)]
-                     : s.kind == StepKind::HandPrice   ? kHandQuantities[m_rng() % std::size(kHandQuantities)]
-                                                       : kChanges[m_rng() % std::size(kChanges)];
+            s.text = s.kind == StepKind::RemoveClaim       ? kRemovals[m_rng() % std::size(kRemovals)]
+                     : s.kind == StepKind::PartyChange     ? kPartyRows[m_rng() % std::size(kPartyRows)]
+                     : s.kind == StepKind::FirstClaim      ? kFirstRowChanges[m_rng() % std::size(kFirstRowChanges)]
+                     : s.kind == StepKind::HandPrice       ? kHandQuantities[m_rng() % std::size(kHandQuantities)]
+                     : s.kind == StepKind::SelfPayCodeLeft ? kCodeLeft[m_rng() % std::size(kCodeLeft)]
+                     : s.kind == StepKind::RefilledRow     ? kRefills[m_rng() % std::size(kRefills)]
+                                                           : kChanges[m_rng() % std::size(kChanges)];
         }
         if (s.kind == StepKind::LedgerDiscount)
             s.text = kDiscounts[m_rng() % std::size(kDiscounts)];
@@ -1345,6 +1469,30 @@ TEST_F(CrossPathProbeTest, RowsEmptiedAroundThePayingRow)
     EXPECT_EQ(ListsDisagree({m_a, m_b, m_c}), "");
 }
 
+// A row with a party code given 自己負担, the code left, and a row filled again with another person.
+// A's open 生活保護 row (F0001) given 自己負担 for 見本 太郎 while his row is emptied: no master
+// question, his 47,998 stays his. B's 社保 row (S0001) given 自己負担 for another person: nothing
+// held, nothing asked. C's 社保 row (its 内金 of 50,000) given 共済, the grid left, then 自己負担
+// for another person: asked about the 50,000 (declined, then confirmed). A's 自己負担 row emptied,
+// the grid left and filled with another person: asked about 47,998 naming 見本 花子 (confirmed).
+TEST_F(CrossPathProbeTest, CodeLeftOnSelfPayAndRowFilledAgain)
+{
+    using K = StepKind;
+    RunSequence({
+        {K::SelfPayCodeLeft, m_a, "同:2"},
+        {K::SelfPayCodeLeft, m_b, "別:1"},
+        {K::RefilledRow, m_c, "替:1", vbNo},
+        {K::RefilledRow, m_c, "替:1", vbYes},
+        {K::RefilledRow, m_a, "空:2", vbYes},
+    });
+    EXPECT_EQ(m_outcomes.declined, 1);
+    EXPECT_EQ(m_outcomes.dropped, 2);
+    EXPECT_EQ(Claims(m_a), (QStringList{"2026/03/25/335990", "/0"}));
+    EXPECT_EQ(Claims(m_b), (QStringList{"/0", "/0"}));
+    EXPECT_EQ(Claims(m_c), (QStringList{"/0", "/0"}));
+    EXPECT_EQ(ListsDisagree({m_a, m_b, m_c}), "");
+}
+
 // Seeded sequences of every step kind, both screens, over the three estimates and two of the list's.
 TEST_F(CrossPathProbeTest, SeededSequences)
 {
@@ -1360,6 +1508,8 @@ TEST_F(CrossPathProbeTest, SeededSequences)
         << o.declined << ", confirmed " << o.confirmed << ", editor saves " << o.editorSaves << ", dropped "
         << o.dropped;
     EXPECT_GT(o.handPrices, 0) << "no re-opened hand-priced line was saved";
+    EXPECT_GT(o.codesLeft, 0) << "no row was given 自己負担 with its party code left";
+    EXPECT_GT(o.refilled, 0) << "no row was filled again with another person";
 }
 
 } // namespace

@@ -166,6 +166,85 @@ TEST_F(CsEstimateElsewhereTest, QuestionsAreAskedWithNothingHeld)
     }
 }
 
+// The questions about the money come after the registrations, on the payers as stored, and
+// while nothing is held too: a claim holding money dropped (answered Yes) and received above the
+// total (answered Yes) each let another workstation and another program store at once, and the
+// save then goes through; a payment another workstation stores meanwhile refuses it.
+TEST_F(CsEstimateElsewhereTest, MoneyQuestionsAreAskedWithNothingHeld)
+{
+    const QString dropped = QStringLiteral("入金済の請求が削除されます。");
+    const struct {
+        const char *name;
+        std::function<void(frmCsEstimate &)> change;
+        QString question; // the beginning of the question's text
+        bool paidElsewhere;
+        QString stored;
+        QString expected;
+    } cases[] = {
+        {"a claim holding money dropped",
+         [](frmCsEstimate &f) {
+             ASSERT_TRUE(ScreenDriving::ChooseInCell(f.flxIns, 3, frmCsEstimate::BcInsNm, QString()));
+         },
+         dropped, false, "SELECT COUNT(*) FROM [顧客見積請求]", "2"},
+        {"received above the total",
+         [](frmCsEstimate &f) {
+             f.cmdMovePrice[1]->click();
+             f.idtPayDate[1]->SetValue(QStringLiteral("2026/04/10"));
+             WidgetKit::SetComboText(f.cboDiscount1, QStringLiteral("70"));
+         },
+         QStringLiteral("領収金額の合計"), false, "SELECT SUM([領収金額]) FROM [顧客見積請求]", "479985"},
+        {"a claim paid elsewhere while the question is up",
+         [](frmCsEstimate &f) {
+             ASSERT_TRUE(ScreenDriving::ChooseInCell(f.flxIns, 3, frmCsEstimate::BcInsNm, QString()));
+         },
+         dropped, true, "SELECT COUNT(*) FROM [顧客見積請求]", "3"},
+    };
+    SampleEstimatesOfOneCustomer samples;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleEstimate s = MakeSampleEstimate();
+        samples.Store(s);
+        const QString estId = s.Est.EstId;
+        const QString key = " WHERE [見積ID] = '" + estId + "'";
+        const QString whose = "見積番号 " + One("SELECT [見積番号] FROM [顧客見積情報]" + key) + "（見本　太郎）";
+        auto f = Open(1, estId);
+        c.change(*f);
+        m_othersSaved = 0;
+        TransLevelAtMessages levels(Conn());
+        // While the question is up (answered Yes): the others store, or another workstation pays
+        // claim 2.
+        bool asked = false;
+        const MsgBoxHook answer = SetMsgBoxHook([&](const MsgBoxRequest &r) {
+            if (!r.Prompt.startsWith(c.question))
+                return answer(r);
+            EXPECT_FALSE(asked) << "asked twice";
+            asked = true;
+            EXPECT_EQ(Conn()->TransLevel(), 0);
+            if (!c.paidElsewhere) {
+                OthersSaveAtOnce();
+            } else {
+                OnSecondWorkstation(DbPath(), {"UPDATE [顧客見積請求] SET [入金日] = #2026/04/05#, [領収金額] = "
+                                               "[請求金額]" +
+                                               key + " AND [請求No] = 2"});
+                m_afterOther = Snapshot();
+            }
+            return int(vbYes);
+        });
+        Msgs().ExpectMsg(c.paidElsewhere ? 901 : 902,
+                         c.paidElsewhere ? clsReadStamp::ChangedText(whose) : QStringLiteral("保存しました。"));
+        f->cmdExec->click();
+        SetMsgBoxHook(answer);
+        Msgs().Verify();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(levels.Levels, QList<int>{0});
+        EXPECT_EQ(m_othersSaved, c.paidElsewhere ? 0 : 1);
+        if (c.paidElsewhere) {
+            EXPECT_EQ(Snapshot(), m_afterOther); // the other workstation's payment only
+        }
+        EXPECT_EQ(One(c.stored + key), c.expected);
+    }
+}
+
 // An answer holds only over what it was given on: where another workstation changed those rows
 // while the question was up, the save stores nothing and says so.
 TEST_F(CsEstimateElsewhereTest, AnAnswerOverRowsChangedMeanwhileStoresNothing)

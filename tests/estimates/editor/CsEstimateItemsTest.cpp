@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
+#include "support/WatchedPipe.h"
 #include "ui/basScreenKit.h"
 
 #include <QDir>
@@ -53,6 +54,29 @@ protected:
         p.drawText(QRect(0, 168, 260, 20), Qt::AlignCenter, caption);
         p.end();
         ASSERT_TRUE(img.save(path));
+    }
+    // The editor on its item tab with 下肢装具, 車椅子 and 殻構造義足 chosen in rows 1 to 3.
+    std::unique_ptr<frmCsEstimate> OpenWithThreeItems()
+    {
+        auto f = Open(0);
+        f->tabCsEst->SetTab(F::TabItem);
+        for (const auto &[row, choice] : {std::pair{1, "5"}, {2, "7"}, {3, "1"}})
+            EXPECT_TRUE(Edit(f->flxItem, row, F::IcSel, choice)) << row;
+        return f;
+    }
+    // What the picture and the text box show with each row current in turn.
+    struct ItemInfo {
+        int row;
+        bool picture;
+        QString text;
+    };
+    static void ExpectItemInfo(frmCsEstimate *f, std::initializer_list<ItemInfo> rows)
+    {
+        for (const ItemInfo &c : rows) {
+            f->flxItem->SetCurrentCell(c.row, F::IcName);
+            EXPECT_EQ(!f->imgItem->pixmap().isNull(), c.picture) << c.row;
+            EXPECT_EQ(f->imtHosoku->Text(), c.text) << c.row;
+        }
     }
 };
 
@@ -276,36 +300,49 @@ TEST_F(CsEstimateItemsTest, PictureAndTextOfTheCurrentItem)
     Folder().WriteFile("texts/車椅子.txt", QStringLiteral("自走式\n介助式").toUtf8());
     Folder().WriteFile("texts/殻構造義足.txt", QStringLiteral("写真がない").toUtf8());
 
-    auto f = Open(0);
+    auto f = OpenWithThreeItems();
     FlexGrid *it = f->flxItem;
-    f->tabCsEst->SetTab(F::TabItem);
-    ASSERT_TRUE(Edit(it, 1, F::IcSel, "5"));
-    ASSERT_TRUE(Edit(it, 2, F::IcSel, "7"));
-    ASSERT_TRUE(Edit(it, 3, F::IcSel, "1"));
     ASSERT_TRUE(Edit(it, 4, F::IcItem, "../secret/下肢装具"));
     ASSERT_TRUE(Edit(it, 5, F::IcItem, "sub/下肢装具"));
-    struct Case {
-        int row;
-        bool picture;
-        QString text;
-    };
-    const Case cases[] = {
-        {1, true, "一行目\n二行目\n三行目\n"}, // Shift JIS, each line with its break
-        {2, true, "自走式\n介助式\n"},         // UTF-8, the last line without a break gets one
-        {3, false, ""},                        // a text but no picture: neither
-        {4, false, ""},                        // "..": outside the folder
-        {5, false, ""},                        // "/": below the folder
-        {1, true, "一行目\n二行目\n三行目\n"},
-    };
-    for (const Case &c : cases) {
-        it->SetCurrentCell(c.row, F::IcName);
-        EXPECT_EQ(!f->imgItem->pixmap().isNull(), c.picture) << c.row;
-        EXPECT_EQ(f->imtHosoku->Text(), c.text) << c.row;
-    }
+    ExpectItemInfo(f.get(), {
+                                {1, true, "一行目\n二行目\n三行目\n"}, // Shift JIS, each line with its break
+                                {2, true, "自走式\n介助式\n"},         // UTF-8, the last line without a break gets one
+                                {3, false, ""},                        // a text but no picture: neither
+                                {4, false, ""},                        // "..": outside the folder
+                                {5, false, ""},                        // "/": below the folder
+                                {1, true, "一行目\n二行目\n三行目\n"},
+                            });
     // An emptied row clears both at once.
     ASSERT_TRUE(Edit(it, 1, F::IcSel, " "));
     EXPECT_TRUE(f->imgItem->pixmap().isNull());
     EXPECT_TRUE(f->imtHosoku->Text().isEmpty());
+}
+
+// What stands under a 種目's picture or text that is no regular file (a named pipe, a folder) is
+// never opened, so nothing waits for a pipe's writer: the text box names the file and what stands
+// there, and the tab stays in the clerk's hand. (The template editor shows its items the same way.)
+TEST_F(CsEstimateItemsTest, APipeOrAFolderAtAnItemsTextOrPictureIsNamedAndNeverWaitedOn)
+{
+    const QString pics = Folder().FilePath("pics");
+    WriteInfoFolders(pics + "/", "texts/");
+    WritePicture(pics + "/下肢装具.png", "下肢装具");
+    WritePicture(pics + "/車椅子.png", "車椅子");
+    QDir().mkpath(Folder().FilePath("texts/車椅子.txt"));
+    WatchedPipe text(Folder().FilePath("texts/下肢装具.txt"));
+    WatchedPipe picture(pics + "/殻構造義足.png");
+    ASSERT_TRUE(text.Made() && picture.Made());
+
+    auto f = OpenWithThreeItems();
+    const QString odd = "ファイル '%1' を読み込めません。通常のファイルではなく%2です。";
+    ExpectItemInfo(f.get(), {
+                                {1, true, odd.arg(Folder().FilePath("texts/下肢装具.txt"), "名前付きパイプ")},
+                                {2, true, odd.arg(Folder().FilePath("texts/車椅子.txt"), "フォルダ")},
+                                {3, false, odd.arg(pics + "/殻構造義足.png", "名前付きパイプ")},
+                            });
+    f->flxItem->SetCurrentCell(1, F::IcName);
+    EXPECT_TRUE(f->grab().save(ArtifactPath("frmCsEstimate_items_pipe.png")));
+    EXPECT_FALSE(text.Release()) << "the text's pipe was opened";
+    EXPECT_FALSE(picture.Release()) << "the picture's pipe was opened";
 }
 
 // A picture of the item tab as the clerk sees it: three items, the picture and text of the

@@ -96,6 +96,218 @@ protected:
         return e;
     }
 
+    // ---- the money of the billing rows ----
+
+    // One edit of a billing cell (column kLeave: the grid left, the claim rows following it;
+    // kPick: the estimate's customer picked again, its insurance laws the billing rows).
+    static constexpr int kLeave = -1, kPick = -2;
+    struct CellEdit {
+        int row;
+        int col;
+        const char *text;
+    };
+    // The estimate stored: the sample (社保 and 自己負担 received, 生活保護 open), or two claims,
+    // 社保 with a 内金 of 50,000 and 自己負担 open, or as received in full (both received), or the
+    // sample whose 自己負担 party is named 「　」.
+    enum Shape { kSample, kAdvance, kTwoReceived, kBlankSelfPay };
+    // A case of billing rows edited and saved, and what everything says of the money afterwards.
+    struct PayerCase {
+        const char *name;
+        Shape shape;
+        std::vector<CellEdit> edits;
+        QString question = {};     // the payers and the money named, "" nothing asked
+        QStringList claims = {};   // 法別No|請求先|入金日|領収金額 stored
+        QString balance = {};      // the ledger's 売掛額
+        QString unpaid = {};       // the unpaid list's 内金 and 残高, "" not listed (paid)
+        QStringList receipts = {}; // a receipt's amount, claim by claim (not checked when empty)
+        // Each claim's 請求書 and 領収書 as printed, 請求先|請求金額|領収金額, and the billing rows'
+        // 請求先コード on the re-opened screen (not checked when empty).
+        QStringList documents = {};
+        QStringList codes = {};
+        // The master question (909) of a billing party before the question above ("" none), and
+        // its answer.
+        QString master = {};
+        int masterAnswer = vbYes;
+        QString png = {}; // the question about the money saved under this name
+        // S0001's master name as another screen changed it once the estimate was stored ("" kept).
+        QString s0001Renamed = {};
+    };
+
+    // The message 909 of a billing party's code whose stored name differs from the one typed.
+    static QString MasterQuestion(const QString &code, const QString &typed, const QString &stored)
+    {
+        return QStringLiteral("入力された請求先はマスタ登録内容と異なります。\r\nマスタの内容に置き換えますか？\r\n\r\n"
+                              "　　請求先コード：") +
+               code + QStringLiteral("\r\n　　(入力)") + typed + QStringLiteral("\r\n　　(マスタ)") + stored +
+               QStringLiteral("\r\n\r\n※「いいえ」ボタンを選択するとマスタの内容が上書きされます。");
+    }
+
+    // Runs the cases, each on an estimate of its own of one customer: the edits made on the
+    // re-opened estimate as the clerk makes them, then 反映. A question about the money is
+    // answered No first (nothing stored, the screen kept), then Yes; the master question, when
+    // it comes, before it each time. Afterwards the database, the re-opened screen and its
+    // documents, the ledger and the unpaid and paid lists say what the case says, and the
+    // billing parties' master names are as they were but for No to 909 (then put back).
+    void RunPayerCases(const std::vector<PayerCase> &cases)
+    {
+        SampleEstimatesOfOneCustomer samples;
+        // Another party of 社保.
+        clsClaim second;
+        second.ClaimCd = QStringLiteral("S0002");
+        second.ClaimNm = QStringLiteral("第二社会保険事務所");
+        second.Cancel = QStringLiteral("0");
+        Shared<clsClaimManager>().SaveData(second, 1);
+        for (const PayerCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            SampleEstimate s = MakeSampleEstimate({.TwoClaims = c.shape == kAdvance || c.shape == kTwoReceived});
+            if (c.shape == kAdvance) {
+                s.Asks[0].PayPrice = QStringLiteral("50000");
+                s.Asks[0].PayDate = QStringLiteral("2026/03/20");
+                s.Asks[1].PayPrice = QStringLiteral("0");
+                s.Asks[1].PayDate.clear();
+            }
+            if (c.shape == kBlankSelfPay)
+                s.Asks[2].ClaimNm = QStringLiteral("　");
+            samples.Store(s);
+            if (!c.s0001Renamed.isEmpty())
+                Conn()->Execute("UPDATE [請求先] SET [請求先] = '" + c.s0001Renamed +
+                                "' WHERE [請求先コード] = 'S0001'");
+            const QString estId = s.Est.EstId;
+            const QStringList parties =
+                Rows("SELECT [請求先コード],[請求先] FROM [請求先] ORDER BY [請求先No]", {"請求先コード", "請求先"});
+            auto f = Open(1, estId);
+            EditBillingRows(*f, s, c.edits);
+            if (HasFatalFailure())
+                return;
+            SaveAnsweringBoth(*f, c);
+            f.reset();
+            CheckMoneyShown(estId, c);
+            // A party's master name changes only where No to 909 says so.
+            if (c.master.isEmpty() || c.masterAnswer != vbNo) {
+                EXPECT_EQ(Rows("SELECT [請求先コード],[請求先] FROM [請求先] ORDER BY [請求先No]",
+                               {"請求先コード", "請求先"}),
+                          parties);
+            }
+            Conn()->Execute("UPDATE [請求先] SET [請求先] = '架空市福祉事務所' WHERE [請求先コード] = 'F0001'");
+            Conn()->Execute("UPDATE [請求先] SET [請求先] = '架空市社会保険事務所' WHERE [請求先コード] = 'S0001'");
+        }
+    }
+
+    void EditBillingRows(frmCsEstimate &f, const SampleEstimate &s, const std::vector<CellEdit> &edits)
+    {
+        for (const CellEdit &e : edits) {
+            if (e.col == kLeave) {
+                // Left: the claim rows follow the billing rows.
+                f.flxIns->setFocus();
+                f.txtTelNo->setFocus();
+            } else if (e.col == kPick) {
+                ExpectPicker(QStringLiteral("顧客"), {s.Cust.CustNo}, 3, s.Cust.CustNo);
+                f.cmdCustSelect->click();
+                Msgs().Verify();
+            } else if (e.col == frmCsEstimate::BcInsNm) {
+                ASSERT_TRUE(ScreenDriving::ChooseInCell(f.flxIns, e.row, e.col, QString::fromUtf8(e.text))) << e.text;
+            } else {
+                ASSERT_TRUE(ScreenDriving::EditCell(f.flxIns, e.row, e.col, QString::fromUtf8(e.text))) << e.text;
+            }
+        }
+    }
+
+    void SaveAnsweringBoth(frmCsEstimate &f, const PayerCase &c)
+    {
+        const auto master = [&] {
+            if (!c.master.isEmpty())
+                Msgs().ExpectMsg(909, c.master, c.masterAnswer);
+        };
+        if (!c.question.isEmpty()) {
+            const Tables before = Snapshot();
+            const QString question =
+                QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n") + c.question;
+            master();
+            Msgs().ExpectBox(question);
+            f.cmdExec->click();
+            Msgs().Verify();
+            EXPECT_EQ(Msgs().Shown().last().DefaultAnswer(), vbNo);
+            if (!c.png.isEmpty())
+                Msgs().SaveLastPng(c.png);
+            EXPECT_EQ(Snapshot(), before);
+            EXPECT_TRUE(f.isVisible());
+            master();
+            Msgs().ExpectBox(question, vbYes);
+        } else {
+            master();
+        }
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        f.cmdExec->click();
+        Msgs().Verify();
+    }
+
+    void CheckMoneyShown(const QString &estId, const PayerCase &c)
+    {
+        EXPECT_EQ(Rows("SELECT [法別No],[請求先],[入金日],[領収金額] FROM [顧客見積請求] WHERE [見積ID] = '" + estId +
+                           "' ORDER BY [請求No]",
+                       {"法別No", "請求先", "入金日", "領収金額"})
+                      .replaceInStrings("-", ""),
+                  c.claims);
+
+        auto f = Open(1, estId);
+        EXPECT_EQ(f->numPartialPayment->Number(), f->numPayPrice[0]->Number());
+        CsPrintRecords rec;
+        ASSERT_TRUE(CsEstimateProbe::PrintInput(*f, rec));
+        QStringList receipts, documents, codes;
+        for (const clsCsEstAsk &a : rec.Asks) {
+            receipts << a.PayPrice;
+            // The first row of the claim's 請求書 (4) and 領収書 (5).
+            QString document;
+            for (const int kind : {4, 5}) {
+                Recordset rs;
+                clsReportManager().GetCsEstimateData(kind, 1, {a.AskNo.toInt()}, rec.Est, rec.Cust, rec.Items,
+                                                     rec.MkElms, rec.CpElms, rec.Asks, rs);
+                rs.MoveFirst();
+                document += (kind == 4 ? rs.Value("ClaimNm") : QString()) + '|' + rs.Value("PrtPrice");
+            }
+            documents << document;
+        }
+        for (int r = 1; r <= frmCsEstimate::InsRows; ++r)
+            if (!f->flxIns->TextMatrix(r, frmCsEstimate::BcInsNo).isEmpty())
+                codes << f->flxIns->TextMatrix(r, frmCsEstimate::BcClaimCd);
+        if (!c.receipts.isEmpty()) {
+            EXPECT_EQ(receipts, c.receipts);
+        }
+        if (!c.documents.isEmpty()) {
+            EXPECT_EQ(documents, c.documents);
+        }
+        if (!c.codes.isEmpty()) {
+            EXPECT_EQ(codes, c.codes);
+        }
+        f.reset();
+
+        auto ledger = OpenLedgerList(QStringLiteral("1900/01/01"), QStringLiteral("2099/12/31"));
+        FlexGrid *g = ledger->flxEstList;
+        const int row = ScreenDriving::RowReading(g, frmCsUrikakeList::ColEstId, estId);
+        ASSERT_NE(row, 0);
+        EXPECT_EQ(g->TextMatrix(row, frmCsUrikakeList::ColBalance), c.balance);
+        ledger.reset();
+
+        clsReportManager builder;
+        builder.Prepare(Conn());
+        Recordset unpaid;
+        int32_t count = 0;
+        builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), "9", false, false, false, false, count,
+                                   unpaid);
+        QString listed;
+        for (unpaid.MoveFirst(); !unpaid.Eof(); unpaid.MoveNext())
+            if (unpaid.Value("EstId") == estId)
+                listed = unpaid.Value("Utikin") + '|' + unpaid.Value("EstBalance");
+        EXPECT_EQ(listed, c.unpaid);
+        // The paid list lists it only when the unpaid list does not: every claim holds its 入金日.
+        Recordset paid;
+        builder.GetStPaymentData(QString(), QString(), count, paid);
+        bool listedPaid = false;
+        for (paid.MoveFirst(); !paid.Eof(); paid.MoveNext())
+            listedPaid = listedPaid || paid.Value("EstId") == estId;
+        EXPECT_EQ(listedPaid, c.unpaid.isEmpty()) << "the paid list";
+    }
+
     // A new estimate typed from scratch: a new customer with a chart naming a new institution
     // and doctor; billing rows 社保 with a typed new party, 自己負担 by name (請求先No 0) and
     // 生活保護 with a typed name only; items in rows 1, 3 and 5 with their lines (row 4 holds a
@@ -477,28 +689,8 @@ TEST_F(CsEstimateSaveTest, DroppedClaimWithoutPartyIsNamedByItsLaw)
 // corrected on its own row below an emptied row keeps its money unasked.
 TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
 {
-    // One edit of a billing cell (column kLeave: the grid left, the claim rows following it;
-    // kPick: the estimate's customer picked again, its insurance laws the billing rows).
-    constexpr int kLeave = -1, kPick = -2;
-    // The estimate stored: the sample (社保 and 自己負担 received, 生活保護 open), or two claims,
-    // 社保 with a 内金 of 50,000 and 自己負担 open, or as received in full (both received).
-    enum Shape { kSample, kAdvance, kTwoReceived };
-    struct CellEdit {
-        int row;
-        int col;
-        const char *text;
-    };
     const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
-    const struct {
-        const char *name;
-        Shape shape;
-        std::vector<CellEdit> edits;
-        QString question;     // the payers and the money named, "" nothing asked
-        QStringList claims;   // 法別No|請求先|入金日|領収金額 stored
-        QString balance;      // the ledger's 売掛額
-        QString unpaid;       // the unpaid list's 内金 and 残高, "" not listed (paid)
-        QStringList receipts; // a receipt's amount, claim by claim
-    } cases[] = {
+    RunPayerCases({
         {"sample, row 1 emptied",
          kSample,
          {{1, ins, ""}},
@@ -531,15 +723,17 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          "429,985",
          "50000|429985",
          {"0", "50000"}},
-        {"sample, the customer picked again",
-         kSample,
-         {{0, kPick, ""}},
-         "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：（なし）\r\n"
-         "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：（なし）",
-         {"1|||0", "10|||0", "99|||0"},
-         "0",
-         "0|479985",
-         {"0", "0", "0"}},
+        {.name = "sample, the customer picked again",
+         .shape = kSample,
+         .edits = {{0, kPick, ""}},
+         .question =
+             "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：（なし）\r\n"
+             "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：（なし）",
+         .claims = {"1|||0", "10|||0", "99|||0"},
+         .balance = "0",
+         .unpaid = "0|479985",
+         .receipts = {"0", "0", "0"},
+         .png = "frmCsEstimate_dropped_receipts_two_payers.png"},
         {"sample, row 1 given another 請求先 of 社保",
          kSample,
          {{1, code, "S0002"}, {0, kLeave, ""}},
@@ -615,104 +809,158 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          "0",
          "47998|431987",
          {"0", "47998"}},
+    });
+}
+
+// The money is decided on the payers as the save stores them. The open 生活保護 row (its party
+// F0001) given 自己負担 with 見本 太郎 typed while the 自己負担 row is emptied: the row drops the
+// code of its former 法別, so no master question renames the payer, and 見本 太郎's 47,998 stays
+// his; the same with 社保's code S0002 left in the 自己負担 row (社保's money then asked about).
+// A payer the master question makes another party after the screen matched the money by the
+// typed name: Yes to 909 makes the row that party, which holds nothing, and the claim its money
+// came from is asked about (No stores nothing, Yes drops it; also for another 法別 than 自己負担);
+// No to 909 keeps the payer as typed, and its money with it.
+TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
+{
+    const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
+    const std::vector<CellEdit> codeTyped = {
+        {2, ins, "自己負担"}, {2, code, "F0001"}, {2, party, "見本 太郎"}, {3, ins, ""}};
+    // 見本 太郎 in row 2 after the edits, with his money; 生活保護 gone.
+    const auto taroKeeps = [](const char *name, std::vector<CellEdit> edits, QStringList codes) {
+        return PayerCase{.name = name,
+                         .shape = kSample,
+                         .edits = std::move(edits),
+                         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "99|見本 太郎|2026/03/13|47998"},
+                         .balance = "0",
+                         .unpaid = "",
+                         .documents = {"架空市社会保険事務所|335990|335990", "見本 太郎|47998|47998"},
+                         .codes = std::move(codes)};
     };
-    SampleEstimatesOfOneCustomer samples;
-    // Another party of 社保.
-    clsClaim second;
-    second.ClaimCd = QStringLiteral("S0002");
-    second.ClaimNm = QStringLiteral("第二社会保険事務所");
-    second.Cancel = QStringLiteral("0");
-    Shared<clsClaimManager>().SaveData(second, 1);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        SampleEstimate s = MakeSampleEstimate({.TwoClaims = c.shape != kSample});
-        if (c.shape == kAdvance) {
-            s.Asks[0].PayPrice = QStringLiteral("50000");
-            s.Asks[0].PayDate = QStringLiteral("2026/03/20");
-            s.Asks[1].PayPrice = QStringLiteral("0");
-            s.Asks[1].PayDate.clear();
-        }
-        samples.Store(s);
-        const QString estId = s.Est.EstId;
-        auto f = Open(1, estId);
-        for (const CellEdit &e : c.edits) {
-            if (e.col == kLeave) {
-                // Left: the claim rows follow the billing rows.
-                f->flxIns->setFocus();
-                f->txtTelNo->setFocus();
-            } else if (e.col == kPick) {
-                ExpectPicker(QStringLiteral("顧客"), {s.Cust.CustNo}, 3, s.Cust.CustNo);
-                f->cmdCustSelect->click();
-                Msgs().Verify();
-            } else if (e.col == ins) {
-                ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, e.row, e.col, QString::fromUtf8(e.text))) << e.text;
-            } else {
-                ASSERT_TRUE(ScreenDriving::EditCell(f->flxIns, e.row, e.col, QString::fromUtf8(e.text))) << e.text;
-            }
-        }
-        if (c.question.isEmpty()) {
-            Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-            f->cmdExec->click();
-            Msgs().Verify();
-        } else {
-            const Tables before = Snapshot();
-            const QString question =
-                QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n") + c.question;
-            Msgs().ExpectBox(question);
-            f->cmdExec->click();
-            Msgs().Verify();
-            EXPECT_EQ(Msgs().Shown().last().DefaultAnswer(), vbNo);
-            if (c.question.contains(QStringLiteral("\r\n")))
-                Msgs().SaveLastPng(QStringLiteral("frmCsEstimate_dropped_receipts_two_payers.png"));
-            EXPECT_EQ(Snapshot(), before);
+    PayerCase masterNo =
+        taroKeeps("sample, F0001 typed for 見本 太郎 in the 自己負担 row 2, row 3 emptied, 909 answered No", codeTyped,
+                  {"S0001", "F0001"});
+    masterNo.master = MasterQuestion("F0001", "見本 太郎", "架空市福祉事務所");
+    masterNo.masterAnswer = vbNo;
+    // Saved as it was read, S0001 renamed meanwhile on the master list: 909 answered, no money asked
+    // about, 社保's 335,990 kept under the name the answer leaves.
+    const auto renamedParty = [](int answer, const QString &name) {
+        return PayerCase{
+            .name = answer == vbYes ? "sample, S0001 renamed on the master list, 909 answered Yes"
+                                    : "sample, S0001 renamed on the master list, 909 answered No",
+            .shape = kSample,
+            .edits = {},
+            .claims = {"1|" + name + "|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
+            .balance = "95,997",
+            .unpaid = "383988|95997",
+            .documents = {name + "|335990|335990", "架空市福祉事務所|95997|0", "見本 太郎|47998|47998"},
+            .codes = {"S0001", "F0001", ""},
+            .master = MasterQuestion("S0001", "架空市社会保険事務所", "架空市社会保険事務所東部"),
+            .masterAnswer = answer,
+            .s0001Renamed = QStringLiteral("架空市社会保険事務所東部")};
+    };
+    RunPayerCases({
+        taroKeeps("sample, row 2 given 自己負担 and 見本 太郎, its code left, and row 3 emptied",
+                  {{2, ins, "自己負担"}, {2, party, "見本 太郎"}, {3, ins, ""}}, {"S0001", ""}),
+        {.name = "two received, row 1 given 自己負担 and 見本 太郎 (S0002 left) and row 2 emptied",
+         .shape = kTwoReceived,
+         .edits = {{1, code, "S0002"}, {0, kLeave, ""}, {1, ins, "自己負担"}, {1, party, "見本 太郎"}, {2, ins, ""}},
+         .question = "請求先：架空市社会保険事務所　領収金額：431,987\r\n　入金日：2026/03/25",
+         .claims = {"99|見本 太郎|2026/03/13|47998"},
+         .balance = "0",
+         .unpaid = "",
+         .documents = {"見本 太郎|47998|47998"},
+         .codes = {""}},
+        {.name = "sample, F0001 typed for 見本 太郎 in the 自己負担 row 2, row 3 emptied, 909 answered Yes",
+         .shape = kSample,
+         .edits = codeTyped,
+         .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：架空市福祉事務所",
+         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "99|架空市福祉事務所||0"},
+         .balance = "0",
+         .unpaid = "335990|143995",
+         .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|0|0"},
+         .codes = {"S0001", "F0001"},
+         .master = MasterQuestion("F0001", "見本 太郎", "架空市福祉事務所"),
+         .png = "frmCsEstimate_dropped_receipt_after_master_question.png"},
+        masterNo,
+        {.name = "sample, row 2 given 社保 and 架空市社会保険事務所 (F0001 left), row 1 emptied, 909 answered Yes",
+         .shape = kSample,
+         .edits = {{2, ins, "社保"}, {2, party, "架空市社会保険事務所"}, {1, ins, ""}},
+         .question = "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先："
+                     "架空市福祉事務所",
+         .claims = {"1|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
+         .balance = "0",
+         .unpaid = "47998|431987",
+         .documents = {"架空市福祉事務所|0|0", "見本 太郎|47998|47998"},
+         .codes = {"F0001", ""},
+         .master = MasterQuestion("F0001", "架空市社会保険事務所", "架空市福祉事務所")},
+        // The party a claim was stored against, its master name changed since: the claim's name
+        // made the master's by Yes, or the master's made the claim's by No, is that party still.
+        renamedParty(vbYes, "架空市社会保険事務所東部"),
+        renamedParty(vbNo, "架空市社会保険事務所"),
+    });
+}
 
-            Msgs().ExpectBox(question, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
-            f->cmdExec->click();
-            Msgs().Verify();
-        }
-        f.reset();
-        EXPECT_EQ(Rows("SELECT [法別No],[請求先],[入金日],[領収金額] FROM [顧客見積請求] WHERE [見積ID] = '" + estId +
-                           "' ORDER BY [請求No]",
-                       {"法別No", "請求先", "入金日", "領収金額"})
-                      .replaceInStrings("-", ""),
-                  c.claims);
+// A billing row emptied or given another 法別 no longer stands for the claim it was read with:
+// 見本 太郎's row (47,998 received) emptied, the grid left and filled with 自己負担 見本 花子 is
+// asked about, naming 見本 太郎's money and 見本 花子 (No stores nothing; Yes stores 見本 花子
+// without it), and so is the row given 社保 with S0002 first; 見本 太郎 typed back keeps his claim.
+TEST_F(CsEstimateSaveTest, RowEmptiedEndsItsClaim)
+{
+    const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
+    // 見本 花子 in row 3 after the edits: a new payer, 見本 太郎's money asked about.
+    const auto refilled = [](const char *name, std::vector<CellEdit> edits) {
+        return PayerCase{
+            .name = name,
+            .shape = kSample,
+            .edits = std::move(edits),
+            .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：見本 花子",
+            .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 花子||0"},
+            .balance = "95,997",
+            .unpaid = "335990|143995",
+            .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "見本 花子|0|0"},
+            .codes = {"S0001", "F0001", ""}};
+    };
+    RunPayerCases({
+        refilled("sample, row 3 emptied, the grid left, 自己負担 見本 花子 typed into it",
+                 {{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}}),
+        refilled(
+            "sample, row 3 given 社保 and S0002, the grid left, then 自己負担 見本 花子",
+            {{3, ins, "社保"}, {3, code, "S0002"}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}}),
+        {.name = "sample, row 3 emptied, the grid left, 自己負担 見本 太郎 typed back",
+         .shape = kSample,
+         .edits = {{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 太郎"}},
+         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0",
+                    "99|見本 太郎|2026/03/13|47998"},
+         .balance = "95,997",
+         .unpaid = "383988|95997",
+         .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "見本 太郎|47998|47998"}},
+    });
+}
 
-        f = Open(1, estId);
-        EXPECT_EQ(f->numPartialPayment->Number(), f->numPayPrice[0]->Number());
-        CsPrintRecords rec;
-        ASSERT_TRUE(CsEstimateProbe::PrintInput(*f, rec));
-        QStringList receipts;
-        for (const clsCsEstAsk &a : rec.Asks)
-            receipts << a.PayPrice;
-        EXPECT_EQ(receipts, c.receipts);
-        f.reset();
-
-        auto ledger = OpenLedgerList(QStringLiteral("1900/01/01"), QStringLiteral("2099/12/31"));
-        FlexGrid *g = ledger->flxEstList;
-        const int row = ScreenDriving::RowReading(g, frmCsUrikakeList::ColEstId, estId);
-        ASSERT_NE(row, 0);
-        EXPECT_EQ(g->TextMatrix(row, frmCsUrikakeList::ColBalance), c.balance);
-        ledger.reset();
-
-        clsReportManager builder;
-        builder.Prepare(Conn());
-        Recordset unpaid;
-        int32_t count = 0;
-        builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), "9", false, false, false, false, count,
-                                   unpaid);
-        QString listed;
-        for (; !unpaid.Eof(); unpaid.MoveNext())
-            if (unpaid.Value("EstId") == estId)
-                listed = unpaid.Value("Utikin") + '|' + unpaid.Value("EstBalance");
-        EXPECT_EQ(listed, c.unpaid);
-        // The paid list lists it only when the unpaid list does not: every claim holds its 入金日.
-        Recordset paid;
-        builder.GetStPaymentData(QString(), QString(), count, paid);
-        bool listedPaid = false;
-        for (; !paid.Eof(); paid.MoveNext())
-            listedPaid = listedPaid || paid.Value("EstId") == estId;
-        EXPECT_EQ(listedPaid, c.unpaid.isEmpty()) << "the paid list";
-    }
+// A 請求先 that shows nothing names no payer: 見本 太郎's name typed over with 「　」 is another
+// payer, asked about (新しい請求先：（なし）), and a claim stored under 「　」 is named by its 法別.
+TEST_F(CsEstimateSaveTest, NameThatShowsNothingIsNoPayer)
+{
+    const int ins = frmCsEstimate::BcInsNm, party = frmCsEstimate::BcClaimNm;
+    RunPayerCases({
+        {.name = "sample, 「　」 typed over the 自己負担 party's name",
+         .shape = kSample,
+         .edits = {{3, party, "　"}},
+         .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：（なし）",
+         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|　||0"},
+         .balance = "95,997",
+         .unpaid = "335990|143995",
+         .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "　|0|0"}},
+        {.name = "sample stored with 「　」 as the 自己負担 party, its row emptied",
+         .shape = kBlankSelfPay,
+         .edits = {{3, ins, ""}},
+         .question = "法別：自己負担　領収金額：47,998\r\n　入金日：2026/03/13",
+         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0"},
+         .balance = "95,997",
+         .unpaid = "335990|143995",
+         .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0"},
+         .png = "frmCsEstimate_dropped_receipt_blank_party.png"},
+    });
 }
 
 // Yes to the question on closing saves (without a word) and closes the screen.

@@ -377,10 +377,8 @@ TEST_F(ZipTest, AFaultyNationalListLeavesTheDictionaryAsItWas)
         {"list/broken.csv", "郵便番号ファイルの 3 行目が全国版郵便番号データの形式ではありません。"},
         {"list/empty.csv", "郵便番号ファイルにデータがありません。"},
         {"list/missing.csv", "郵便番号ファイル %1 を読み込めません。ファイルまたはフォルダが見つかりません。"},
-        {"list/folder.csv",
-         "郵便番号ファイル %1 を読み込めません。通常のファイルではありません (フォルダ、名前付きパイプなど)。"},
-        {"list/pipe.csv",
-         "郵便番号ファイル %1 を読み込めません。通常のファイルではありません (フォルダ、名前付きパイプなど)。"},
+        {"list/folder.csv", "ファイル '%1' を読み込めません。通常のファイルではなくフォルダです。"},
+        {"list/pipe.csv", "ファイル '%1' を読み込めません。通常のファイルではなく名前付きパイプです。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);

@@ -3,6 +3,7 @@
 // regular file. Every writer of the program's files (the settings file, list files, whole files,
 // files of its own) either puts its whole new content in place or leaves the earlier file exactly
 // as it was, answers false and says why, and leaves no temporary file behind.
+#include "FileBytes.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/os/TextFile.h"
@@ -22,19 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-void PutBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // A settings file as a workshop's grows: every section the program reads, and page set-ups, so
 // that it fills more than one page of a disk (a write of it does not fit one free page).
@@ -136,15 +124,15 @@ TEST(ReplaceFile, AFullDiskNeverEmptiesAFile)
         for (const Writer &w : kWriters) {
             SCOPED_TRACE(w.what);
             QFile::remove(disk->FilePath(QStringLiteral(".fill")));
-            PutBytes(path, before);
+            FileBytes::Put(path, before);
             ASSERT_TRUE(disk->LeaveFree(level.free)) << disk->FreeBytes();
             QString refusal;
             const bool written = w.write(path, level.content, &refusal);
             EXPECT_EQ(written, level.fits);
             if (level.fits) {
-                EXPECT_EQ(ReadBytes(path), w.expected(before, level.content));
+                EXPECT_EQ(FileBytes::Read(path), w.expected(before, level.content));
             } else {
-                EXPECT_EQ(ReadBytes(path), before);
+                EXPECT_EQ(FileBytes::Read(path), before);
                 EXPECT_EQ(refusal,
                           QStringLiteral("ファイル '%1' に書き込めません。ディスクの空き容量が足りません。").arg(path));
             }
@@ -167,7 +155,7 @@ TEST(ReplaceFile, AReadOnlyFileOrFileSystemIsRefused)
     const QByteArray before = SettingsText();
     for (const Writer &w : kWriters) {
         SCOPED_TRACE(w.what);
-        PutBytes(path, before);
+        FileBytes::Put(path, before);
         {
             ReadOnlyPath readOnly(path);
             ASSERT_TRUE(readOnly.Holds());
@@ -176,7 +164,7 @@ TEST(ReplaceFile, AReadOnlyFileOrFileSystemIsRefused)
             EXPECT_EQ(refusal,
                       QStringLiteral("ファイル '%1' に書き込めません。アクセスが許可されていません。").arg(path));
         }
-        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(FileBytes::Read(path), before);
         EXPECT_EQ(FilesIn(disk->Path()), QStringList{QStringLiteral("Kelmora.ini")});
     }
     ASSERT_TRUE(disk->RemountReadOnly());
@@ -185,7 +173,7 @@ TEST(ReplaceFile, AReadOnlyFileOrFileSystemIsRefused)
         QString refusal;
         EXPECT_FALSE(w.write(path, "new", &refusal));
         EXPECT_EQ(refusal, QStringLiteral("ファイル '%1' に書き込めません。読み取り専用の場所です。").arg(path));
-        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(FileBytes::Read(path), before);
     }
     QString refusal;
     EXPECT_FALSE(PrivateProfile::CanWrite(path, &refusal));
@@ -201,7 +189,7 @@ TEST(ReplaceFile, AChosenNameThatIsNoRegularFileIsRefused)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString other = dir.filePath(QStringLiteral("Kelmora.mdb"));
-    PutBytes(other, "the database");
+    FileBytes::Put(other, "the database");
     const QString name = dir.filePath(QStringLiteral("EstList.csv"));
     const QByteArray n = QFile::encodeName(name);
     const QByteArray o = QFile::encodeName(other);
@@ -239,7 +227,7 @@ TEST(ReplaceFile, AChosenNameThatIsNoRegularFileIsRefused)
         struct stat after {};
         ASSERT_EQ(::lstat(n.constData(), &after), 0);
         EXPECT_EQ(after.st_ino, made.st_ino);
-        EXPECT_EQ(ReadBytes(other), QByteArray("the database"));
+        EXPECT_EQ(FileBytes::Read(other), QByteArray("the database"));
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("gone.csv"))));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   (QStringList{QStringLiteral("EstList.csv"), QStringLiteral("Kelmora.mdb")}));
@@ -248,12 +236,14 @@ TEST(ReplaceFile, AChosenNameThatIsNoRegularFileIsRefused)
 
     ASSERT_EQ(::link(o.constData(), n.constData()), 0);
     EXPECT_TRUE(WriteFileWhole(name, "new list"));
-    EXPECT_EQ(ReadBytes(name), QByteArray("new list"));
-    EXPECT_EQ(ReadBytes(other), QByteArray("the database"));
+    EXPECT_EQ(FileBytes::Read(name), QByteArray("new list"));
+    EXPECT_EQ(FileBytes::Read(other), QByteArray("the database"));
 }
 
 // The settings file kept elsewhere and linked in is written where the link leads (the link stays
-// a link); a replaced file keeps its permissions, and a new list file gets the usual ones.
+// a link), and what writes of it killed half way left there goes at the next sweep, unless a
+// living process still holds it; a replaced file keeps its permissions, and a new list file gets
+// the usual ones.
 TEST(ReplaceFile, TheSettingsFileFollowsItsLinkAndFilesKeepTheirPermissions)
 {
     QTemporaryDir dir;
@@ -261,17 +251,28 @@ TEST(ReplaceFile, TheSettingsFileFollowsItsLinkAndFilesKeepTheirPermissions)
     QDir().mkpath(dir.filePath(QStringLiteral("etc")));
     const QString real = dir.filePath(QStringLiteral("etc/Kelmora.ini"));
     const QString link = dir.filePath(QStringLiteral("Kelmora.ini"));
-    PutBytes(real, "[DB]\nPath=data\n");
+    FileBytes::Put(real, "[DB]\nPath=data\n");
     ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
     ASSERT_EQ(::symlink("etc/Kelmora.ini", QFile::encodeName(link).constData()), 0);
     ASSERT_TRUE(PrivateProfile::WriteString(link, QStringLiteral("DB"), QStringLiteral("Path"), QStringLiteral("x")));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(ReadBytes(real), QByteArray("[DB]\nPath=x\n"));
+    EXPECT_EQ(FileBytes::Read(real), QByteArray("[DB]\nPath=x\n"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("etc"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Kelmora.ini")});
+    FileBytes::Put(dir.filePath(QStringLiteral("etc/.Kelmora.ini.Ab12Cd")), "killed half way");
+    FileBytes::Put(dir.filePath(QStringLiteral("etc/.Kelmora.ini.Xy34Zw")), "killed half way too");
+    FileBytes::Put(dir.filePath(QStringLiteral("etc/.other.ini.Ab12Cd")), "not the settings file's");
+    {
+        FileSystem::OwnTempFile held;
+        ASSERT_TRUE(held.Create(real));
+        EXPECT_EQ(PrivateProfile::RemoveAbandonedWrites(link), 2);
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("etc"))).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QFileInfo(held.Path()).fileName(), QStringLiteral(".other.ini.Ab12Cd"),
+                               QStringLiteral("Kelmora.ini")}));
+    }
 
     const mode_t mask = ::umask(022);
     const QString list = dir.filePath(QStringLiteral("new.csv"));

@@ -1,12 +1,19 @@
 #include "ReportFixtures.h"
 
+#include "platform/os/FileSystem.h"
+#include "platform/os/ModalDialogs.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
+#include "support/PrintQueue.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestMount.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -293,6 +300,103 @@ TEST_F(ReportOutput, PdfSavedUnderATypedNameGetsItsExtension)
     preview.ToolAction(ToolSavePdf)->trigger();
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("控え.pdf")});
+}
+
+// The preview's 印刷 opens the print dialog through the one modal road, where a test answers it.
+// The dialog lists the machine's printers and no file output of its own; a file name that a
+// dialog sets on the printer all the same is written as the preview's PDF save writes one,
+// through the checked replace with the rules of a chosen name: a link (here to the database) and
+// the database in use are refused, saying so, and nothing is written there or where the link
+// leads; another name gets the PDF. A dialog that does not take the road is worked as a clerk
+// works it (Qt's print-to-file entry with the link as its name), so that it cannot wait.
+TEST_F(ReportOutput, ThePrintDialogTakesTheModalRoadAndWritesNoFileOfItsOwn)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("Kelmora.mdb"));
+    {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SQLite format 3");
+    }
+    const QString link = dir.filePath(QStringLiteral("印刷.pdf"));
+    ASSERT_EQ(::symlink(QFile::encodeName(db).constData(), QFile::encodeName(link).constData()), 0);
+    FileSystem::KeepFromChosenNames(QStringLiteral("print test"),
+                                    {{db, QStringLiteral("このプログラムが使用中のデータベース")}});
+    const auto forget = qScopeGuard([] { FileSystem::KeepFromChosenNames(QStringLiteral("print test"), {}); });
+    const QString other = dir.filePath(QStringLiteral("控え.pdf"));
+    const struct {
+        QString file;
+        bool printed;
+        QString error;
+    } cases[] = {
+        {link, false,
+         QStringLiteral("ファイル '%1' に書き込めません。通常のファイルではなくシンボリックリンクです。安全のため、何も"
+                        "書き込んでいません。")
+             .arg(link)},
+        {db, false,
+         QStringLiteral("ファイル '%1' に書き込めません。このプログラムが使用中のデータベース '%1' です。安全のため、"
+                        "何も書き込んでいません。")
+             .arg(db)},
+        {other, true, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        errors.clear();
+        int hooked = 0, outside = 0;
+        QStringList offered;
+        const ModalHook before = SetModalHook([&](QDialog *d) {
+            ++hooked;
+            auto *dialog = qobject_cast<QPrintDialog *>(d);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+            dialog->show(); // the list as the clerk sees it
+            if (auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers")))
+                for (int i = 0; i < printers->count(); ++i)
+                    offered << printers->itemText(i);
+            dialog->hide();
+            // A dialog that sets a file all the same.
+            dialog->printer()->setOutputFileName(c.file);
+            return int(QDialog::Accepted);
+        });
+        const auto restore = qScopeGuard([&] { SetModalHook(before); });
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QPrintDialog *>(w);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                ++outside;
+                auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+                if (printers)
+                    printers->setCurrentIndex(printers->count() - 1);
+                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                    name->setText(c.file);
+                dialog->accept();
+            }
+        });
+        ListReport r(
+            ListRows({{QStringLiteral("あおば整形外科"), QStringLiteral("2004/01/05"), QStringLiteral("1000")}}));
+        r.Printer.DeviceName = PrintQueue::Name();
+        ReportPreview preview(r);
+        ASSERT_TRUE(preview.ToolAction(ToolPrint)->isEnabled());
+        preview.ToolAction(ToolPrint)->trigger();
+        EXPECT_EQ(hooked, 1);
+        EXPECT_EQ(outside, 0) << "the print dialog was opened past the modal road";
+        EXPECT_EQ(offered.size(), QPrinterInfo::availablePrinterNames().size()) << offered.join(u'|').toStdString();
+        EXPECT_EQ(errors, c.error.isEmpty() ? QStringList() : QStringList{c.error});
+        QFile kept(db);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("SQLite format 3"));
+        EXPECT_EQ(QFileInfo(c.file).isSymLink(), c.file == link);
+        QFile written(other);
+        EXPECT_EQ(written.open(QIODevice::ReadOnly) && written.read(5) == "%PDF-", c.printed);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("Kelmora.mdb"), QStringLiteral("印刷.pdf"), QStringLiteral("控え.pdf")}));
 }
 
 // Without a printer the clerk learns that the preview's PDF保存 works and how a printer is added;

@@ -10,6 +10,7 @@
 #include "core/ModalHost.h"
 #include "core/clsLogger.h"
 #include "platform/db/DatabaseTaskMark.h"
+#include "support/WatchedPipe.h"
 #include "support/app/SqliteShell.h"
 #include "templates/TemplateSeed.h"
 #include "ui/DataSourceChooser.h"
@@ -371,6 +372,38 @@ TEST_F(KakakuUpdateTest, ChecksBeforeTheChange)
     Msgs().Verify();
     EXPECT_EQ(KakakuFiles(), (QStringList{"2025.mdb", "Kakaku_Org.mdb"}));
     EXPECT_EQ(AllTables(Conn()), before.tables);
+
+    // A named pipe where an archive or a revision file stands is named as what it is, never
+    // opened, never waited on and never replaced: the saved year's archive, the archive of the
+    // year in use (which every revision saves first) and one of the five files.
+    const QString odd = "ファイル '%1' を読み込めません。通常のファイルではなく名前付きパイプです。";
+    const QString pipeSource = Folder().FilePath("media/pipe");
+    WriteSource(pipeSource);
+    ASSERT_TRUE(QFile::remove(pipeSource + "/価格基本.csv"));
+    const struct {
+        const char *what;
+        QString pipe;
+        std::function<void()> act;
+    } pipes[] = {
+        {"the saved year's archive", KakakuFile("2023.mdb"), [&] { ClickKakaku(); }},
+        {"the archive of the year in use", KakakuFile(gPriceYear + ".mdb"), [&] { Revise(source, "2026"); }},
+        {"a revision file", pipeSource + "/価格基本.csv", [&] { Revise(pipeSource, "2026"); }},
+    };
+    QFile::remove(KakakuFile(gPriceYear + ".mdb"));
+    const State beforePipes = Snapshot();
+    for (const auto &c : pipes) {
+        SCOPED_TRACE(c.what);
+        WatchedPipe pipe(c.pipe);
+        ASSERT_TRUE(pipe.Made());
+        Msgs().ExpectMsg(901, odd.arg(c.pipe));
+        c.act();
+        Msgs().Verify();
+        EXPECT_FALSE(pipe.Release()) << "the pipe was opened";
+        QFileInfo left(c.pipe);
+        EXPECT_FALSE(left.isFile()) << "the pipe was replaced";
+        ExpectUnchanged(beforePipes);
+        QFile::remove(c.pipe);
+    }
 }
 
 // The revision's question and its notices come while it holds nothing: another program stores

@@ -5,7 +5,11 @@
 
 #include "app/basStartup.h"
 #include "core/basMain.h"
+#include "platform/os/FileSystem.h"
 #include "support/TestMount.h"
+
+#include <QRegularExpression>
+#include <unistd.h>
 
 namespace {
 
@@ -169,7 +173,10 @@ TEST_F(ArchiveTest, ArchivesOfARunReachTheFolderOnlyWhenPutInPlace)
 // A program that stops between its commit and putting the archives in place (the run's copies
 // and its note stay behind): the next start puts them in place when the commit happened (the
 // price year is the run's new one), and drops them otherwise. Copies of runs that never wrote
-// their note go as well, and so does every journal of a copy; other files stay.
+// their note go as well, and so does every journal of a copy; other files stay, and so does a
+// copy a living process still holds (another workstation's run in a shared folder). A copy the
+// start cannot put in place (its archive's name taken by a second hard link) stays, with the
+// note, and the start after puts it in place.
 TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
 {
     MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
@@ -178,8 +185,10 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
         const char *what;
         const char *from, *to, *stored; // the years of the run and the price year stored
         bool placed;
+        bool blocked = false; // 2025.mdb is a second hard link at the first start after
     } cases[] = {
         {"committed", "2024", "2025", "2025", true},
+        {"committed, the first start blocked", "2024", "2025", "2025", true, true},
         {"not committed", "2024", "2025", "2024", false},
         {"to the year in use", "2024", "2024", "2024", false},
     };
@@ -199,38 +208,61 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
             left.insert(name, f.readAll());
         }
         EXPECT_TRUE(left.contains(clsKDBManager::RunNoteName()));
-        Folder().WriteFile("kakaku/2023.mdb.Ab12Cd.tmp", "a copy of a run that never committed");
+        Folder().WriteFile("kakaku/.2023.mdb.Ab12Cd", "a copy of a run that never committed");
         Folder().WriteFile("kakaku/memo.Ab12Cd.tmp", "not an archive's copy");
+        Folder().WriteFile("kakaku/.memo.txt.Ab12Cd", "not an archive's copy either");
         // A run killed inside a transaction of a copy leaves the copy's journal too, and a journal
         // may outlive its copy.
-        Folder().WriteFile("kakaku/2023.mdb.Ab12Cd.tmp-journal", "its journal");
-        Folder().WriteFile("kakaku/2022.mdb.Xy34Zw.tmp-journal", "a journal without its copy");
+        Folder().WriteFile("kakaku/.2023.mdb.Ab12Cd-journal", "its journal");
+        Folder().WriteFile("kakaku/.2022.mdb.Xy34Zw-journal", "a journal without its copy");
         EndApp();
         for (auto it = left.cbegin(); it != left.cend(); ++it) {
             Folder().WriteFile("kakaku/" + it.key(), it.value());
-            if (it.key().contains(".mdb.") && it.key().endsWith(".tmp"))
+            if (QRegularExpression("^[.].*[.]mdb[.][A-Za-z0-9]{6}$").match(it.key()).hasMatch())
                 Folder().WriteFile("kakaku/" + it.key() + "-journal", "the copy's journal");
         }
+        // Another workstation's run, going on: its copy is held, and stays.
+        FileSystem::OwnTempFile held;
+        ASSERT_TRUE(held.Create(KakakuFile("2030.mdb")));
+        const QString heldName = QFileInfo(held.Path()).fileName();
 
+        if (c.blocked) {
+            Folder().WriteFile("kakaku/other.txt", "another file");
+            ASSERT_EQ(::link(QFile::encodeName(KakakuFile("other.txt")).constData(),
+                             QFile::encodeName(KakakuFile("2025.mdb")).constData()),
+                      0);
+            InitApp();
+            EXPECT_EQ(Folder().ReadFile("kakaku/2025.mdb"), QByteArray("another file"));
+            const QStringList stayed = KakakuFiles();
+            EXPECT_TRUE(stayed.contains(clsKDBManager::RunNoteName()));
+            EXPECT_EQ(stayed.filter(QRegularExpression("^[.]2025[.]mdb[.][A-Za-z0-9]{6}$")).size(), 1);
+            EndApp();
+            QFile::remove(KakakuFile("2025.mdb"));
+            QFile::remove(KakakuFile("other.txt"));
+        }
         InitApp();
         EXPECT_EQ(gPriceYear, c.stored);
         if (c.placed) {
-            EXPECT_EQ(KakakuFiles(), (QStringList{"2024.mdb", "2025.mdb", "Kakaku_Org.mdb", "memo.Ab12Cd.tmp"}));
+            EXPECT_EQ(KakakuFiles(), (QStringList{heldName, ".memo.txt.Ab12Cd", "2024.mdb", "2025.mdb",
+                                                  "Kakaku_Org.mdb", "memo.Ab12Cd.tmp"}));
             EXPECT_EQ(AllTables(KakakuFile("2024.mdb")), AllTables(Conn()));
         } else {
-            EXPECT_EQ(KakakuFiles(), (QStringList{"2024.mdb", "Kakaku_Org.mdb", "memo.Ab12Cd.tmp"}));
+            EXPECT_EQ(KakakuFiles(),
+                      (QStringList{heldName, ".memo.txt.Ab12Cd", "2024.mdb", "Kakaku_Org.mdb", "memo.Ab12Cd.tmp"}));
             EXPECT_EQ(AllTables(KakakuFile("2024.mdb")), old2024);
         }
         // Back to the folder the next case starts from.
         QFile::remove(KakakuFile("2025.mdb"));
         QFile::remove(KakakuFile("memo.Ab12Cd.tmp"));
+        QFile::remove(KakakuFile(".memo.txt.Ab12Cd"));
         MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
     }
 }
 
 // An archive folder on a full disk (to the last byte, or short of the copy by a page) or on one
-// mounted read-only: the run's copy of an archive is refused naming the archive and the cause in
-// Japanese, and no copy is left in the folder.
+// mounted read-only: the run's copy of an archive is refused naming the file that could not be
+// written (the copy on a full disk; the archive, which cannot be replaced, on a read-only one) and
+// the cause in Japanese, and no copy is left in the folder.
 TEST_F(ArchiveTest, ACopyThatCannotBeWrittenIsRefusedSayingWhy)
 {
     QString skip;
@@ -240,29 +272,27 @@ TEST_F(ArchiveTest, ACopyThatCannotBeWrittenIsRefusedSayingWhy)
     MakeArchive(disk->Path(), "Kakaku_2026.mdb");
     const QString archive = disk->Path() + "/Kakaku_2026.mdb";
     ASSERT_GT(QFileInfo(archive).size(), 8192);
-    const QStringList files = QDir(disk->Path()).entryList(QDir::Files | QDir::Hidden);
-    const struct {
-        const char *what;
-        qint64 leave; // -1: read-only
-        QString cause;
-    } cases[] = {
+    const QStringList files = disk->Files();
+    const TestMount::Refusing cases[] = {
         {"full", 0, "ディスクの空き容量が足りません。"},
         {"a page short", QFileInfo(archive).size() - 4096, "ディスクの空き容量が足りません。"},
         {"read-only", -1, "読み取り専用の場所です。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        disk->Empty();
-        if (c.leave >= 0)
-            ASSERT_TRUE(disk->FillLeaving(c.leave));
-        else
-            ASSERT_TRUE(disk->SetReadOnly(true));
+        ASSERT_TRUE(disk->Enter(c));
         const AppError e = RaisedError([&] { Kdb().KDBOpen(disk->Path(), "Kakaku_2026.mdb"); });
-        EXPECT_EQ(e.Description(), "ファイル '" + archive + "' を作成できません。" + c.cause);
-        EXPECT_EQ(QDir(disk->Path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
-        if (c.leave < 0) {
-            ASSERT_TRUE(disk->SetReadOnly(false));
+        if (c.free >= 0) {
+            const QRegularExpression copy("^価格データ '" + QRegularExpression::escape(archive) + "' の作業用の写し '" +
+                                          QRegularExpression::escape(disk->Path() + "/.Kakaku_2026.mdb.") +
+                                          "[A-Za-z0-9]{6}' に書き込めません。" + c.cause +
+                                          "価格データは元のままです。$");
+            EXPECT_TRUE(copy.match(e.Description()).hasMatch()) << e.Description().toStdString();
+        } else {
+            EXPECT_EQ(e.Description(), "ファイル '" + archive + "' に書き込めません。" + c.cause);
         }
+        EXPECT_EQ(disk->Files(), files);
+        ASSERT_TRUE(disk->Leave(c));
     }
     disk->Empty();
     Kdb().KDBOpen(disk->Path(), "Kakaku_2026.mdb");

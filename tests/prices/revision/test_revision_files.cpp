@@ -261,13 +261,15 @@ TEST_F(RevisionFileTest, AnUnreadableFileFailsAtLineZeroAndAFailureStopsTheImpor
     QFile::remove(path);
     QDir(source).mkdir("価格基本.csv");
 
-    Msgs().ExpectMsg(901, "ファイルが見つかりません。");
+    // A folder under the file's name is named as what it is, never opened.
+    const QString folder = "ファイル '" + path + "' を読み込めません。通常のファイルではなくフォルダです。";
+    Msgs().ExpectMsg(901, folder);
     EXPECT_FALSE(Import());
     const QStringList log = LogMessages();
     const qsizetype at = log.indexOf(path + " Open");
     ASSERT_GE(at, 0);
-    EXPECT_EQ(log.mid(at), QStringList({path + " Open", "取り込み開始：価格基本", "ファイルが見つかりません。 (53)",
-                                        "取り込みエラー：" + path + " 0行目", "ファイルが見つかりません。 (Kelmora)"}));
+    EXPECT_EQ(log.mid(at), QStringList({path + " Open", "取り込み開始：価格基本", folder + " (75)",
+                                        "取り込みエラー：" + path + " 0行目", folder + " (Kelmora)"}));
     // 価格種目 came in; 価格基本 is as it was, and nothing after it was read.
     EXPECT_EQ(Ids(Kdb().Connection(), "価格種目"), QStringList({"1", "2"}));
     EXPECT_EQ(progress.Totals.count(clsPriceProgress::Add), 0u);

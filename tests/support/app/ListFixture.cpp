@@ -1,8 +1,11 @@
 #include "support/app/ListFixture.h"
 
 #include "core/SharedInstances.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
 #include "estimates/clsCsEstimateManager.h"
 #include "platform/db/Connection.h"
+#include "reports/clsReportManager.h"
 
 #include <QDate>
 #include <QFile>
@@ -314,4 +317,15 @@ QStringList ListFixture::Column(Recordset &rs, const QString &name)
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
         out << (rs.IsNull(name) ? QStringLiteral("null") : rs.Value(name));
     return out;
+}
+
+Recordset ListFixture::OrderSalesRows()
+{
+    clsReportManager rm;
+    rm.Prepare(gDbManager->Connection());
+    int32_t count = 0;
+    Recordset rows;
+    rm.GetStOrderSalesData(QString(), QString(), QString(), QString(), count, rows);
+    EXPECT_GT(count, 0) << "no sales to list";
+    return rows;
 }

@@ -52,4 +52,8 @@ protected:
     QStringList EstNos(const QString &where) const;
     // A column of every row of a record set, "null" where it holds no value.
     static QStringList Column(Recordset &rs, const QString &name);
+    // The rows of the sales per ordering institution over every estimate (the list's search
+    // without conditions), for a test that needs a list to preview; fails the test when there is
+    // none.
+    static Recordset OrderSalesRows();
 };

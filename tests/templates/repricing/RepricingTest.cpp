@@ -49,6 +49,15 @@ protected:
     }
     // The log lines written since the mark.
     QStringList LogSince(int mark) { return LogMessages().mid(mark); }
+    // The re-pricing as the price revision runs it: inside the revision's transaction, which
+    // keeps what it stored once it succeeds.
+    bool Reprice()
+    {
+        Conn()->BeginTrans();
+        const bool done = UpdateMstPrice("2025", progress);
+        Conn()->CommitTrans();
+        return done;
+    }
 
     RecordingProgress progress;
 };
@@ -58,7 +67,7 @@ protected:
 TEST_F(RepricingTest, NoTemplates)
 {
     const int mark = LogMessages().size();
-    EXPECT_TRUE(UpdateMstPrice("2025", progress));
+    EXPECT_TRUE(Reprice());
     EXPECT_EQ(progress.Totals[Row::KakakuUp], QList<long>{0});
     EXPECT_TRUE(progress.Counts[Row::KakakuUp].isEmpty());
     EXPECT_EQ(progress.Bars[Row::KakakuUp], QList<double>{1.0});
@@ -80,7 +89,7 @@ TEST_F(RepricingTest, LinesAndTotalsFromTheTablesInUse)
     const int mark = LogMessages().size();
 
     Msgs().ExpectMsg(902, kProblemMessage);
-    EXPECT_TRUE(UpdateMstPrice("2025", progress));
+    EXPECT_TRUE(Reprice());
     Msgs().Verify();
 
     // 支柱 × 2: 2 × 12,000 = 24,000 adult; the 足継手 × 2: 2 × 5,000 in every class.
@@ -125,7 +134,7 @@ TEST_F(RepricingTest, ProblemLinesAreLoggedOnceAndAnnouncedOnce)
     const int mark = LogMessages().size();
 
     Msgs().ExpectMsg(902, kProblemMessage);
-    EXPECT_TRUE(UpdateMstPrice("2025", progress));
+    EXPECT_TRUE(Reprice());
     Msgs().Verify();
 
     EXPECT_EQ(Lines(id),
@@ -197,7 +206,7 @@ TEST_F(RepricingTest, LinesTheTablesDoNotPriceKeepTheirAmounts)
     const int mark = LogMessages().size();
 
     Msgs().ExpectMsg(902, kProblemMessage);
-    EXPECT_TRUE(UpdateMstPrice("2025", progress));
+    EXPECT_TRUE(Reprice());
     Msgs().Verify();
 
     // A class the tables priced follows them from now on; the others keep their unit prices.
@@ -240,7 +249,7 @@ TEST_F(RepricingTest, ItemByNumberAndQuantitiesThatAreNoNumber)
     TemplateSeed::Cp(Conn(), id, 5, 1, "足継手", "遊動", "サンプル製作所", "A-1", "", "9");
     TemplateSeed::Cp(Conn(), id, 2, 1, "膝継手", "多軸", "架空工業", "K-200", "1", "0");
 
-    EXPECT_TRUE(UpdateMstPrice("2025", progress));
+    EXPECT_TRUE(Reprice());
     EXPECT_EQ(Lines(id), (QStringList{"2-1:180000/180000/180000", "2-2:0/0/0", "2-3:0/0/0", "5-1:45000/48000/50000",
                                       "p2-1:80000", "p5-1:0"}));
     EXPECT_EQ(Headers(), QStringList{"G-1:2025:305000/308000/310000"});

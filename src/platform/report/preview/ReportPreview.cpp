@@ -1,6 +1,7 @@
 #include "platform/report/preview/ReportPreview.h"
 
 #include "platform/os/FileDialogs.h"
+#include "platform/os/ModalDialogs.h"
 #include "platform/report/ReportRenderer.h"
 
 #include <QAction>
@@ -270,18 +271,23 @@ void ReportPreview::SavePdfAs()
     const QString kind = QStringLiteral("PDF保存");
     const QString filter = QStringLiteral("PDF (*.pdf)");
     QFileDialog dlg(this, kind, QDir(FileDialogs::StartFolder(kind)).filePath(name + QStringLiteral(".pdf")), filter);
+    dlg.setObjectName(QStringLiteral("dlgPdfSave"));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     // A name typed without ".pdf" gets it, and the dialog asks before replacing that file.
     dlg.setDefaultSuffix(FileDialogs::FilterSuffix(filter));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (ShowModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     const QString typed = dlg.selectedFiles().first();
     const QString path = FileDialogs::WithFilterSuffix(typed, filter);
     // A desktop's own dialog may answer the name as typed: the completed one is asked about here.
-    if (path != typed && QFileInfo::exists(path) &&
-        QMessageBox::question(this, kind, FileDialogs::ReplaceQuestion(path), QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No) != QMessageBox::Yes)
-        return;
+    if (path != typed && QFileInfo::exists(path)) {
+        QMessageBox question(QMessageBox::Question, kind, FileDialogs::ReplaceQuestion(path),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        question.setObjectName(QStringLiteral("msgPdfReplace"));
+        question.setDefaultButton(QMessageBox::No);
+        if (ShowModal(&question) != QMessageBox::Yes)
+            return;
+    }
     FileDialogs::RememberFile(kind, path);
     m_report.SavePdf(path);
 }
@@ -331,6 +337,6 @@ void InstallReportPreview()
 {
     Report::SetPreviewRunner([](Report &report) {
         ReportPreview preview(report);
-        preview.exec();
+        ShowModal(&preview);
     });
 }

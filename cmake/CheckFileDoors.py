@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""The file layer is the program's one door to its files. No source outside it (src/platform/os)
+writes a file or names an output file itself: every file leaves the program through the checked
+replace (FileSystem::FileReplacer and what is built on it) or the layer's own opens of the
+program's files (OpenOwnFile, AppendToOwnFile, OwnTempFile). And no source reads a file by name
+past the layer's regular-file, non-blocking open (FileSystem::OpenFileToRead, ReadFileWhole), so
+that a named pipe or a folder in a data folder never holds the program nor passes for a file.
+
+Each finding names the source, its line and what it does there:
+
+  writes   a file device opened to write, append or read and write (QFile::open with WriteOnly,
+           Append, ReadWrite, Truncate or NewOnly; a QBuffer is memory, not a file); QSaveFile,
+           QTemporaryFile, QLockFile, QSettings, QImageWriter (files of their own);
+           std::ofstream, std::fstream; fopen, freopen or fdopen to write; the system's own calls
+           that make, rename or link files or open one by descriptor (open, openat, creat,
+           mkstemp and its kin, rename, link, symlink, QFile::rename, QFile::copy, QFile::link);
+  outputs  QPrinter::setOutputFileName; a QPdfWriter made on a file name (one made on a device,
+           "&buffer", writes no file); a print dialog (QPrintDialog, QPrintPreviewDialog: their
+           "print to file");
+  engine   a database file opened by the engine itself (sqlite3_open and its kin);
+  reads    a file device opened by name to read (one made from a Qt resource, ":/...", is part of
+           the program; one opened on a descriptor the layer gave, "open(fd, ...)", passed it);
+           std::ifstream; fopen to read; a picture read by name (QImage, QPixmap, QImageReader,
+           QMovie or QIcon made from a file name or path, or their load).
+
+What a source may do all the same is listed beside the check (cmake/FileDoors.txt, one line each:
+"source | finding | reason", the source relative to SRC and the finding as the check names it in
+brackets). An exception without a reason, and one that meets no finding any more, are findings
+of their own.
+
+    CheckFileDoors.py SRC EXCEPTIONS
+
+Prints one line per finding and fails when there is any.
+"""
+
+import os
+import re
+import sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from CheckUnityNames import finish, skip_balanced, strip_preprocessor, tokens  # noqa: E402
+
+FILE_LAYER = "platform/os/"
+
+WRITE_MODES = {"WriteOnly", "Append", "ReadWrite", "Truncate", "NewOnly"}
+OWN_FILES = {"QSaveFile", "QTemporaryFile", "QLockFile", "QSettings", "QImageWriter"}
+PRINT_DIALOGS = {"QPrintDialog", "QPrintPreviewDialog"}
+PICTURES = {"QImage", "QPixmap", "QImageReader", "QMovie", "QIcon"}
+ENGINE_OPENS = {"sqlite3_open", "sqlite3_open_v2", "sqlite3_open16"}
+# System calls that make, rename or link files, or open one by descriptor: written "::name(" or
+# "std::name(" (the mkstemp kin also bare, as they have no other meaning).
+SYSTEM_CALLS = {"open", "openat", "creat", "rename", "renameat", "renameat2", "link", "linkat", "symlink",
+                "symlinkat"}
+TEMP_MAKERS = {"mkstemp", "mkostemp", "mkstemps", "mkostemps", "mkdtemp"}
+QFILE_STATICS = {"rename", "copy", "link"}
+PATHISH = re.compile(r"file|path", re.IGNORECASE)
+
+
+def literal_text(value):
+    """The text of a string literal token without its prefix and quotes."""
+    m = re.match(r'(?:u8|u|U|L)?"(.*)"$', value, re.DOTALL)
+    return m.group(1) if m else ""
+
+
+def is_resource(tok_list):
+    """Whether the first string literal among the tokens names a Qt resource (":/...")."""
+    for kind, value, _ in tok_list:
+        if kind == "literal" and value.lstrip("u8UL").startswith('"'):
+            return literal_text(value).startswith(":/") or literal_text(value).startswith("qrc:")
+    return False
+
+
+def arguments(toks, i):
+    """The top-level arguments of the call whose '(' is toks[i], each a list of tokens, and the
+    index past the ')'."""
+    end = skip_balanced(toks, i, "(", ")")
+    args, current, depth = [], [], 0
+    for tok in toks[i + 1:end - 1]:
+        v = tok[1]
+        if v in "([{":
+            depth += 1
+        elif v in ")]}":
+            depth -= 1
+        if v == "," and depth == 0:
+            args.append(current)
+            current = []
+        else:
+            current.append(tok)
+    if current or args:
+        args.append(current)
+    return args, end
+
+
+def names_of(kind_names, toks):
+    """Names declared in toks with one of the types (a variable, a member, a pointer, a smart
+    pointer to one): "QBuffer pdf", "QBuffer *in", "std::unique_ptr<QBuffer> in"."""
+    found = {}
+    for i, (kind, value, _) in enumerate(toks):
+        if kind != "ident" or value not in kind_names:
+            continue
+        j = i + 1
+        while j < len(toks) and toks[j][1] in ("*", "&", ">", "const"):
+            j += 1
+        if j < len(toks) and toks[j][0] == "ident":
+            found[toks[j][1]] = (value, j)
+    return found
+
+
+def scan(text):
+    """(line, finding key, what) for every use in one source."""
+    toks = tokens(strip_preprocessor(text))
+    buffers = set(names_of({"QBuffer"}, toks))
+    pictures = set(names_of(PICTURES, toks))
+    # File devices made from a Qt resource: "QFile f(QStringLiteral(":/db/Kelmora.sql"))".
+    resources = set()
+    for name, (_, at) in names_of({"QFile"}, toks).items():
+        if at + 1 < len(toks) and toks[at + 1][1] in ("(", "{"):
+            closing = ")" if toks[at + 1][1] == "(" else "}"
+            end = skip_balanced(toks, at + 1, toks[at + 1][1], closing)
+            if is_resource(toks[at + 1:end]):
+                resources.add(name)
+    findings = []
+
+    def add(line, key, what):
+        findings.append((line, key, what))
+
+    for i, (kind, value, line) in enumerate(toks):
+        if kind != "ident":
+            continue
+        before = toks[i - 1][1] if i > 0 else ""
+        before2 = toks[i - 2][1] if i > 1 else ""
+        # "X::name": a member of a class or namespace X, not the system's ("::name", "std::name").
+        qualified = i > 1 and toks[i - 2][0] == "ident" and before2 != "return"
+        after = toks[i + 1][1] if i + 1 < len(toks) else ""
+        if before == "class" or before == "struct":
+            continue  # a declaration of the name, not a use
+        if value == "open" and before in (".", "->") and after == "(":
+            receiver = toks[i - 2][1] if i > 1 else ""
+            if receiver in buffers:
+                continue
+            args, _ = arguments(toks, i + 1)
+            used = {t[1] for arg in args for t in arg}
+            if used & WRITE_MODES:
+                add(line, "QFile write", f"opens {receiver} to write")
+            elif "ReadOnly" in used and args and "ReadOnly" in {t[1] for t in args[0]}:
+                if receiver not in resources:
+                    add(line, "QFile read", f"opens {receiver} by name to read")
+        elif value in OWN_FILES:
+            add(line, value, f"makes a file of its own ({value})")
+        elif value in ("ofstream", "fstream", "wofstream", "wfstream"):
+            add(line, "std::ofstream", f"writes a file through std::{value}")
+        elif value in ("ifstream", "wifstream"):
+            add(line, "std::ifstream", f"reads a file through std::{value}")
+        elif value in ("fopen", "freopen", "fdopen", "fopen64") and after == "(":
+            args, _ = arguments(toks, i + 1)
+            mode = next((literal_text(t[1]) for t in reversed(args[-1] if args else []) if t[0] == "literal"), "")
+            if set(mode) & set("wa+"):
+                add(line, "fopen write", f"opens a file with {value} to write")
+            else:
+                add(line, "fopen read", f"opens a file with {value} to read")
+        elif value == "setOutputFileName":
+            add(line, "setOutputFileName", "names an output file (QPrinter::setOutputFileName)")
+        elif value == "QPdfWriter":
+            j = i + 1
+            if j < len(toks) and toks[j][0] == "ident":
+                j += 1  # the variable's name
+            if j < len(toks) and toks[j][1] in ("(", "{") and j + 1 < len(toks) and toks[j + 1][1] != "&":
+                add(line, "QPdfWriter on a file", "makes a QPdfWriter on a file name")
+        elif value in PRINT_DIALOGS and after not in ("*", "&", ">", ","):
+            add(line, "print dialog", f"opens a print dialog ({value}) with a file output of its own")
+        elif value in ENGINE_OPENS and after == "(":
+            add(line, "sqlite3_open", f"opens a database file through the engine ({value})")
+        elif value in TEMP_MAKERS and after == "(" and before not in (".", "->"):
+            add(line, "system call", f"makes a file ({value})")
+        elif value in SYSTEM_CALLS and after == "(" and before == "::" and (before2 == "std" or not qualified):
+            add(line, "system call", f"{'opens' if 'open' in value else 'makes, renames or links'} a file "
+                                     f"({'std' if before2 == 'std' else ''}::{value})")
+        elif value in QFILE_STATICS and before == "::" and before2 in ("QFile", "QDir") and after == "(":
+            add(line, "system call", f"{'copies' if value == 'copy' else 'renames or links'} a file "
+                                     f"({before2}::{value})")
+        elif value in PICTURES and after != "::":
+            j = i + 1
+            if j < len(toks) and toks[j][0] == "ident":
+                j += 1
+            if j < len(toks) and toks[j][1] in ("(", "{"):
+                closing = ")" if toks[j][1] == "(" else "}"
+                end = skip_balanced(toks, j, toks[j][1], closing)
+                inside = toks[j + 1:end - 1]
+                if picture_from_file(inside):
+                    add(line, "picture read", f"reads a picture by name ({value})")
+        elif value == "load" and before in (".", "->") and after == "(" and toks[i - 2][1] in pictures:
+            args, _ = arguments(toks, i + 1)
+            if args and picture_from_file(args[0]):
+                add(line, "picture read", f"reads a picture by name ({toks[i - 2][1]}.load)")
+    return findings
+
+
+def picture_from_file(inside):
+    """Whether the tokens of a picture's making name a file: a string literal that is no resource,
+    or a name or call that speaks of a file or path (imageFile, filePath(...))."""
+    for kind, value, _ in inside:
+        if kind == "literal" and value.lstrip("u8UL").startswith('"'):
+            text = literal_text(value)
+            if not (text.startswith(":/") or text.startswith("qrc:")):
+                return True
+        if kind == "ident" and PATHISH.search(value):
+            return True
+    return False
+
+
+def read_exceptions(path):
+    """[(line, source, key, reason)] of the exceptions file: its lines but blank ones and comments,
+    each cut at its first two "|"."""
+    with open(path, encoding="utf-8") as f:
+        numbered = [(number, raw.strip()) for number, raw in enumerate(f, 1)]
+    result = []
+    for number, line in numbered:
+        if line and not line.startswith("#"):
+            source, key, reason = ([p.strip() for p in line.split("|", 2)] + ["", ""])[:3]
+            result.append((number, source, key, reason))
+    return result
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__)
+        return 2
+    src, exceptions_path = argv[1], argv[2]
+    exceptions = read_exceptions(exceptions_path)
+    excepted = {(source, key) for _, source, key, reason in exceptions if reason}
+    met = set()
+    findings = []
+    scanned = 0
+    for root, dirs, files in os.walk(src):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith((".cpp", ".h")):
+                continue
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, src).replace(os.sep, "/")
+            if rel.startswith(FILE_LAYER):
+                continue
+            scanned += 1
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            for line, key, what in scan(text):
+                if (rel, key) in excepted:
+                    met.add((rel, key))
+                    continue
+                findings.append(f"{rel}:{line}: {what} outside the file layer [{key}]")
+    for number, source, key, reason in exceptions:
+        where = f"{os.path.basename(exceptions_path)}:{number}"
+        if not reason:
+            findings.append(f"{where}: the exception of {source} [{key}] gives no reason")
+        elif (source, key) not in met:
+            findings.append(f"{where}: the exception of {source} [{key}] meets nothing there any more")
+    return finish(findings, f"finding(s): files pass the file layer ({FILE_LAYER}) only (cmake/CheckFileDoors.py).",
+                  f"file doors: ok ({scanned} sources, {len(met)} exception(s))")
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,198 @@
+// Names that stand for something else than the file a caller means: a name the clerk chooses
+// that is the database in use (by any spelling, or a second hard link to it), its journal, its
+// task mark or the settings file; and a name the program reads under which a folder, a named pipe
+// or a link to one stands. The one is refused naming the file and what it is, nothing written;
+// the other is refused naming what stands there, never opened and never waited on.
+#include "FileBytes.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/PrivateProfile.h"
+#include "platform/os/TextFile.h"
+#include "support/WatchedPipe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Every way the program writes a file under a name the clerk chose: whether it says it wrote,
+// and the refusal.
+const struct {
+    const char *what;
+    std::function<bool(const QString &, QString *)> write;
+} kChosenWriters[] = {
+    {"WriteFileWhole", [](const QString &path, QString *refusal) { return WriteFileWhole(path, "a,b\r\n", refusal); }},
+    {"Cp932TextWriter",
+     [](const QString &path, QString *refusal) {
+         Cp932TextWriter w;
+         const bool ok = w.OpenReplacing(path) && w.WriteLine(QStringLiteral("見積番号")) && w.Close();
+         *refusal = w.Refusal();
+         return ok;
+     }},
+    {"ReplaceFileWhole (a PDF)",
+     [](const QString &path, QString *refusal) {
+         return FileSystem::ReplaceFileWhole(path, "%PDF-", FileSystem::ReplaceTarget::ChosenFile, refusal);
+     }},
+};
+
+// The database in use, its journal (not there while nothing is written), its task mark and the
+// settings file are kept from chosen names: the name itself, another spelling of it (through
+// "..", through a second path to the folder), a second hard link to the file and a journal not
+// made yet are each refused naming the kept file and what it is; the file keeps every byte and no
+// temporary file is left. Another name in the same folder is written, and so is every name once
+// the files are let go.
+TEST(ChosenNames, TheFilesInUseAreNeverWrittenOver)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir().mkpath(dir.filePath(QStringLiteral("data")));
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    const QString db = dir.filePath(QStringLiteral("data/Kelmora.mdb"));
+    const QString ini = dir.filePath(QStringLiteral("Kelmora.ini"));
+    FileBytes::Put(db, "SQLite format 3");
+    FileBytes::Put(db + QStringLiteral("-task"), "");
+    FileBytes::Put(ini, "[DB]\nPath=data\n");
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath(QStringLiteral("data"))).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("shortcut"))).constData()),
+              0);
+    const QString hardLink = dir.filePath(QStringLiteral("out/list.csv"));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(hardLink).constData()), 0);
+    FileSystem::KeepFromChosenNames(
+        QStringLiteral("test database"),
+        {{db, QStringLiteral("このプログラムが使用中のデータベース")},
+         {db + QStringLiteral("-journal"), QStringLiteral("使用中のデータベースのジャーナル")},
+         {db + QStringLiteral("-task"), QStringLiteral("使用中のデータベースの保守作業の印")}});
+    FileSystem::KeepFromChosenNames(QStringLiteral("test settings"),
+                                    {{ini, QStringLiteral("このプログラムの設定ファイル")}});
+    const QString refused =
+        QStringLiteral("ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。");
+    const QString database = QStringLiteral("このプログラムが使用中のデータベース");
+    const struct {
+        QString name, what, kept;
+    } cases[] = {
+        {db, database, db},
+        {dir.filePath(QStringLiteral("out/../data/Kelmora.mdb")), database, db},
+        {dir.filePath(QStringLiteral("shortcut/Kelmora.mdb")), database, db},
+        {hardLink, database, db},
+        {db + QStringLiteral("-journal"), QStringLiteral("使用中のデータベースのジャーナル"),
+         db + QStringLiteral("-journal")},
+        {dir.filePath(QStringLiteral("shortcut/Kelmora.mdb-journal")),
+         QStringLiteral("使用中のデータベースのジャーナル"), db + QStringLiteral("-journal")},
+        {db + QStringLiteral("-task"), QStringLiteral("使用中のデータベースの保守作業の印"),
+         db + QStringLiteral("-task")},
+        {ini, QStringLiteral("このプログラムの設定ファイル"), ini},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        for (const auto &w : kChosenWriters) {
+            SCOPED_TRACE(w.what);
+            QString refusal;
+            EXPECT_FALSE(w.write(c.name, &refusal));
+            EXPECT_EQ(refusal, refused.arg(c.name, c.what, c.kept));
+        }
+        EXPECT_EQ(FileBytes::Read(db), QByteArray("SQLite format 3"));
+        EXPECT_EQ(FileBytes::Read(ini), QByteArray("[DB]\nPath=data\n"));
+        EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("Kelmora.mdb"), QStringLiteral("Kelmora.mdb-task")}));
+    }
+    for (const auto &w : kChosenWriters) {
+        QString refusal;
+        EXPECT_TRUE(w.write(dir.filePath(QStringLiteral("data/Kelmora.csv")), &refusal)) << refusal.toStdString();
+    }
+    // Let go of, the database's name is a name like any other (a hard link is replaced under its
+    // own name only).
+    FileSystem::KeepFromChosenNames(QStringLiteral("test database"), {});
+    FileSystem::KeepFromChosenNames(QStringLiteral("test settings"), {});
+    EXPECT_EQ(FileSystem::KeptFileRefusal(db), QString());
+    EXPECT_TRUE(WriteFileWhole(hardLink, "a,b\r\n"));
+    EXPECT_EQ(FileBytes::Read(db), QByteArray("SQLite format 3"));
+}
+
+// What stands under a name the program reads: a regular file (also behind a link) is read;
+// nothing there is "not found" for the caller to say; a folder, a named pipe, a device or a link
+// to one of them is refused naming it and what stands there, and a pipe is never opened.
+TEST(FilesToRead, OnlyRegularFilesAreOpenedAndNothingWaits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto path = [&](const char *name) { return dir.filePath(QString::fromUtf8(name)); };
+    FileBytes::Put(path("plain.txt"), "一行目\n");
+    QDir().mkpath(path("folder.txt"));
+    WatchedPipe pipe(path("pipe.txt"));
+    ASSERT_TRUE(pipe.Made());
+    const auto link = [&](const char *to, const char *name) {
+        return ::symlink(QFile::encodeName(path(to)).constData(), QFile::encodeName(path(name)).constData());
+    };
+    ASSERT_EQ(link("plain.txt", "link.txt"), 0);
+    ASSERT_EQ(link("pipe.txt", "pipelink.txt"), 0);
+    ASSERT_EQ(link("folder.txt", "folderlink.txt"), 0);
+    ASSERT_EQ(link("gone.txt", "dangling.txt"), 0);
+    const QString odd = QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。");
+    const QString oddLink =
+        QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく、%2を指すシンボリックリンクです。");
+    const struct {
+        const char *name;
+        int err;
+        QString refusal; // %1 the file
+        QByteArray bytes;
+    } cases[] = {
+        {"plain.txt", 0, QString(), "一行目\n"},
+        {"link.txt", 0, QString(), "一行目\n"},
+        {"missing.txt", ENOENT, QStringLiteral("ファイル '%1' を開けません。ファイルまたはフォルダが見つかりません。"),
+         ""},
+        {"dangling.txt", ENOENT, QStringLiteral("ファイル '%1' を開けません。ファイルまたはフォルダが見つかりません。"),
+         ""},
+        {"folder.txt", ELOOP, odd.arg(QStringLiteral("%1"), QStringLiteral("フォルダ")), ""},
+        {"pipe.txt", ELOOP, odd.arg(QStringLiteral("%1"), QStringLiteral("名前付きパイプ")), ""},
+        {"pipelink.txt", ELOOP, oddLink.arg(QStringLiteral("%1"), QStringLiteral("名前付きパイプ")), ""},
+        {"folderlink.txt", ELOOP, oddLink.arg(QStringLiteral("%1"), QStringLiteral("フォルダ")), ""},
+        {"/dev/null", ELOOP, odd.arg(QStringLiteral("%1"), QStringLiteral("デバイス")), ""},
+    };
+    for (const auto &c : cases) {
+        const QString file = c.name[0] == '/' ? QString::fromUtf8(c.name) : path(c.name);
+        SCOPED_TRACE(file.toStdString());
+        const QString refusal = c.refusal.isEmpty() ? QString() : c.refusal.arg(file);
+        int err = -1;
+        EXPECT_EQ(FileSystem::NotReadableText(file, &err), c.err == ELOOP ? refusal : QString());
+        EXPECT_EQ(err, c.err);
+        QByteArray bytes = "(before)";
+        QString why;
+        err = -1;
+        EXPECT_EQ(FileSystem::ReadFileWhole(file, &bytes, &why, &err), c.err == 0);
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(why, refusal);
+        if (c.err == 0) {
+            EXPECT_EQ(bytes, c.bytes);
+        }
+    }
+    EXPECT_FALSE(pipe.Release()) << "the pipe was opened";
+}
+
+// A settings file that is a named pipe (or a link to one) reads as one that cannot be read: every
+// key gives its default, a write is refused and says why, and nothing waits for a writer.
+TEST(FilesToRead, ASettingsFileThatIsAPipeIsNeverWaitedOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("Kelmora.ini"));
+    WatchedPipe pipe(ini);
+    ASSERT_TRUE(pipe.Made());
+    EXPECT_EQ(PrivateProfile::GetString(ini, QStringLiteral("DB"), QStringLiteral("Path"), QStringLiteral("既定")),
+              QStringLiteral("既定"));
+    EXPECT_FALSE(PrivateProfile::WriteString(ini, QStringLiteral("DB"), QStringLiteral("Path"), QStringLiteral("x")));
+    EXPECT_EQ(PrivateProfile::SectionNames(ini), QStringList());
+    QString refusal;
+    EXPECT_FALSE(PrivateProfile::CanWrite(ini, &refusal));
+    EXPECT_EQ(refusal,
+              QStringLiteral("ファイル '%1' に書き込めません。通常のファイルではなく名前付きパイプです。安全のため、"
+                             "何も書き込んでいません。")
+                  .arg(ini));
+    EXPECT_FALSE(pipe.Release()) << "the settings file was opened";
+}
+
+} // namespace
