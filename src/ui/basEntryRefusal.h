@@ -48,8 +48,10 @@ bool SaysWhyRefused(const QWidget *box);
 // shown as its plain number (full-width digits typed count as the digits they are, also against
 // the combo's length limit); anything else shows message 101 ("「基本割引1」に0～100の整数を入力して
 // 下さい。", "…の数値を…" where decimals are allowed) and the combo gets back the text it had when
-// the clerk entered it. A text the clerk did not change is never refused, so a stored value
-// outside the range still shows as it is.
+// the clerk entered it. A text dropped onto the combo while the clerk is in another box is read so
+// at once (refused, the combo has back the text it had just before). A text the clerk did not
+// change is never refused, so a stored value outside the range still shows as it is (and the
+// save's reading, ReadEntriesWhole, asks of such a text only that it be a number).
 void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, double maxValue, int decimals = 0);
 // Whether the combo takes numbers only (TakeNumbersOnly).
 bool TakesNumbersOnly(const QComboBox *combo);

@@ -27,6 +27,15 @@ protected:
         XInput::WaitFor(done);
         XInput::Settle();
     }
+    // システム情報 opened and shown on the tab of its day counts: 仮合予定日, holding the text given.
+    static ImText *DayCountShown(frmSystem &f, const QString &text)
+    {
+        EXPECT_TRUE(f.Loaded());
+        EXPECT_TRUE(XInput::ShowActive(&f));
+        f.tabSystem->SetTab(1);
+        f.txtTmpSetPlnDate->SetText(text);
+        return f.txtTmpSetPlnDate;
+    }
 };
 
 TEST_F(NumbersUnderXTest, TheMiddleButtonPutsTheSelectionInWholeOrNotAtAll)
@@ -88,11 +97,7 @@ TEST_F(NumbersUnderXTest, ARefusedSelectionKeepsWhatTheBoxTookBefore)
 {
     SKIP_WITHOUT_X();
     frmSystem f;
-    ASSERT_TRUE(f.Loaded());
-    ASSERT_TRUE(XInput::ShowActive(&f));
-    f.tabSystem->SetTab(1);
-    ImText *days = f.txtTmpSetPlnDate;
-    days->SetText(QString());
+    ImText *days = DayCountShown(f, QString());
     Middle(days, QStringLiteral("４５"), [&] { return !days->Text().isEmpty(); });
     EXPECT_EQ(days->Text(), QStringLiteral("45"));
     Msgs().ExpectMsg(101, QStringLiteral("「仮合予定日」に0～99の整数を入力して下さい。"));
@@ -155,11 +160,7 @@ TEST_F(NumbersUnderXTest, ClickingIntoADayCountSelectsItsNumber)
 {
     SKIP_WITHOUT_X();
     frmSystem f;
-    ASSERT_TRUE(f.Loaded());
-    ASSERT_TRUE(XInput::ShowActive(&f));
-    f.tabSystem->SetTab(1);
-    ImText *days = f.txtTmpSetPlnDate;
-    days->SetText(QStringLiteral("14"));
+    ImText *days = DayCountShown(f, QStringLiteral("14"));
     f.txtCmpltPlnDate->setFocus();
     XInput::Settle();
     QApplication::clipboard()->setText(QStringLiteral("77"), QClipboard::Selection);

@@ -85,13 +85,7 @@ bool ImValueBox::CommitEdit()
     // was refused and put back).
     if (typed == EditTextOfValue())
         return true;
-    const bool ok = TakeText(typed);
-    Refresh();
-    if (!ok) {
-        QApplication::beep();
-        emit EditRefused(typed);
-    }
-    return ok;
+    return TakeOrRefuse(typed);
 }
 
 bool ImValueBox::TakeShownText()
@@ -101,11 +95,16 @@ bool ImValueBox::TakeShownText()
     const QString shown = text();
     if (shown == DisplayTextOfValue() || shown == EditTextOfValue())
         return true;
-    const bool ok = TakeText(shown);
+    return TakeOrRefuse(shown);
+}
+
+bool ImValueBox::TakeOrRefuse(const QString &text)
+{
+    const bool ok = TakeText(text);
     Refresh();
     if (!ok) {
         QApplication::beep();
-        emit EditRefused(shown);
+        emit EditRefused(text);
     }
     return ok;
 }

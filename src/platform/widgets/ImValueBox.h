@@ -61,6 +61,8 @@ protected:
     bool m_validatorRefused = false;
 
 private:
+    // Takes the text as the value, or refuses it (EditRefused); either way the box shows its value.
+    bool TakeOrRefuse(const QString &text);
     // Entered by a press of the left button: the text is selected as the click ends, not copied
     // to the X selection by the click's release as a clerk's own selection is.
     bool m_selectOnRelease = false;
