@@ -281,6 +281,53 @@ TEST_F(CustomerEditorTest, NameOfAPasteWithNulIsSavedWhole)
     EXPECT_EQ(One("SELECT [名前1] & '|' & [名前2] FROM [顧客情報]"), "北村|誠司");
 }
 
+// 生年月日 refuses a text that is no whole date, naming itself, however it comes: 「1958/02/30」
+// typed then Enter (the focus stays in the box), 「19580230」 typed then Tab (the focus goes on, as
+// after any refusal on Tab), 「１９５８年７月２１日」 pasted, 「2026/12/32」 typed over a date; the date
+// the box held stays, and 反映 stores that, never an empty 生年月日 in place of what was refused.
+TEST_F(CustomerEditorTest, ABirthDateThatIsNoDateIsRefusedNamingTheBox)
+{
+    StoreKitamura();
+    auto f = Open(1, kId);
+    const QString said = QStringLiteral("「生年月日」に正しい日付を入力して下さい。");
+    f->idtBirth->SetValue("1958/07/21");
+    f->idtBirth->setFocus();
+    QTest::keyClick(f->idtBirth, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->idtBirth, "1958/02/30");
+    Msgs().ExpectMsg(101, said);
+    QTest::keyClick(f->idtBirth, Qt::Key_Return);
+    Msgs().Verify();
+    EXPECT_TRUE(f->idtBirth->hasFocus());
+    EXPECT_EQ(f->idtBirth->Value(), "1958/07/21");
+
+    QTest::keyClick(f->idtBirth, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->idtBirth, "19580230");
+    Msgs().ExpectMsg(101, said);
+    QTest::keyClick(f->idtBirth, Qt::Key_Tab);
+    Msgs().Verify();
+    EXPECT_FALSE(f->idtBirth->hasFocus());
+    EXPECT_EQ(f->idtBirth->Value(), "1958/07/21");
+
+    f->idtBirth->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("１９５８年７月２１日"));
+    Msgs().ExpectMsg(101, said);
+    QTest::keyClick(f->idtBirth, Qt::Key_V, Qt::ControlModifier);
+    Msgs().Verify();
+    f->idtBirth->SetValue("2026/12/02");
+    f->idtBirth->setFocus();
+    QTest::keyClick(f->idtBirth, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->idtBirth, "2026/12/32");
+    Msgs().ExpectMsg(101, said);
+    f->txtName2->setFocus();
+    Msgs().Verify();
+    EXPECT_EQ(f->idtBirth->Value(), "2026/12/02");
+
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(One("SELECT [生年月日] FROM [顧客情報] WHERE [顧客枝番] = 1"), "2026/12/02");
+}
+
 // Edit shows the stored customer and saves over it; 枝番登録 stores a second branch with the
 // same number and copies of the insurance rows and charts, leaves the first branch alone, and
 // tells the opener through EditMode 0.

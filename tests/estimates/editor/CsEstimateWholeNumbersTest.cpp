@@ -178,6 +178,7 @@ TEST_F(CsEstimateWholeNumbersTest, ADroppedOrUncheckedTextIsReadWholeBeforeItIsS
         if (u.edit->text() == u.text)
             u.edit->setText(shown);
     }
+    Msgs().SaveLastPng(QStringLiteral("frmCsEstimate_unreadable_date_refused.png"));
     // Read whole, it is stored as shown.
     WidgetKit::SetComboText(f->cboDiscount1, QStringLiteral("９０"));
     Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
