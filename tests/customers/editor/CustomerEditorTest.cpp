@@ -289,39 +289,35 @@ TEST_F(CustomerEditorTest, ABirthDateThatIsNoDateIsRefusedNamingTheBox)
 {
     StoreKitamura();
     auto f = Open(1, kId);
-    const QString said = QStringLiteral("「生年月日」に正しい日付を入力して下さい。");
-    f->idtBirth->SetValue("1958/07/21");
-    f->idtBirth->setFocus();
-    QTest::keyClick(f->idtBirth, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(f->idtBirth, "1958/02/30");
-    Msgs().ExpectMsg(101, said);
-    QTest::keyClick(f->idtBirth, Qt::Key_Return);
-    Msgs().Verify();
-    EXPECT_TRUE(f->idtBirth->hasFocus());
-    EXPECT_EQ(f->idtBirth->Value(), "1958/07/21");
-
-    QTest::keyClick(f->idtBirth, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(f->idtBirth, "19580230");
-    Msgs().ExpectMsg(101, said);
-    QTest::keyClick(f->idtBirth, Qt::Key_Tab);
-    Msgs().Verify();
-    EXPECT_FALSE(f->idtBirth->hasFocus());
-    EXPECT_EQ(f->idtBirth->Value(), "1958/07/21");
-
-    f->idtBirth->setFocus();
-    QApplication::clipboard()->setText(QStringLiteral("１９５８年７月２１日"));
-    Msgs().ExpectMsg(101, said);
-    QTest::keyClick(f->idtBirth, Qt::Key_V, Qt::ControlModifier);
-    Msgs().Verify();
-    f->idtBirth->SetValue("2026/12/02");
-    f->idtBirth->setFocus();
-    QTest::keyClick(f->idtBirth, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(f->idtBirth, "2026/12/32");
-    Msgs().ExpectMsg(101, said);
-    f->txtName2->setFocus();
-    Msgs().Verify();
-    EXPECT_EQ(f->idtBirth->Value(), "2026/12/02");
-
+    enum How { Enter, Tab, Leave, Paste };
+    const struct {
+        const char *held;
+        QString text;
+        How how;
+    } cases[] = {{"1958/07/21", "1958/02/30", Enter},
+                 {"1958/07/21", "19580230", Tab},
+                 {"1958/07/21", "１９５８年７月２１日", Paste},
+                 {"2026/12/02", "2026/12/32", Leave}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        f->idtBirth->SetValue(c.held);
+        f->idtBirth->setFocus();
+        Msgs().ExpectMsg(101, QStringLiteral("「生年月日」に正しい日付を入力して下さい。"));
+        if (c.how == Paste) {
+            QApplication::clipboard()->setText(c.text);
+            QTest::keyClick(f->idtBirth, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(f->idtBirth, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f->idtBirth, c.text);
+            if (c.how == Leave)
+                f->txtName2->setFocus();
+            else
+                QTest::keyClick(f->idtBirth, c.how == Enter ? Qt::Key_Return : Qt::Key_Tab);
+        }
+        Msgs().Verify();
+        EXPECT_EQ(f->idtBirth->hasFocus(), c.how == Enter || c.how == Paste);
+        EXPECT_EQ(f->idtBirth->Value(), QString::fromUtf8(c.held));
+    }
     Msgs().ExpectMsg(902, "保存しました。");
     f->cmdExec[0]->click();
     Msgs().Verify();
