@@ -705,8 +705,9 @@ void frmSystem::SetEdited(bool value)
 // is reported, and nothing of either is written.
 bool frmSystem::SaveSystemData()
 {
-    // A save by its key leaves the box being typed in: its entry is taken in (or refused) first.
-    if (!TakeFocusedEntry(this))
+    // A save by its key leaves the box being typed in: its entry is taken in (or refused) first,
+    // and every box is read whole.
+    if (!TakeEntriesForSave(this))
         return false;
     Connection *conn = gDbManager->Connection();
     clsOffice office = GetOfficeData();

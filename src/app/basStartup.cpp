@@ -32,6 +32,7 @@
 #include "reports/csdocuments/basCsDocumentPrint.h"
 #include "reports/templates/basMstEstPrint.h"
 #include "templates/frmMsEstimate.h"
+#include "ui/basControlUtil.h"
 #include "ui/frmSelectList.h"
 
 namespace {
@@ -128,6 +129,7 @@ void InstallStartupHooks()
 void InstallScreenHooks()
 {
     InstallApplicationHooks();
+    InstallCellLengthNotice();
     EnterMovesOn::Install();
     ComboListKeys::Install();
     FirstEntryFocus::Install();

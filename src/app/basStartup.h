@@ -24,9 +24,10 @@ void InstallStartupHooks();
 
 // The part of the start every screen relies on, which the test fixtures that open screens run
 // as the program does (a filter the program starts with belongs here, so that the tests meet it
-// too): InstallApplicationHooks, then the application-wide filters: Enter moving on from a box
-// to the next field and an open list marking what the keys choose, every screen opening with
-// the caret in its first entry box, and the focused control framed.
+// too): InstallApplicationHooks, every grid's cell naming itself when it refuses a text longer
+// than it takes, then the application-wide filters: Enter moving on from a box to the next field
+// and an open list marking what the keys choose, every screen opening with the caret in its
+// first entry box, and the focused control framed.
 void InstallScreenHooks();
 // Takes those filters away again, and lets the next InstallScreenHooks install the
 // application's hooks afresh (a test's end: a hook a test replaced comes back for the next).

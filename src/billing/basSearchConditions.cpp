@@ -11,6 +11,7 @@
 #include "ui/basControlUtil.h"
 #include "ui/basFocusEvents.h"
 #include "ui/basScreenKit.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,17 @@ QGroupBox *MakeConditionFrame(QWidget *parent, const QString &name, const QStrin
     return g;
 }
 
+namespace {
+// A row's caption as a refusal names its box: without its colon ("受付日：" is 受付日).
+QString CaptionName(const QString &caption)
+{
+    QString name = caption.trimmed();
+    while (name.endsWith(QStringLiteral("：")) || name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name;
+}
+} // namespace
+
 void AddConditionRow(QGridLayout *grid, const QString &caption, std::initializer_list<QWidget *> controls)
 {
     const int row = grid->rowCount();
@@ -45,8 +57,11 @@ void AddConditionRow(QGridLayout *grid, const QString &caption, std::initializer
     grid->addWidget(MakeCaption(parent, caption), row, 0);
     auto *line = new QHBoxLayout;
     line->setSpacing(WidgetKit::TwipsToPx(60));
-    for (QWidget *w : controls)
+    for (QWidget *w : controls) {
         line->addWidget(w);
+        if (qobject_cast<ImDate *>(w) && EntryCaption(w).isEmpty())
+            SetEntryCaption(w, CaptionName(caption));
+    }
     line->addStretch();
     grid->addLayout(line, row, 1);
 }
@@ -92,11 +107,14 @@ ImDate *MakeDateBox(QWidget *parent, const QString &name, int index)
     if (index >= 0)
         d->setProperty("Index", index);
     d->setFixedWidth(WidgetKit::TwipsToPx(1300));
+    SayWhyRefused(d);
     return d;
 }
 
-void LinkDatePair(ImDate *from, ImDate *to)
+void LinkDatePair(ImDate *from, ImDate *to, const QString &caption)
 {
+    SetEntryCaption(from, CaptionName(caption) + QStringLiteral("（から）"));
+    SetEntryCaption(to, CaptionName(caption) + QStringLiteral("（まで）"));
     const auto follow = [from, to] {
         if (!from->IsNull() && to->IsNull())
             to->SetDate(from->Date());

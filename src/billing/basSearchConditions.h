@@ -30,6 +30,7 @@ class QWidget;
 // A group frame of conditions, named and captioned, laid out as rows of a caption (right-aligned)
 // and the controls side by side (grid receives its layout).
 QGroupBox *MakeConditionFrame(QWidget *parent, const QString &name, const QString &caption, QGridLayout *&grid);
+// A date box of the row that has no caption of its own is named by the row's.
 void AddConditionRow(QGridLayout *grid, const QString &caption, std::initializer_list<QWidget *> controls);
 // The "～" between the boxes of a pair.
 QLabel *MakeTilde(QWidget *parent);
@@ -59,8 +60,9 @@ QComboBox *MakeCharCombo(QWidget *parent, const QString &name, int maxChars, int
 ImDate *MakeDateBox(QWidget *parent, const QString &name, int index = -1);
 // When the from box comes to hold a date while the to box is empty, the to box takes the same
 // date. A to date already present stays, also one earlier than the from date. A typed date
-// counts once the box is left (or Enter is pressed); a date set by the program at once.
-void LinkDatePair(ImDate *from, ImDate *to);
+// counts once the box is left (or Enter is pressed); a date set by the program at once. A refusal
+// names the boxes by the pair's caption: "受付日（から）", "受付日（まで）".
+void LinkDatePair(ImDate *from, ImDate *to, const QString &caption);
 
 // ---- 作業状況 ----
 // The stage names matching the condition, in stage order, without a first entry; the entry of

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <tuple>
 
 namespace {
 
@@ -109,20 +110,18 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     // 期間情報
     fraPeriod = MakeConditionFrame(frame, QStringLiteral("fraPeriod"), QStringLiteral("期間情報"), grid);
     QWidget *d = fraPeriod;
-    const std::pair<std::array<ImDate *, 2> *, const char16_t *> pairs[] = {{&idtRecvDate, u"idtRecvDate"},
-                                                                            {&idtPickPtnDate, u"idtPickPtnDate"},
-                                                                            {&idtDelvFinDate, u"idtDelvFinDate"},
-                                                                            {&idtLifeEnd, u"idtLifeEnd"}};
-    for (const auto &[boxes, name] : pairs)
+    const std::tuple<std::array<ImDate *, 2> *, const char16_t *, const char16_t *> pairs[] = {
+        {&idtRecvDate, u"idtRecvDate", u"受付日："},
+        {&idtPickPtnDate, u"idtPickPtnDate", u"採型日："},
+        {&idtDelvFinDate, u"idtDelvFinDate", u"納品日："},
+        {&idtLifeEnd, u"idtLifeEnd", u"耐用完了日："}};
+    for (const auto &[boxes, name, caption] : pairs) {
         for (int i = 0; i < 2; ++i)
             (*boxes)[size_t(i)] = MakeDateBox(d, QString::fromUtf16(name), i);
-    AddConditionRow(grid, QStringLiteral("受付日："), {idtRecvDate[0], MakeTilde(d), idtRecvDate[1]});
-    AddConditionRow(grid, QStringLiteral("採型日："), {idtPickPtnDate[0], MakeTilde(d), idtPickPtnDate[1]});
-    AddConditionRow(grid, QStringLiteral("納品日："), {idtDelvFinDate[0], MakeTilde(d), idtDelvFinDate[1]});
-    AddConditionRow(grid, QStringLiteral("耐用完了日："), {idtLifeEnd[0], MakeTilde(d), idtLifeEnd[1]});
+        AddConditionRow(grid, QString::fromUtf16(caption), {(*boxes)[0], MakeTilde(d), (*boxes)[1]});
+        LinkDatePair((*boxes)[0], (*boxes)[1], QString::fromUtf16(caption));
+    }
     grid->setRowStretch(grid->rowCount(), 1);
-    for (const auto &[boxes, name] : pairs)
-        LinkDatePair((*boxes)[0], (*boxes)[1]);
 
     // カルテ情報
     fraChart = MakeConditionFrame(frame, QStringLiteral("fraChart"), QStringLiteral("カルテ情報"), grid);

@@ -21,6 +21,7 @@
 #include "ui/basFormUtil.h"
 #include "ui/clsRowProgress.h"
 #include "ui/frmCalendar.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -74,6 +75,8 @@ frmCsPayList::frmCsPayList(QWidget *parent) : frmRecordsetList(PayListDesign(), 
     imBulkPayDate = new ImDate(this);
     imBulkPayDate->setObjectName(QStringLiteral("imBulkPayDate"));
     imBulkPayDate->setFixedWidth(WidgetKit::TwipsToPx(1300));
+    caption->setBuddy(imBulkPayDate);
+    SayWhyRefused(imBulkPayDate);
     auto *note = new QLabel(QStringLiteral("※入金日はYYYY/MM/DD形式で入力"), this);
     ExtraRow()->addWidget(caption);
     ExtraRow()->addWidget(imBulkPayDate);
@@ -285,11 +288,16 @@ bool frmCsPayList::SavePayments()
     FlexGrid *g = flxEstList;
     Connection *conn = gDbManager->Connection();
     bool inTrans = false;
+    if (!ReadEntriesWhole(this))
+        return false;
     try {
         QList<clsPayListStore::Row> rows;
         for (int row = 1; row < g->Rows(); ++row) {
             if (!g->Checked(row, ColUpdate))
                 continue;
+            // A 入金日 that reads as no date stops the save, naming its cell: never stored as none.
+            if (!TakeDateCell(g, row, ColPayDate, g->TextMatrix(row, ColPayDate)))
+                return false;
             const QString date = NormalizeDateStr(g->TextMatrix(row, ColPayDate));
             g->SetTextMatrix(row, ColPayDate, date);
             rows.append({g->TextMatrix(row, ColEstId), g->TextMatrix(row, ColEstNo), g->TextMatrix(row, ColCustNm),

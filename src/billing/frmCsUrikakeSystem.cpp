@@ -76,7 +76,7 @@ frmCsUrikakeSystem::frmCsUrikakeSystem(QWidget *parent) : QueryUnloadDialog(pare
         grid->addWidget(idtDateFrom[size_t(i)], i, 1);
         grid->addWidget(new QLabel(QStringLiteral("～"), days), i, 2);
         grid->addWidget(idtDateTo[size_t(i)], i, 3);
-        LinkDatePair(idtDateFrom[size_t(i)], idtDateTo[size_t(i)]);
+        LinkDatePair(idtDateFrom[size_t(i)], idtDateTo[size_t(i)], captions.at(i));
         // Entering a date chooses its date kind.
         for (ImDate *box : {idtDateFrom[size_t(i)], idtDateTo[size_t(i)]})
             connect(box, &ImValueBox::Change, this, [this, i] {

@@ -50,7 +50,7 @@ frmPaymentSearch::frmPaymentSearch(const Setup &setup, QWidget *parent) : QueryU
     top->addLayout(MakeButtonRow({cmdSearch, cmdClose}));
 
     m_orderPicker = new clsCodePicker(txtOrderCd, txtOrderNm, cmdOrderSelect, OrderSource());
-    LinkDatePair(idtDateFrom, idtDateTo);
+    LinkDatePair(idtDateFrom, idtDateTo, setup.DateCaption);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
 }

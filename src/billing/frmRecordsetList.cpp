@@ -120,9 +120,10 @@ void frmRecordsetList::BuildControls()
     top->addLayout(buttons);
 
     // A shortcut presses a button without taking the focus from a cell still being typed in: the
-    // text is taken in first, as leaving the cell would; a refused entry stores nothing.
+    // text is taken in first, as leaving the cell would, and every box is read whole; a refused
+    // entry stores nothing.
     connect(cmdExec, &QPushButton::clicked, this, [this] {
-        if (!TakeFocusedEntry(this))
+        if (!TakeEntriesForSave(this))
             return;
         flxEstList->FinishEdit(true);
         cmdExec_Click();

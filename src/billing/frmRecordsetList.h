@@ -12,8 +12,8 @@
 //    its sort field, the name column followed by 名前2 in the same direction;
 //  - the current row shaded RGB(230, 230, 230) (screens with Highlight); after a sort the first
 //    row change paints nothing;
-//  - the date cells' editor keys: FilterKeyDate, and a paste refused by CheckClipDate pastes
-//    nothing (the user's clipboard stays);
+//  - the date cells' editor keys: FilterKeyDate, and a paste goes in whole, to be read whole or
+//    refused whole, naming the cell, as the cell is left (the user's clipboard stays);
 //  - 印刷 asks 203 first, preview asks nothing; both run the screen's query again with the order
 //    text (QueryAgain), show 122 "対象データ" when it finds nothing, else hand the rows to the
 //    screen's layout (NewLayout, SetLayoutConditions) and print it at once or preview it;

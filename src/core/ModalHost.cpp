@@ -9,9 +9,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QPushButton>
 #include <QUrl>
 
@@ -106,21 +109,90 @@ int MsgBox(const QString &prompt, int style, const QString &title)
 }
 
 namespace {
+// Where a line that is too wide may go on on the next one: after a blank, a path separator or a
+// Japanese punctuation mark, so that a file name breaks between its folders and a sentence after
+// its 「、」.
+bool LineMayBreakAfter(QChar c)
+{
+    static const QString after = QStringLiteral(" 　/\\、。，．」』）】〕,)]");
+    return after.contains(c);
+}
+
+// The line cut into lines no wider than room: each as long as fits, broken after the last place
+// LineMayBreakAfter allows in its second half, else between any two characters (never inside one).
+QStringList WrapLine(const QString &line, const QFontMetrics &metrics, int room)
+{
+    QStringList out;
+    QString rest = line;
+    while (metrics.horizontalAdvance(rest) > room) {
+        QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, rest);
+        qsizetype fits = 0;   // the longest start of rest that fits
+        qsizetype broken = 0; // where it may break
+        for (qsizetype at = chars.toNextBoundary(); at > 0; at = chars.toNextBoundary()) {
+            if (metrics.horizontalAdvance(rest.left(at)) > room)
+                break;
+            fits = at;
+            if (LineMayBreakAfter(rest.at(at - 1)) && metrics.horizontalAdvance(rest.left(at)) * 2 > room)
+                broken = at;
+        }
+        if (fits == 0) // not even one character fits: it goes alone
+            fits = std::max<qsizetype>(1, chars.toNextBoundary());
+        const qsizetype cut = broken > 0 ? broken : fits;
+        out << rest.left(cut);
+        rest = rest.mid(cut);
+    }
+    out << rest;
+    return out;
+}
+
+// The room the box gives its text: the box is never wider than the screen less 480 px (1,000 px at
+// most; the whole screen where it is 1,024 px or less), and the icon and the margins take their
+// part of that.
+int TextRoom(QMessageBox &box, const QLabel *label)
+{
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int width = screen ? screen->availableGeometry().width() : 800;
+    const int boxWidth = width <= 1024 ? width : std::min(width - 480, 1000);
+    int besides = 0;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int spacing = grid->horizontalSpacing() >= 0
+                                ? grid->horizontalSpacing()
+                                : box.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, &box);
+        besides = margins.left() + margins.right() + std::max(0, spacing);
+    }
+    if (const auto *icon = box.findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label")))
+        besides += icon->sizeHint().width();
+    const QMargins own = label->contentsMargins();
+    return std::max(200, boxWidth - besides - own.left() - own.right() - 2 * label->margin() -
+                             QFontMetrics(label->font()).averageCharWidth());
+}
+
 // The box wraps a line longer than half the screen (500 px at most) wherever it likes, which in
-// Japanese text without blanks cuts a word (「下さ」「い。」): a line that fits the screen keeps
-// its width, and only a longer one wraps.
+// Japanese text without blanks cuts a word (「下さ」「い。」), and a line it cannot break (a long
+// file name) runs past its edge: a line that fits the box keeps its width, and a longer one is
+// wrapped here, within the box's room on the screen, so that every line, a file's name and the
+// cause after it, is read whole.
 void KeepLinesWhole(QMessageBox &box, const QString &text)
 {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     if (!label)
         return;
     const QFontMetrics metrics(label->font());
-    int widest = 0;
+    const int room = TextRoom(box, label);
+    QStringList lines;
     for (const QString &line : text.split(QLatin1Char('\n')))
+        lines << WrapLine(line, metrics, room);
+    int widest = 0;
+    for (const QString &line : lines)
         widest = qMax(widest, metrics.horizontalAdvance(line));
-    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-    const int room = screen ? screen->availableGeometry().width() - 240 : 800;
-    if (widest > 0 && widest <= room)
+    const QString wrapped = lines.join(QLatin1Char('\n'));
+    if (wrapped != text) {
+        // As written: the breaks are lines, and nothing in a file's name is read as markup.
+        box.setTextFormat(Qt::PlainText);
+        box.setText(wrapped);
+    }
+    if (widest > 0)
         label->setMinimumWidth(widest + metrics.averageCharWidth());
 }
 } // namespace
@@ -133,7 +205,6 @@ QList<int> SetUpMessageBox(QMessageBox &box, const MsgBoxRequest &request, QList
     box.setWindowTitle(r.Title);
     const QString text = QString(r.Prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setText(text);
-    KeepLinesWhole(box, text);
     switch (r.Icon()) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -153,6 +224,8 @@ QList<int> SetUpMessageBox(QMessageBox &box, const MsgBoxRequest &request, QList
         box.setEscapeButton(buttons[cancel]);
     else if (answers.size() == 1)
         box.setEscapeButton(buttons.first());
+    // Once the icon is there, whose room it takes.
+    KeepLinesWhole(box, text);
     if (added)
         *added = buttons;
     return answers;

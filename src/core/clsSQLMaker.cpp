@@ -22,7 +22,8 @@ Rendering RenderingOf(int type)
     return type == adDate ? Rendering::Date : Rendering::Quoted;
 }
 
-bool IsBlank(const QString &value) { return value.isNull() || RTrim(value).isEmpty(); }
+// A text that shows nothing is stored as NULL, whatever blanks or invisible characters make it.
+bool IsBlank(const QString &value) { return value.isNull() || IsEmptyText(value); }
 
 // A plain decimal literal the database reads as a number, with half-width blanks around it.
 // Thousands separators, currency signs and full-width digits are not numbers in a statement.

@@ -38,6 +38,7 @@
 #include "ui/basFormUtil.h"
 #include "ui/clsCtlTracker.h"
 #include "ui/clsIME.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -55,6 +56,8 @@ frmCustomer::frmCustomer(QWidget *parent) : QueryUnloadDialog(parent)
 {
     InitScreen(this, QStringLiteral("frmCustomer"), frmCustomer_detail::kSubject);
     BuildControls();
+    // A date the box refuses is named in its message.
+    SetEntryCaption(idtBirth, QStringLiteral("生年月日"));
 }
 
 frmCustomer::~frmCustomer() = default;

@@ -20,6 +20,7 @@
 #include "ui/basScreenKit.h"
 #include "ui/clsCodePicker.h"
 #include "ui/clsCtlTracker.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -43,6 +44,8 @@ frmCustomerChart::frmCustomerChart(QWidget *parent) : QueryUnloadDialog(parent)
 {
     InitScreen(this, QStringLiteral("frmCustomerChart"), kCaption);
     BuildControls();
+    // A date the box refuses is named in its message.
+    SetEntryCaption(idtHospDate, QStringLiteral("入通院開始日"));
 }
 
 frmCustomerChart::~frmCustomerChart() = default;
@@ -223,6 +226,9 @@ void frmCustomerChart::cmdOrderSelect_Click()
 
 bool frmCustomerChart::AcceptChart()
 {
+    // The entry being typed is taken in, and every box read whole as the customer will store it.
+    if (!TakeEntriesForSave(this))
+        return false;
     const QString code = RTrim(txtOrderCd->Text());
     const QString orderNm = RTrim(txtOrderNm->Text());
     if (!code.isEmpty()) {

@@ -41,6 +41,7 @@
 #include "ui/basFormUtil.h"
 #include "ui/clsCtlTracker.h"
 #include "ui/clsIME.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -59,6 +60,9 @@
 // that failed half-way leaves the screen on the key it had.
 bool frmCustomer::SaveCustomer(int index, QString &custNo)
 {
+    // The entry being typed is taken in, and every box read whole as it is stored.
+    if (!TakeEntriesForSave(this))
+        return false;
     if (IsEmptyText(txtName1->Text()) && IsEmptyText(txtName2->Text())) {
         ShowMsg(902, QStringLiteral("氏名を入力してください。"));
         txtName1->setFocus();

@@ -100,8 +100,9 @@ void frmCalcPrice::numPercent_Change()
 
 void frmCalcPrice::cmdExec_Click()
 {
-    // An entry still typed is taken in first; a refused one starts nothing.
-    if (!TakeFocusedEntry(this))
+    // An entry still typed is taken in first, and every box read whole; a refused one starts
+    // nothing.
+    if (!TakeEntriesForSave(this))
         return;
     try {
         // The computed amount, not the label's formatted text.

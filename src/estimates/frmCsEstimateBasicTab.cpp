@@ -41,6 +41,7 @@
 #include "ui/basFocusEvents.h"
 #include "ui/clsCodePicker.h"
 #include "ui/clsIME.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -133,6 +134,7 @@ void frmCsEstimateBasicTab::BuildCustomerBoxes(QGroupBox *c)
     txtKana1->SetNarrowKana(true);
     txtKana2->SetNarrowKana(true);
     idtBirth = MakeDate(c, QStringLiteral("idtBirth"));
+    SetEntryCaption(idtBirth, QStringLiteral("生年月日"));
     txtEra = MakeImText(c, QStringLiteral("txtEra"), 0, ImeMode::Off, 2000);
     txtEra->setProperty("Tag", QStringLiteral("Attached")); // an entry aid that holds no data
     // Away from the focus it shows its hint in the grey of an inactive title.
@@ -165,7 +167,7 @@ void frmCsEstimateBasicTab::BuildCustomerBoxes(QGroupBox *c)
     for (const HeaderBox &box : kHeaderBoxes) {
         const QString name = QString::fromUtf16(box.Name);
         if (box.Kind == Box::Date)
-            MakeDate(c, name);
+            SetEntryCaption(MakeDate(c, name), QString::fromUtf16(box.Caption).remove(QStringLiteral("：")));
         else
             MakeImText(c, name, box.MaxChars, box.Ime, box.WidthTwips);
     }
@@ -173,6 +175,7 @@ void frmCsEstimateBasicTab::BuildCustomerBoxes(QGroupBox *c)
     txtDiseaseNm = MakeImText(c, QStringLiteral("txtDiseaseNm"), 60, ImeMode::Hiragana);
     cboLR = MakeList(c, QStringLiteral("cboLR"), 800);
     idtHospDate = MakeDate(c, QStringLiteral("idtHospDate"));
+    SetEntryCaption(idtHospDate, QStringLiteral("入通院日"));
     txtOrderCd = MakeImText(c, QStringLiteral("txtOrderCd"), 20, ImeMode::Off, 1100);
     txtOrderNm = MakeImText(c, QStringLiteral("txtOrderNm"), 80, ImeMode::Hiragana);
     cmdOrderSelect = SmallButton(c, QStringLiteral("cmdOrderSelect"), QStringLiteral("▼"));
@@ -284,6 +287,7 @@ void frmCsEstimateBasicTab::BuildProductGroup(QFrame *frame)
     lblLifeYearUnit = Text(p, QStringLiteral("年"));
     lblLifeEnd = Caption(p, QStringLiteral("→ 耐用完了日："));
     idtLifeEnd = MakeDate(p, QStringLiteral("idtLifeEnd"));
+    SetEntryCaption(idtLifeEnd, QStringLiteral("耐用完了日"));
     lblCategory = MakeDisplayLabel(p, QStringLiteral("lblCategory"), 700, Qt::AlignCenter);
     lblFrame = MakeDisplayLabel(p, QStringLiteral("lblFrame"), 700, Qt::AlignCenter);
     lblPartialPayment = Caption(p, QStringLiteral("内金額："));
@@ -320,6 +324,9 @@ void frmCsEstimateBasicTab::BuildPrintGroup(QFrame *frame)
     idtPickPtnDate2 = MakeDate(s, QStringLiteral("idtPickPtnDate2"));
     idtDelvFinDate2 = MakeDate(s, QStringLiteral("idtDelvFinDate2"));
     idtPayPrtDate2 = MakeDate(s, QStringLiteral("idtPayPrtDate2"));
+    SetEntryCaption(idtPickPtnDate2, QStringLiteral("採型日"));
+    SetEntryCaption(idtDelvFinDate2, QStringLiteral("納品日"));
+    SetEntryCaption(idtPayPrtDate2, QStringLiteral("領収書発行日"));
     cboCharge1 = MakeTyped(s, QStringLiteral("cboCharge1"), 2400);
     cmdEtcPrt[2] = MakeIndexed(MakeButton(s, QString(), QStringLiteral("領収書印刷")), QStringLiteral("cmdEtcPrt"), 2);
     cmdOpnPrt[2] = MakeIndexed(MakeButton(s, QString(), QStringLiteral("意見書印刷")), QStringLiteral("cmdOpnPrt"), 2);

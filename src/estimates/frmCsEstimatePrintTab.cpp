@@ -201,7 +201,7 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
 
 bool frmCsEstimatePrintTab::TakeTypedEntry()
 {
-    if (!TakeFocusedEntry(Window()))
+    if (!TakeEntriesForSave(Window()))
         return false;
     RefreshPrintTab();
     return true;
@@ -464,6 +464,9 @@ QGroupBox *frmCsEstimatePrintTab::BuildClaimGroup(QFrame *frame)
             MakeIndexed(SmallButton(claims, QString(), QStringLiteral("＊")), QStringLiteral("cmdMovePrice"), i);
         idtPayPrtDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtPayPrtDate"), i);
         idtPayDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtPayDate"), i);
+        SetEntryCaption(idtAskPrtDate[i], heads[2] + row);
+        SetEntryCaption(idtPayPrtDate[i], heads[5] + row);
+        SetEntryCaption(idtPayDate[i], heads[6] + row);
         QWidget *const cells[] = {lblClaim[i],    numAskPrice[i],  cmdCalcPrice[i],  idtAskPrtDate[i],
                                   numPayPrice[i], cmdMovePrice[i], idtPayPrtDate[i], idtPayDate[i]};
         for (int col = 0; col < 8; ++col) {
@@ -554,7 +557,9 @@ void frmCsEstimatePrintTab::BuildPrintTab(QFrame *frame)
         {u"見積書発行日：", idtEstPrtDate}, {u"内訳書発行日：", idtItmPrtDate}, {u"明細書発行日：", idtDtlPrtDate}};
     int r = 0;
     for (const auto &[caption, date] : issued) {
-        issue->addWidget(Caption(frame, QString::fromUtf16(caption)), r, 0);
+        QLabel *label = Caption(frame, QString::fromUtf16(caption));
+        label->setBuddy(date); // names the box in its messages
+        issue->addWidget(label, r, 0);
         issue->addWidget(date, r, 1, Qt::AlignLeft);
         ++r;
     }

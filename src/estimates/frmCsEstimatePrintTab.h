@@ -96,10 +96,10 @@ protected:
     // there is no billing row). Leaves the edited state as it was.
     void RefreshPrintTab() override;
     // Before a save or a print reads the screen: the entry being typed in the focused box or
-    // cell taken in as leaving it would (TakeFocusedEntry), then the print lines and claim rows
-    // lined up with the billing rows as leaving the billing grid does, so that what is stored or
-    // printed is what the screen shows after the edit. False, nothing lined up, when the entry
-    // was refused (its message shown).
+    // cell taken in as leaving it would and every box read whole (TakeEntriesForSave), then the
+    // print lines and claim rows lined up with the billing rows as leaving the billing grid does,
+    // so that what is stored or printed is what the screen shows after the edit. False, nothing
+    // lined up, when an entry was refused (its message shown).
     bool TakeTypedEntry();
     // True while RefreshPrintTab moves and empties the claim rows: what claim 1's 領収金額 shows
     // meanwhile is no change of 内金額.

@@ -12,6 +12,7 @@
 #include "estimates/frmCsEstimateLayoutKit.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/widgets/TypedNumber.h"
 #include "pickers/basTableFillers.h"
 #include "prices/basTessavik.h"
 #include "ui/basControlUtil.h"
@@ -20,11 +21,13 @@
 
 namespace {
 
-// A typed discount or rate: the text without trailing blanks when it is a number text, else the
-// default.
+// A typed discount or rate as its box shows it (read whole by ComboTextInForce: "９５" is 95); the
+// default only where the box shows nothing. A text that reads as no number is never stored as the
+// default in its place: the save's reading of the boxes refuses it, naming the box, before
+// anything is stored (and the store would refuse it as no number).
 QString NumberTextOr(const QString &typed, const QString &fallback)
 {
-    return IsNumStr(typed, false) ? RTrim(typed) : fallback;
+    return IsEmptyText(typed) ? fallback : RTrim(typed);
 }
 
 } // namespace
@@ -76,7 +79,9 @@ void frmCsEstimateScheduleTab::BuildScheduleTab(QFrame *frame)
                                                             {u"採型日：", idtPickPtnDate}};
     int r = 0;
     for (const auto &[caption, date] : single) {
-        dg->addWidget(Caption(dates, QString::fromUtf16(caption)), r, 0);
+        QLabel *label = Caption(dates, QString::fromUtf16(caption));
+        label->setBuddy(date); // names the box in its messages
+        dg->addWidget(label, r, 0);
         dg->addWidget(date, r, 1);
         ++r;
     }
@@ -93,6 +98,10 @@ void frmCsEstimateScheduleTab::BuildScheduleTab(QFrame *frame)
                                                                       {u"請求：", idtAskPlnDate, idtAskFinDate},
                                                                       {u"入金：", idtPayInPlnDate, idtPayInFinDate}};
     for (const auto &[caption, plan, done] : pairs) {
+        // Named in their messages as the row and the column read together: "仮合予定日", "仮合実績日".
+        const QString row = QString::fromUtf16(caption).remove(QStringLiteral("："));
+        SetEntryCaption(plan, row + QStringLiteral("予定日"));
+        SetEntryCaption(done, row + QStringLiteral("実績日"));
         dg->addWidget(Caption(dates, QString::fromUtf16(caption)), r, 0);
         dg->addWidget(plan, r, 1);
         dg->addWidget(done, r, 2);
@@ -239,17 +248,22 @@ void frmCsEstimateScheduleTab::ClearSchedulePart(int ClearKind)
 bool frmCsEstimateScheduleTab::RecalcTotals()
 {
     try {
-        // A discount that is no number counts 100; a rate that is none counts 0. A discount or rate
-        // being typed counts as what its box takes when left.
-        const auto discount = [](const QComboBox *c) {
-            const QString text = ComboTextInForce(c);
-            return IsNumStr(text, false) ? int32_t(CInt(text)) : int32_t(100);
+        // A discount that is none counts 100; a rate that is none counts 0. A discount or rate being
+        // typed counts as what its box takes when left; a text that reads as no number (which no
+        // save stores) counts as none.
+        const auto number = [](const QComboBox *c) {
+            QString plain;
+            return ReadTypedNumber(ComboTextInForce(c), plain) ? plain : QString();
+        };
+        const auto discount = [&number](const QComboBox *c) {
+            const QString n = number(c);
+            return n.isEmpty() ? int32_t(100) : int32_t(CInt(n));
         };
         const int32_t d1 = discount(cboDiscount1);
         const int32_t d2 = discount(cboDiscount2);
         const int32_t d3 = discount(cboDiscount3);
-        const QString typedRate = ComboTextInForce(cboTax);
-        const QString rate = IsNumStr(typedRate, false) ? typedRate : QStringLiteral("0");
+        const QString typedRate = number(cboTax);
+        const QString rate = typedRate.isEmpty() ? QStringLiteral("0") : typedRate;
         int32_t mkSum = 0, cpSum = 0;
         GetLineSums(mkSum, cpSum);
         int32_t sub1 = 0, sub2 = 0, tax = 0, total = 0;

@@ -292,8 +292,9 @@ QString PriceRowEditor::RowQuery(const QString &columns) const
 
 bool PriceRowEditor::SaveRow()
 {
-    // A save by its key leaves the box being typed in: its entry is taken in (or refused) first.
-    if (!TakeFocusedEntry(this))
+    // A save by its key leaves the box being typed in: its entry is taken in (or refused) first,
+    // and every box is read whole.
+    if (!TakeEntriesForSave(this))
         return false;
     if (KeysEmpty()) {
         ShowMsg(901, kRequired);

@@ -29,6 +29,7 @@
 #include "ui/basControlUtil.h"
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -112,6 +113,8 @@ frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
     idtSelYear->SetYearOnly(true);
     idtSelYear->setAlignment(Qt::AlignCenter);
     idtSelYear->setFixedWidth(WidgetKit::TwipsToPx(900));
+    SetEntryCaption(idtSelYear, QStringLiteral("年度"));
+    SayWhyRefused(idtSelYear);
     lblFixed[0] = IndexedLabel(this, QStringLiteral("lblFixed"), 0, QStringLiteral("年度価格データの改訂を行います。"));
     for (QWidget *w : {static_cast<QWidget *>(idtSelYear), static_cast<QWidget *>(lblFixed[0])}) {
         QSizePolicy p = w->sizePolicy();
@@ -316,6 +319,9 @@ void frmKakakuUpdate::cbKakaku_Click()
 
 void frmKakakuUpdate::Run()
 {
+    // The year is read whole as the revision uses it: a text that is no year stops it.
+    if (!TakeEntriesForSave(this))
+        return;
     clsKakakuImport import(*this);
     import.ReadFileNames();
     bool isSwitch = false;

@@ -26,7 +26,7 @@ frmStMoneyEndSearch::frmStMoneyEndSearch(QWidget *parent) : QDialog(parent)
     idtDateFrom = MakeDateBox(frame, QStringLiteral("idtDateFrom"));
     idtDateTo = MakeDateBox(frame, QStringLiteral("idtDateTo"));
     AddConditionRow(grid, QStringLiteral("入金年月日："), {idtDateFrom, MakeTilde(frame), idtDateTo});
-    LinkDatePair(idtDateFrom, idtDateTo);
+    LinkDatePair(idtDateFrom, idtDateTo, QStringLiteral("入金年月日"));
 
     cmdSearch = MakeButton(this, QStringLiteral("cmdSearch"), QStringLiteral("検索(&S)"));
     cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);

@@ -86,7 +86,7 @@ frmStOrderSales::frmStOrderSales(QWidget *parent) : QDialog(parent)
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     m_orderPicker = new clsCodePicker(txtOrderCd, txtOrderNm, cmdOrderSelect, OrderSource());
-    LinkDatePair(idtDateFrom, idtDateTo);
+    LinkDatePair(idtDateFrom, idtDateTo, QStringLiteral("完成年月日"));
     for (int i = 0; i < 2; ++i)
         connect(cmdPrint[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdPrint_Click(i); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });

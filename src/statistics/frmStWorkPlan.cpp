@@ -82,7 +82,7 @@ void frmStWorkPlan::BuildControls()
     cboProducer = MakeCharCombo(c, QStringLiteral("cboProducer"), 25, 2600);
     idtDateFrom = MakeDateBox(c, QStringLiteral("idtDateFrom"));
     idtDateTo = MakeDateBox(c, QStringLiteral("idtDateTo"));
-    LinkDatePair(idtDateFrom, idtDateTo);
+    LinkDatePair(idtDateFrom, idtDateTo, QStringLiteral("日付範囲"));
     AddConditionRow(grid, QStringLiteral("受注先："), {txtOrderCd, txtOrderNm, cmdOrderSelect});
     AddConditionRow(grid, QStringLiteral("製作担当者："), {cboProducer});
     AddConditionRow(grid, QStringLiteral("日付範囲："), {idtDateFrom, MakeTilde(c), idtDateTo});

@@ -719,7 +719,7 @@ void frmMsEstimate::cmdRow_Click(int page, GridRowOp op)
 void frmMsEstimate::cmdExec_Click()
 {
     // A save by its key leaves no cell either: what is being typed is taken in (or refused) first.
-    if (!TakeFocusedEntry(this))
+    if (!TakeEntriesForSave(this))
         return;
     WaitCursorScope wait;
     try {
@@ -815,7 +815,7 @@ bool frmMsEstimate::QueryUnload()
         return true;
     return AskToSave(frmMsEstimate_detail::kSubject, [this] {
         QString code;
-        if (!TakeFocusedEntry(this) || !CheckInput() || !SaveMstEstimate(code))
+        if (!TakeEntriesForSave(this) || !CheckInput() || !SaveMstEstimate(code))
             return false;
         m_updated = true;
         return true;

@@ -372,13 +372,6 @@ int16_t FilterKeyDate(int16_t KeyAscii)
 
 bool CheckClipNum() { return WidgetKit::ClipboardTextConsistsOf(NumChars); }
 
-bool CheckClipDate()
-{
-    // Full-width digits and slashes count as theirs (TakeDateCell reads them so).
-    const QString text = QApplication::clipboard()->text();
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return DateChars.contains(NarrowTypedChar(c)); });
-}
-
 namespace {
 // Esc, Enter and Backspace pass; any other key goes through the cell's filter, a full-width one
 // (a digit sent by a keyboard in a Japanese input mode or a remote desktop) as its half-width one,
@@ -397,9 +390,9 @@ int FilterCellKey(int KeyAscii, int16_t (*filter)(int16_t), bool (*clipOk)())
 } // namespace
 
 namespace {
-// What a number cell's editor lets in besides FilterKeyNum's keys: a point, and whatever is pasted,
-// so that a paste goes in whole and is read whole or refused whole, with the cell's message, when
-// the cell is left: never read as the digits around a swallowed key, nor swallowed in silence.
+// What a number or date cell's editor lets in besides its keys: whatever is pasted, so that a paste
+// goes in whole and is read whole or refused whole, with the cell's message, when the cell is
+// left: never read as the digits around a swallowed key, nor swallowed in silence.
 bool PasteGoesInWhole() { return true; }
 } // namespace
 
@@ -410,21 +403,33 @@ int FilterNumCellKey(int KeyAscii)
     return FilterCellKey(KeyAscii, FilterKeyNum, PasteGoesInWhole);
 }
 
-int FilterDateCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyDate, CheckClipDate); }
+int FilterDateCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyDate, PasteGoesInWhole); }
 
 namespace {
-// Refuses what was typed into a cell: the cell gets Restore back, message 101 names the row and
-// the column as its header does (without a sort mark) and what the cell takes ("3行目の「価格」に
-// 数値を入力して下さい。"), and the cell keeps the focus.
-void RefuseCellEntry(FlexGrid *Grid, int Row, int Col, const QString &Restore, const QString &takes)
+// Message 101 names the row and the column as its header does (without a sort mark) and what the
+// cell takes ("3行目の「価格」に数値を入力して下さい。"), and the cell keeps the focus.
+void SayCellRefused(FlexGrid *Grid, int Row, int Col, const QString &takes)
 {
-    Grid->SetTextMatrix(Row, Col, Restore);
     QString column = Grid->TextMatrix(0, Col);
     column.remove(QRegularExpression(QStringLiteral("[▲▼\\r\\n]")));
     ShowMsg(101, QStringLiteral("%1行目の「%2」に%3").arg(Row).arg(column.trimmed(), takes));
     CellRefused(Grid, Row, Col);
 }
+
+// Refuses what was typed into a cell: the cell gets Restore back and says why (SayCellRefused).
+void RefuseCellEntry(FlexGrid *Grid, int Row, int Col, const QString &Restore, const QString &takes)
+{
+    Grid->SetTextMatrix(Row, Col, Restore);
+    SayCellRefused(Grid, Row, Col, takes);
+}
 } // namespace
+
+void InstallCellLengthNotice()
+{
+    FlexGrid::SetTooLongNotice([](FlexGrid *grid, int row, int col, int maxLength) {
+        SayCellRefused(grid, row, col, QStringLiteral("%1文字以内の文字列").arg(maxLength));
+    });
+}
 
 bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly, int MaxDigits)
 {

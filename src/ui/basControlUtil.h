@@ -91,11 +91,10 @@ void ClearGridCells(FlexGrid *grid, int32_t Row1, int32_t Col1, int32_t Row2, in
 int16_t FilterKeyNum(int16_t KeyAscii);
 // The same for a date cell ("0"-"9", "/").
 int16_t FilterKeyDate(int16_t KeyAscii);
-// Whether the clipboard's text may be pasted into a number / date cell: true when it holds no
-// text or only characters those cells take. The clipboard is never changed: the caller refuses a
-// paste that is answered false (the user's clipboard stays as it was).
+// Whether the clipboard's text may be pasted into a number cell: true when it holds no text or only
+// characters those cells take. The clipboard is never changed: the caller refuses a paste that is
+// answered false (the user's clipboard stays as it was).
 bool CheckClipNum();
-bool CheckClipDate();
 // A key typed into a number cell's editor, as the editor then takes it: Esc, Enter and Backspace
 // pass, and so does a point; any other key goes through FilterKeyNum, a full-width digit, sign,
 // comma or point (a keyboard in a Japanese input mode, a remote desktop) as its half-width one; a paste (Ctrl+V) passes
@@ -104,8 +103,10 @@ bool CheckClipDate();
 // nothing: what the clerk types or pastes goes in whole, and TakeNumberCell reads it whole or
 // refuses it whole when the cell is left.
 int FilterNumCellKey(int KeyAscii);
-// The same for a date cell's editor (FilterKeyDate, CheckClipDate; full-width digits and slashes,
-// typed or pasted, count as theirs).
+// The same for a date cell's editor (FilterKeyDate; full-width digits and slashes count as theirs):
+// a paste goes in whole, and TakeDateCell reads it whole or refuses it whole, naming the cell
+// (「１９５８年７月２１日」 is no date: it is refused as an input method's commit of it is, never
+// swallowed in silence).
 int FilterDateCellKey(int KeyAscii);
 // Takes in what was typed into a number cell the moment it is left: the cell gets the plain
 // number (ReadTypedNumber, the number boxes' reader too; the column's format shows it), an empty
@@ -122,6 +123,11 @@ bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bo
 // number: message 101 ("3行目の「入金日」に正しい日付を入力して下さい。"), the cell gets Restore
 // back and keeps the focus, and the answer is false.
 bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore);
+// Makes every grid's cell editor name its cell when it refuses a text put in at once that is
+// longer than the cell takes (FlexGrid::SetEditMaxLength): message 101 ("3行目の「入金日」に10文字
+// 以内の文字列を入力して下さい。"), the editor keeping its text and the cell the focus. Installed
+// once at start-up.
+void InstallCellLengthNotice();
 
 // ---- option-button groups ----
 // The group's buttons; each button's index is its property "Index" (its place in the list

@@ -6,6 +6,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basFocusEvents.h"
@@ -30,6 +31,7 @@ constexpr const char *kComboMin = "EntryComboMin";
 constexpr const char *kComboMax = "EntryComboMax";
 constexpr const char *kComboDecimals = "EntryComboDecimals";
 constexpr const char *kEntered = "EntryTextWhenEntered";
+constexpr const char *kDropping = "EntryDroppedOnto"; // a text being dropped while the clerk is elsewhere
 
 QString RangeEnd(double v, int decimals)
 {
@@ -42,6 +44,10 @@ QString RangeEnd(double v, int decimals)
 // (反映 and the like), until the focus is back in it: the command that click started does not run.
 QPointer<QWidget> g_refusedOnLeaving;
 
+// Set while a command reads every box of its window (ReadEntriesWhole): a box refused there gets
+// the focus from the reading itself, its tab brought to the front.
+bool g_readingForCommand = false;
+
 // What follows a refusal, the same in every screen and for a box and a cell alike: the box (the
 // cell) keeps the focus. Refused within the box (Enter, a save by its key), the focus stays
 // (stay); refused as the clerk left it for a button, the click is lost (TakeFocusedEntry refuses
@@ -49,6 +55,8 @@ QPointer<QWidget> g_refusedOnLeaving;
 // another field, the focus goes on.
 void KeepFocusAfterRefusal(QWidget *box, const std::function<void()> &stay, std::function<void()> back)
 {
+    if (g_readingForCommand)
+        return;
     if (box->hasFocus() || box->isAncestorOf(QApplication::focusWidget())) {
         stay();
         return;
@@ -132,11 +140,20 @@ bool TakesNumber(const QComboBox *combo, const QString &text, QString &plain)
     return true;
 }
 
-// Whether the clerk is in the combo: it holds its window's focus.
+// What a date box takes, as its refusal names it.
+QString DateKind(const ImDate *box)
+{
+    if (box->YearOnly())
+        return QStringLiteral("正しい西暦年（4桁）");
+    return box->WithTime() ? QStringLiteral("正しい日付と時刻") : QStringLiteral("正しい日付");
+}
+
+// Whether the clerk is in the combo: it holds its window's focus, or a text is being dropped onto
+// it (read as the combo is left, at once).
 bool ClerkIn(const QComboBox *combo)
 {
     const QWidget *focus = combo->window()->focusWidget();
-    return focus && (focus == combo || combo->isAncestorOf(focus));
+    return (focus && (focus == combo || combo->isAncestorOf(focus))) || combo->property(kDropping).toBool();
 }
 
 // The combo's typed text checked as its clerk leaves it (see TakeNumbersOnly).
@@ -218,12 +235,26 @@ void SayWhyRefused(ImText *box)
     });
 }
 
+void SayWhyRefused(ImDate *box)
+{
+    if (!box || box->property(kSaysWhy).toBool())
+        return;
+    box->setProperty(kSaysWhy, true);
+    QObject::connect(box, &ImDate::EditRefused, box, [box] {
+        ShowMsg(101, QStringLiteral("「%1」に%2").arg(EntryCaption(box), DateKind(box)));
+        KeepFocusAfterRefusal(box);
+    });
+}
+
 void SayWhyEntriesRefused(QWidget *form)
 {
     if (!form)
         return;
     const QList<ImNumber *> boxes = form->findChildren<ImNumber *>();
     for (ImNumber *box : boxes)
+        SayWhyRefused(box);
+    const QList<ImDate *> dates = form->findChildren<ImDate *>();
+    for (ImDate *box : dates)
         SayWhyRefused(box);
     const QList<ImText *> texts = form->findChildren<ImText *>();
     for (ImText *box : texts)
@@ -260,6 +291,18 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
     }
     OnGotFocus(combo, [combo] { combo->setProperty(kEntered, combo->currentText()); });
     OnLostFocus(combo, [combo] { TakeNumber(combo); });
+    // A text dropped onto the combo while the clerk is in another box is read at once, whole, as
+    // if the clerk had typed it and left.
+    if (auto *edit = qobject_cast<ImText *>(combo->lineEdit())) {
+        QObject::connect(edit, &ImText::PuttingInWithoutFocus, combo, [combo] {
+            combo->setProperty(kEntered, combo->currentText());
+            combo->setProperty(kDropping, true);
+        });
+        QObject::connect(edit, &ImText::PutInWithoutFocus, combo, [combo] {
+            combo->setProperty(kDropping, false);
+            TakeNumber(combo);
+        });
+    }
     auto *enter = new ComboEnterTakesEntry(combo, &TakeNumber);
     combo->installEventFilter(enter);
     if (combo->lineEdit())
@@ -271,9 +314,11 @@ bool TakesNumbersOnly(const QComboBox *combo) { return combo && combo->property(
 QString ComboTextInForce(const QComboBox *combo)
 {
     const QString text = combo->currentText();
-    if (!combo->property(kComboMin).isValid() || !ClerkIn(combo) || text == combo->property(kEntered).toString())
+    if (!combo->property(kComboMin).isValid())
         return text;
     QString plain;
+    if (!ClerkIn(combo) || text == combo->property(kEntered).toString())
+        return ReadTypedNumber(text, plain) ? plain : text;
     return TakesNumber(combo, text, plain) ? plain : combo->property(kEntered).toString();
 }
 
@@ -290,7 +335,7 @@ bool TakeFocusedEntry(const QWidget *window)
     if (!focus)
         return true;
     for (QWidget *w = focus; w; w = w->parentWidget()) {
-        if (auto *box = qobject_cast<ImNumber *>(w); box && SaysWhyRefused(box))
+        if (auto *box = qobject_cast<ImValueBox *>(w); box && SaysWhyRefused(box))
             return box->CommitEdit();
         if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->property(kComboMin).isValid())
             return TakeNumber(combo);
@@ -312,3 +357,73 @@ bool TakeFocusedEntry(const QWidget *window)
     }
     return true;
 }
+
+namespace {
+
+// Whether the box's shown text reads whole; a box that does not says so, naming itself.
+bool ReadsWhole(QWidget *w)
+{
+    if (auto *number = qobject_cast<ImNumber *>(w)) {
+        SayWhyRefused(number);
+        return number->TakeShownText();
+    }
+    if (auto *date = qobject_cast<ImDate *>(w)) {
+        SayWhyRefused(date);
+        return date->TakeShownText();
+    }
+    if (auto *text = qobject_cast<ImText *>(w)) {
+        SayWhyRefused(text);
+        return text->TakeShownText();
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && TakesNumbersOnly(combo)) {
+        // Whatever the clerk typed was read as the combo was left; a text that came another way
+        // reads whole as a number or not at all (a stored one outside the range stays as stored).
+        QString plain;
+        if (ReadTypedNumber(combo->currentText(), plain))
+            return true;
+        const int decimals = combo->property(kComboDecimals).toInt();
+        ShowRefused(
+            combo,
+            EntryRangeText(combo->property(kComboMin).toDouble(), combo->property(kComboMax).toDouble(), decimals),
+            decimals == 0 ? QStringLiteral("整数") : QStringLiteral("数値"));
+        return false;
+    }
+    return true;
+}
+
+// The box in front of the clerk with the focus in it: the page of each tab strip that holds it is
+// shown first.
+void BringToClerk(QWidget *box)
+{
+    const QList<TabStrip *> strips = box->window()->findChildren<TabStrip *>();
+    for (TabStrip *strip : strips)
+        for (int i = 0; i < strip->count(); ++i)
+            if (strip->Tab() != i && strip->widget(i) && strip->widget(i)->isAncestorOf(box))
+                strip->SetTab(i);
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+bool ReadEntriesWhole(QWidget *window)
+{
+    if (!window)
+        return true;
+    QWidget *screen = window->window();
+    const QList<QWidget *> widgets = screen->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (w->window() != screen)
+            continue;
+        const bool was = g_readingForCommand;
+        g_readingForCommand = true;
+        const bool whole = ReadsWhole(w);
+        g_readingForCommand = was;
+        if (!whole) {
+            BringToClerk(w);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TakeEntriesForSave(QWidget *window) { return TakeFocusedEntry(window) && ReadEntriesWhole(window); }

@@ -1,6 +1,7 @@
 // What a screen says when it refuses a typed entry: the number boxes and the typed number combos
 // name the box by its caption and the values it takes, with message 101
-// ("「内金額」に0～999,999,999の数値を入力して下さい。"), and keep the value they had.
+// ("「内金額」に0～999,999,999の数値を入力して下さい。"), the date boxes by their caption and what
+// they take ("「生年月日」に正しい日付を入力して下さい。"), and keep the value they had.
 //
 // A box's caption is the one its screen gave it (SetEntryCaption, for boxes whose label does not
 // name them alone, such as one column of a row of amounts), else the text of the label whose buddy
@@ -12,6 +13,7 @@
 #include <QString>
 
 class FlexGrid;
+class ImDate;
 class ImNumber;
 class ImText;
 class QComboBox;
@@ -31,7 +33,12 @@ void SayWhyRefused(ImNumber *box);
 // 整数を入力して下さい。"; with a sign, from the negative end; with a point, "…の数値を…"). A box
 // whose number is read as it is left (SetNumberCheckedOnLeaving) refuses nothing itself.
 void SayWhyRefused(ImText *box);
-// The same for every number box of the screen, and every text box that takes a number.
+// The same for a date box: a typed, pasted, committed or dropped text that is no whole date (or,
+// with the time part, date and time; in a year box, a year of four digits) shows message 101
+// ("「生年月日」に正しい日付を入力して下さい。"), the box keeps its date and, refused on Enter or on
+// a command, the focus.
+void SayWhyRefused(ImDate *box);
+// The same for every number and date box of the screen, and every text box that takes a number.
 void SayWhyEntriesRefused(QWidget *form);
 // Whether the box's refusals show the message.
 bool SaysWhyRefused(const QWidget *box);
@@ -41,8 +48,10 @@ bool SaysWhyRefused(const QWidget *box);
 // shown as its plain number (full-width digits typed count as the digits they are, also against
 // the combo's length limit); anything else shows message 101 ("「基本割引1」に0～100の整数を入力して
 // 下さい。", "…の数値を…" where decimals are allowed) and the combo gets back the text it had when
-// the clerk entered it. A text the clerk did not change is never refused, so a stored value
-// outside the range still shows as it is.
+// the clerk entered it. A text dropped onto the combo while the clerk is in another box is read so
+// at once (refused, the combo has back the text it had just before). A text the clerk did not
+// change is never refused, so a stored value outside the range still shows as it is (and the
+// save's reading, ReadEntriesWhole, asks of such a text only that it be a number).
 void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, double maxValue, int decimals = 0);
 // Whether the combo takes numbers only (TakeNumbersOnly).
 bool TakesNumbersOnly(const QComboBox *combo);
@@ -67,3 +76,15 @@ void CellRefused(FlexGrid *grid, int row, int col);
 // focus stays in (or comes back to) the box; on Tab or a click into another field it goes on. A
 // refused cell stays current and, refused on a command, its editor opens on it again.
 bool TakeFocusedEntry(const QWidget *window);
+// The last gate of every save (and of every print of what the boxes show), after
+// TakeFocusedEntry: every number box, date box, text box that takes a number and number combo of
+// the window (on every tab) is read whole as the save stores it. The text each shows is its
+// value's own, or reads whole as one (and is taken), or the box refuses it with its message 101,
+// is brought to the front (its tab shown) with the focus in it, and the save stores nothing
+// (false). A text can reach a box past the ways a clerk types, pastes and drops (another
+// program's automation, a program's set that no check met); never is a default stored in place
+// of what a box shows. Closing a screen without saving reads nothing.
+bool ReadEntriesWhole(QWidget *window);
+// What a save (a print of what the boxes show) begins with: TakeFocusedEntry, then
+// ReadEntriesWhole. False when either refused; the save then stores nothing.
+bool TakeEntriesForSave(QWidget *window);

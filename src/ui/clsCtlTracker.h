@@ -30,8 +30,9 @@ protected:
     QString m_read;
 };
 
-// The content of a date or number box: its value, and with it a text typed into the box that the
-// box has not taken yet (it is taken as the focus leaves).
+// The content of a date or number box: its value, and with it a text the box shows that it has not
+// taken yet (typed, and taken as the focus leaves; or put there past every way in, and read by the
+// save).
 template <class ValueBox>
 QString ValueBoxContent(const ValueBox *box)
 {
@@ -39,7 +40,7 @@ QString ValueBoxContent(const ValueBox *box)
         return QString();
     const QString value = box->Value();
     const QString shown = box->text();
-    if (!box->hasFocus() || shown == value || shown == box->DisplayText())
+    if (shown == value || shown == box->DisplayText())
         return value;
     return value + QLatin1Char('\n') + shown;
 }

@@ -10,6 +10,7 @@
 #include "masterscreens/frmDoctorData.h"
 #include "masterscreens/frmOrderData.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/widgets/ImText.h"
 #include "ui/clsIME.h"
 
 #include <functional>
@@ -191,7 +192,9 @@ TEST_P(CodeNameScreensTest, OpeningAndControls)
 // A row is checked when the cursor leaves it for another row; a finding shows at once, stays on
 // the row and is shown again by 反映, which then writes nothing. The editors keep to their
 // limits, so on the institutions' screen (no length checks) a longer text arrives cut and
-// passes. Codes compare exactly and a ticked row's code is no duplicate.
+// passes. Codes compare exactly and a ticked row's code is no duplicate. A code that shows nothing
+// is none: blanks of any width (the no-break space of text copied from a web page, the spaces of
+// U+2000 to U+200A, the full-width one) and the invisible characters, which the editor drops.
 TEST_P(CodeNameScreensTest, FindingsWhenARowIsLeftAndOn反映)
 {
     struct Case {
@@ -203,6 +206,10 @@ TEST_P(CodeNameScreensTest, FindingsWhenARowIsLeftAndOn反映)
     const QString longName = QString(nameAt, QChar(u'あ'));
     const Case cases[] = {
         {"", QString(), 1},
+        {"\u00A0", QString(), 1},
+        {"\u2003", QString(), 1},
+        {"\u3000\u00A0", QString(), 1},
+        {"\u200B\uFEFF", QString(), 1},
         {code10, QString(), 0},
         {code10 + "K", QString(), T().codeCheck ? 3 : 0},
         {QString(), longName, 0},
@@ -225,7 +232,7 @@ TEST_P(CodeNameScreensTest, FindingsWhenARowIsLeftAndOn反映)
             ASSERT_TRUE(Type(g, 1, 4, c.name));
         }
         const QString code = g->TextMatrix(1, 3), name = g->TextMatrix(1, 4);
-        EXPECT_EQ(code, c.code.isNull() ? kCodes[0] : c.code.left(T().codeEdit));
+        EXPECT_EQ(code, c.code.isNull() ? kCodes[0] : DropControlChars(c.code).left(T().codeEdit));
         EXPECT_EQ(name, c.name.isNull() ? T().names[0] : c.name.left(T().nameEdit));
         if (c.finding)
             Msgs().ExpectMsg(901, Message(c.finding));

@@ -159,17 +159,20 @@ TEST_F(PrefectureDataTest, FindingsWhenAPairIsLeft)
     }
 }
 
-// A pair with one cell filled is stored with the other empty. A typed pair equal to a stored one
-// the grid does not show updates that row. The pair of a ticked row typed into the new-entry row
+// A pair with one cell filled is stored with the other empty (NULL), also where the other shows
+// nothing but a blank, full-width or no-break. A typed pair equal to a stored one the grid does
+// not show updates that row. The pair of a ticked row typed into the new-entry row
 // and written at once replaces it. A new row emptied again is dropped.
 TEST_F(PrefectureDataTest, WritingPairs)
 {
     auto f = OpenIt();
     ASSERT_TRUE(Type(g, 5, 3, "沖縄県"));
+    ASSERT_TRUE(Type(g, 5, 4, "　"));
     Go(g, 5, 4);
     EXPECT_EQ(g->TextMatrix(5, 0), "○5");
     EXPECT_EQ(g->TextMatrix(5, 6), "4");
     EXPECT_EQ(g->TextMatrix(6, 0), "*");
+    ASSERT_TRUE(Type(g, 6, 3, "\u00A0"));
     ASSERT_TRUE(Type(g, 6, 4, "那覇市"));
     Go(g, 6, 3);
     ASSERT_TRUE(Type(g, 7, 3, "仮"));
@@ -192,6 +195,7 @@ TEST_F(PrefectureDataTest, WritingPairs)
                            "4|東京都|千代田区|20250101000004", "9|京都府|京都市|20260401090002", "10|沖縄県||" + s,
                            "11||那覇市|20260401090001", "12|北海道|札幌市|20260401090003"}));
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM [都道府県] WHERE [市区郡] IS NULL"), QStringList({"1"}));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM [都道府県] WHERE [都道府県] IS NULL"), QStringList({"1"}));
     EXPECT_EQ(Column(g, 3).first(), ""); // the pair without 都道府県 sorts first
     EXPECT_EQ(Column(g, 6), QStringList(8, QString()));
 }

@@ -1,9 +1,11 @@
-// Every number box of the program, under a real X server with a window manager, takes the X
-// selection put in by a real middle click whole or refuses it whole with message 101 naming the
-// box, the old value kept (an empty box stays empty); a middle click into a grid's number cell
-// puts nothing in and says nothing (the cell's editor turns the middle button away). The boxes
-// are not listed by hand: the walk (NumberEntryWalk) opens every screen of the menu and the
-// editors its screens open, as the offscreen walk of the other ways does.
+// Every number and date box of the program, under a real X server with a window manager, takes
+// the X selection put in by a real middle click whole or refuses it whole with message 101 naming
+// the box, the old value kept (an empty box stays empty), and so a text dropped onto it while the
+// focus is really in another box; a middle click into a grid's number or date cell puts nothing in
+// and says nothing (the cell's editor turns the middle button away). Every screen that stores,
+// its 反映 clicked for real, refuses a box's text that came past every way in, naming the box, and
+// stores nothing. The boxes are not listed by hand: the walk (NumberEntryWalk) opens every screen
+// of the menu and the editors its screens open, as the offscreen walk of the other ways does.
 #include "support/app/NumberEntryWalk.h"
 #include "xserver/XInput.h"
 
@@ -28,17 +30,29 @@ protected:
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(m_doubleClick);
         NumberEntryWalk::TearDown();
     }
-    QList<Way> Ways() const override { return {Way::Selection}; }
-    bool IntoCells(Way) const override { return true; }
+    QList<Way> Ways() const override { return {Way::Selection, Way::DropUnfocused}; }
+    // A middle click into a cell is made (its editor turns it away); a cell's editor takes no drop.
+    bool IntoCells(Way way) const override { return way != Way::DropUnfocused; }
+    // 反映 clicked as a clerk clicks it (the focus goes to the button first), and handled: it says
+    // something or closes its screen (the walk names a save that does neither, after a while).
+    void Press(QPushButton *button) override
+    {
+        XInput::WaitActivePlaced(button->window(), 20000);
+        XInput::Click(button);
+        XInput::WaitFor([&] { return !m_shown.isEmpty() || !button->window()->isVisible(); }, 5000);
+        XInput::Settle();
+    }
     void Put(QLineEdit *edit, const QString &text, Way way) override
     {
-        if (way != Way::Selection) { // the walk's probe of a cell: letters committed
+        if (way != Way::Selection) { // a drop, or the walk's probe of a cell: letters committed
             NumberEntryWalk::Put(edit, text, way);
             return;
         }
         // The middle click brings the focus into a box, as a clerk's does: a box that selects its
         // text on entry does so between the selection being made and the click putting it in.
         if (!InCell(edit)) {
+            // A window just opened is framed by the window manager first, which moves it.
+            XInput::WaitFramed(edit->window(), 20000);
             edit->window()->setFocus();
             XInput::Settle();
         }
@@ -75,10 +89,15 @@ TEST_F(EveryNumberBoxUnderXTest, EveryNumberBoxTakesTheSelectionWholeOrNotAtAll)
     took.start();
     WalkTheMenu();
 
-    for (const char *box : {"frmSystem txtTmpSetPlnDate", "frmSystem txtPayInPlnDate", "frmCsEstimate cboDiscount1",
-                            "frmCsEstimate flxMkElm (価格)", "frmKakakuKI numNewKakaku1",
-                            "frmMsEstimate flxMkElm (数量)", "frmCsUrikakeList flxEstList (値引額)"})
+    for (const char *box :
+         {"frmSystem txtTmpSetPlnDate", "frmSystem txtPayInPlnDate", "frmCsEstimate cboDiscount1",
+          "frmCsEstimate flxMkElm (価格)", "frmKakakuKI numNewKakaku1", "frmMsEstimate flxMkElm (数量)",
+          "frmCsUrikakeList flxEstList (値引額)", "frmCsEstimate idtPayInFinDate", "frmCustomer idtBirth",
+          "frmCsPayList imBulkPayDate", "frmCsPayList flxEstList (入金日)"})
         EXPECT_TRUE(m_boxes.contains(QString::fromUtf8(box))) << box;
+    for (const char *box : {"frmSystem txtTmpSetPlnDate", "frmCsEstimate cboDiscount1", "frmCustomer idtBirth",
+                            "frmKakakuKI numNewKakaku1", "frmCsPayList imBulkPayDate"})
+        EXPECT_TRUE(m_saved.contains(QString::fromUtf8(box))) << box;
     EXPECT_TRUE(m_unreached.isEmpty()) << "middle clicks not made as meant: " << m_unreached.join(u'\n').toStdString();
     EXPECT_TRUE(m_faults.isEmpty()) << m_faults.size() << " selections not read whole:\n"
                                     << m_faults.join(u'\n').toStdString();

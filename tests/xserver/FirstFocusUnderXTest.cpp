@@ -29,6 +29,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/FirstEntryFocus.h"
+#include "platform/widgets/ImValueBox.h"
 #include "pricescreens/frmKakakuKI.h"
 #include "statistics/frmStMoneyEndList.h"
 #include "templates/frmMsEstimate.h"
@@ -148,6 +149,10 @@ protected:
             return;
         }
         EXPECT_EQ(landed, QStringList{MenuScreens::NameOf(first)}) << name << ": the typed key landed elsewhere";
+        // A date box left with the one digit refuses it as no date, naming itself, as the screen
+        // closes.
+        if (qobject_cast<ImDate *>(first))
+            Msgs().ExpectMsg(101);
         if (grid) {
             EXPECT_TRUE(grid->IsEditing()) << name << ": the typed key opened no editor";
             auto *editor = grid->Editor();

@@ -27,6 +27,15 @@ protected:
         XInput::WaitFor(done);
         XInput::Settle();
     }
+    // システム情報 opened and shown on the tab of its day counts: 仮合予定日, holding the text given.
+    static ImText *DayCountShown(frmSystem &f, const QString &text)
+    {
+        EXPECT_TRUE(f.Loaded());
+        EXPECT_TRUE(XInput::ShowActive(&f));
+        f.tabSystem->SetTab(1);
+        f.txtTmpSetPlnDate->SetText(text);
+        return f.txtTmpSetPlnDate;
+    }
 };
 
 TEST_F(NumbersUnderXTest, TheMiddleButtonPutsTheSelectionInWholeOrNotAtAll)
@@ -88,11 +97,7 @@ TEST_F(NumbersUnderXTest, ARefusedSelectionKeepsWhatTheBoxTookBefore)
 {
     SKIP_WITHOUT_X();
     frmSystem f;
-    ASSERT_TRUE(f.Loaded());
-    ASSERT_TRUE(XInput::ShowActive(&f));
-    f.tabSystem->SetTab(1);
-    ImText *days = f.txtTmpSetPlnDate;
-    days->SetText(QString());
+    ImText *days = DayCountShown(f, QString());
     Middle(days, QStringLiteral("４５"), [&] { return !days->Text().isEmpty(); });
     EXPECT_EQ(days->Text(), QStringLiteral("45"));
     Msgs().ExpectMsg(101, QStringLiteral("「仮合予定日」に0～99の整数を入力して下さい。"));
@@ -146,6 +151,26 @@ TEST_F(NumbersUnderXTest, ClickingIntoABoxKeepsTheClerksSelection)
     // The boxes clicked into keep their values.
     EXPECT_EQ(price->Value(), QStringLiteral("1234"));
     EXPECT_EQ(day->Value(), QStringLiteral("2026/03/13"));
+}
+
+// システム情報's day counts select their number when clicked into, as when entered by Tab, so that
+// the digit typed next replaces it (14 becomes 9, not 149); the clerk's X selection elsewhere stays
+// what the middle button puts in.
+TEST_F(NumbersUnderXTest, ClickingIntoADayCountSelectsItsNumber)
+{
+    SKIP_WITHOUT_X();
+    frmSystem f;
+    ImText *days = DayCountShown(f, QStringLiteral("14"));
+    f.txtCmpltPlnDate->setFocus();
+    XInput::Settle();
+    QApplication::clipboard()->setText(QStringLiteral("77"), QClipboard::Selection);
+    XInput::Click(days, QPoint(-1, -1), 1, 150);
+    XInput::WaitFor([&] { return days->hasFocus() && days->selectedText() == days->text(); });
+    EXPECT_EQ(days->selectedText(), QStringLiteral("14")) << "clicking into the box selects its number";
+    EXPECT_EQ(QApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("77"));
+    XInput::Key(0x39); // 9
+    XInput::WaitFor([&] { return days->Text() != QStringLiteral("14"); });
+    EXPECT_EQ(days->Text(), QStringLiteral("9"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/frmMenu.h"
 #include "billing/frmCsPayList.h"
 #include "billing/frmCsUrikakeList.h"
+#include "core/ModalHost.h"
 #include "core/SharedInstances.h"
 #include "customers/clsChart.h"
 #include "customers/clsCustomerManager.h"
@@ -23,6 +24,8 @@
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFile.h"
+#include "platform/runtime/AppError.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 #include "pricescreens/frmKakakuADD.h"
@@ -45,6 +48,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMargins>
+#include <QMessageBox>
 #include <QPushButton>
 #include <cstdlib>
 #include <memory>
@@ -415,6 +419,45 @@ TEST_F(ScreenFitUnderXTest, EditorsKeepTheirLayoutWhenAStoredRecordOpens)
         ExpectSameLayout(&empty, nullptr, &stored, nullptr);
         EXPECT_TRUE(stored.grab().save(ArtifactPath(QStringLiteral("fit-frmCustomer-stored.png"))));
     }
+}
+
+// A message wider than the screen (a backup refused: the database's full name, the target's and
+// the cause in one line) is wrapped within it: every line, the file names and the cause, shows
+// whole inside the box, nothing of the text lost, and the box fits a laptop's desktop.
+TEST_F(ScreenFitUnderXTest, AMessageWiderThanTheScreenIsReadWhole)
+{
+    SKIP_WITHOUT_X();
+    QString said;
+    try {
+        DatabaseFile::BackupTo(DbPath(), QStringLiteral("/proc/sys/kernel/") +
+                                             QStringLiteral("バックアップ先の長いフォルダ名").repeated(4) +
+                                             QStringLiteral("/Kelmora20260401090000.mdb"));
+    } catch (const AppError &e) {
+        said = e.Description();
+    }
+    ASSERT_TRUE(said.contains(QStringLiteral("コピーできません。"))) << said.toStdString();
+    MsgBoxRequest request;
+    request.Prompt = said;
+    request.Style = vbOKOnly | vbExclamation;
+    request.MsgCode = 901;
+    QMessageBox box;
+    SetUpMessageBox(box, request);
+    ASSERT_TRUE(XInput::ShowActive(&box));
+    XInput::Settle();
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    // Broken into lines, nothing left out or changed.
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QString()), said);
+    const QFontMetrics metrics(label->font());
+    for (const QString &line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+    EXPECT_TRUE(box.rect().contains(QRect(label->mapTo(&box, QPoint(0, 0)), label->size())));
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_LE(box.frameGeometry().width(), std::min(kDesktopWidth, screen.width()));
+    EXPECT_TRUE(screen.contains(box.frameGeometry()));
+    EXPECT_TRUE(box.grab().save(ArtifactPath(QStringLiteral("message-wrapped-backup.png"))));
 }
 
 } // namespace

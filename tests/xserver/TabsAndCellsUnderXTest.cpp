@@ -152,8 +152,11 @@ TEST_F(TabsUnderXTest, TheShownTabTakesTheKeys)
     EXPECT_TRUE(XInput::WaitFor([&] { return box->text() != before && box->text().contains(u'2'); }))
         << "the key typed after the click went elsewhere";
 
+    // 受付日 left with "2" refuses it as no date, naming itself; the tab goes on.
+    Msgs().ExpectMsg(101, QStringLiteral("「受付日」に正しい日付を入力して下さい。"));
     XInput::Key(XInput::Tab, {kCtrl});
     ASSERT_TRUE(XInput::WaitFor([&] { return f->tabCsEst->Tab() == frmCsEstimate::TabPrint; }));
+    Msgs().Verify();
     FlexGrid *grid = f->flxPrint;
     ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }))
         << MenuScreens::NameOf(QApplication::focusWidget()).toStdString();

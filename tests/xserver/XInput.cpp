@@ -75,6 +75,58 @@ bool PlacedAsShown(QWidget *window)
     return onServer == window->mapToGlobal(QPoint(0, 0));
 }
 
+// Whether the server shows the window on top at the point (global), inside the frame the window
+// manager put around it, the frame wholly on the screen: the root's child there is that frame. A
+// window just opened at the screen's corner stands where the program put it until the window
+// manager takes it in and frames it, with its title bar above the screen, and then moves the
+// frame onto the screen; a click made before lands a title bar's height off.
+bool OnTopAt(QWidget *window, const QPoint &global)
+{
+    xcb_connection_t *c = Conn();
+    if (!c || !window->windowHandle())
+        return false;
+    xcb_query_tree_reply_t *own = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(window->winId())), nullptr);
+    if (!own)
+        return false;
+    xcb_window_t frame = own->parent;
+    std::free(own);
+    while (frame != Root()) { // the frame is the root's child the window stands in
+        xcb_query_tree_reply_t *up = xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr);
+        if (!up)
+            return false;
+        const xcb_window_t parent = up->parent;
+        std::free(up);
+        if (parent == Root())
+            break;
+        frame = parent;
+    }
+    if (frame == Root())
+        return false; // not taken in by the window manager yet
+    xcb_get_geometry_reply_t *placed = xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr);
+    if (!placed)
+        return false;
+    const bool onScreen = placed->x >= 0 && placed->y >= 0;
+    std::free(placed);
+    if (!onScreen)
+        return false;
+    xcb_translate_coordinates_reply_t *at = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, Root(), Root(), int16_t(global.x()), int16_t(global.y())), nullptr);
+    if (!at)
+        return false;
+    const xcb_window_t top = at->child;
+    std::free(at);
+    for (xcb_window_t w = xcb_window_t(window->winId()); w != XCB_NONE && w != Root();) {
+        if (w == top)
+            return true;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!tree)
+            return false;
+        w = tree->parent;
+        std::free(tree);
+    }
+    return false;
+}
+
 void Fake(uint8_t type, uint8_t detail, int x = 0, int y = 0)
 {
     xcb_test_fake_input(Conn(), type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? Root() : XCB_NONE,
@@ -82,6 +134,7 @@ void Fake(uint8_t type, uint8_t detail, int x = 0, int y = 0)
 }
 #else
 bool PlacedAsShown(QWidget *) { return true; }
+bool OnTopAt(QWidget *, const QPoint &) { return true; }
 #endif
 
 } // namespace
@@ -173,20 +226,33 @@ QString PutSelection(QLineEdit *box, const QString &text)
     // window where the program shows it, active, with the box on top at the point clicked.
     // On a machine busy with other work that takes longer than a key's wait.
     const int placing = 20000;
-    const QPoint at(box->width() - 4, box->height() / 2);
+    // At the box's end: its last point not covered by another widget (a cell's editor may have a
+    // button floating over its end).
+    QPoint at(box->width() - 4, box->height() / 2);
+    const auto onTop = [&] {
+        for (int x = box->width() - 4; x >= 4; x -= 4) {
+            if (QApplication::widgetAt(box->mapToGlobal(QPoint(x, at.y()))) == box) {
+                at.setX(x);
+                return true;
+            }
+        }
+        return false;
+    };
     if (!WaitFor(
             [&] {
-                return alive && box->window()->isActiveWindow() && PlacedAsShown(box->window()) &&
-                       QApplication::widgetAt(box->mapToGlobal(at)) == box;
+                return alive && box->window()->isActiveWindow() && PlacedAsShown(box->window()) && onTop() &&
+                       OnTopAt(box->window(), box->mapToGlobal(at));
             },
             placing)) {
         if (!alive)
             return QStringLiteral("the box closed before the click");
         // What stood in the way, for the one who reads the failure.
         const QWidget *there = QApplication::widgetAt(box->mapToGlobal(at));
-        return QStringLiteral("the box is not on top at the point clicked (window %1, %2; %3 there)")
+        return QStringLiteral("the box is not on top at the point clicked (window %1, %2, %3; %4 there)")
             .arg(box->window()->isActiveWindow() ? QStringLiteral("active") : QStringLiteral("not active"),
                  PlacedAsShown(box->window()) ? QStringLiteral("placed as shown") : QStringLiteral("not placed yet"),
+                 OnTopAt(box->window(), box->mapToGlobal(at)) ? QStringLiteral("on top on the server")
+                                                              : QStringLiteral("under another on the server"),
                  there
                      ? QString::fromLatin1(there->metaObject()->className()) + QStringLiteral(" ") + there->objectName()
                      : QStringLiteral("nothing"));
@@ -209,6 +275,36 @@ QString PutSelection(QLineEdit *box, const QString &text)
     if (after != text)
         return QStringLiteral("the X selection became \"%1\" after the click").arg(after);
     return QString();
+}
+
+bool WaitFramed(QWidget *window, int ms)
+{
+#ifdef KELMORA_HAVE_XTEST
+    xcb_connection_t *c = Conn();
+    if (!c || !window->windowHandle())
+        return false;
+    static const char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t extents = atom->atom;
+    std::free(atom);
+    const bool framed = WaitFor(
+        [&] {
+            xcb_get_property_reply_t *p = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, xcb_window_t(window->winId()), extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+            const bool set = p && p->format == 32 && xcb_get_property_value_length(p) == 16;
+            std::free(p);
+            return set;
+        },
+        ms);
+    Settle();
+    return framed;
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(ms);
+    return true;
+#endif
 }
 
 bool WaitActivePlaced(QWidget *window, int ms)

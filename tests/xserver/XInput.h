@@ -51,7 +51,7 @@ void Key(unsigned sym, std::initializer_list<unsigned> held = {});
 // the press (and what it queues on it) before the release comes, as with a hand's click.
 void Click(QWidget *w, QPoint at = QPoint(-1, -1), unsigned button = 1, int holdMs = 0);
 // Makes the text the X selection and puts it into the box with a real middle click at the box's
-// end, once the box shows on top at that point. Says what went wrong ("" when the box had the
+// end (its last point no other widget covers), once the box shows on top at that point. Says what went wrong ("" when the box had the
 // click with the text as the selection).
 QString PutSelection(QLineEdit *box, const QString &text);
 // Lets the server and the program handle everything sent so far: a round trip to the server,
@@ -61,6 +61,9 @@ void Settle();
 bool WaitFor(const std::function<bool()> &condition, int ms = 5000);
 // Shows the window and waits until the window manager made it the active window.
 bool ShowActive(QWidget *window);
+// Waits until the window manager has framed the window (it announces the frame on the window) and
+// the program has handled where that put it (at most ms milliseconds); true when it has.
+bool WaitFramed(QWidget *window, int ms);
 // Waits until the window is the active one and the server has it where the program shows it (at
 // most ms milliseconds); true when it is.
 bool WaitActivePlaced(QWidget *window, int ms);

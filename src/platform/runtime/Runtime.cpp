@@ -1320,9 +1320,32 @@ QString RTrim(const QString &s)
     return s.left(e);
 }
 
+namespace {
+
+// A character that shows nothing of its own: a blank of any width (White_Space: the half- and
+// full-width spaces, the no-break space, the spaces of U+2000 to U+200A, tabs and line breaks), a
+// control character, an invisible format character (the zero-width space and joiners, the word
+// joiner, the byte-order mark, the direction marks) or one of the other characters the Unicode
+// standard leaves unseen where they stand alone (Default_Ignorable_Code_Point: the combining
+// grapheme joiner, the Hangul fillers, the variation selectors, the tags).
+bool ShowsNothing(char32_t u)
+{
+    if (QChar::isSpace(u))
+        return true;
+    const QChar::Category category = QChar::category(u);
+    if (category == QChar::Other_Control || category == QChar::Other_Format)
+        return true;
+    return u == 0x034F || u == 0x115F || u == 0x1160 || u == 0x17B4 || u == 0x17B5 || (u >= 0x180B && u <= 0x180F) ||
+           u == 0x3164 || (u >= 0xFE00 && u <= 0xFE0F) || u == 0xFFA0 || (u >= 0xFFF0 && u <= 0xFFF8) ||
+           (u >= 0xE0000 && u <= 0xE0FFF);
+}
+
+} // namespace
+
 bool IsEmptyText(const QString &s)
 {
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); });
+    const QList<uint> chars = s.toUcs4();
+    return std::all_of(chars.begin(), chars.end(), [](uint u) { return ShowsNothing(char32_t(u)); });
 }
 
 QString StrConvWide(const QString &s)

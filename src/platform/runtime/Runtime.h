@@ -107,9 +107,13 @@ QString Format(const QDate &value, const QString &pattern);
 QString Trim(const QString &s);
 QString LTrim(const QString &s);
 QString RTrim(const QString &s);
-// Whether a text counts as empty where a text is required: none at all, or blanks only, half-width
-// or full-width ("　"). Every check that requires a name, a code or another text asks this, so that
-// a blank typed by mistake is never stored for one.
+// Whether a text counts as empty where a text is required: none at all, or made only of characters
+// that show nothing: blanks of any width (half-width, full-width "　", the no-break space U+00A0
+// and the spaces U+2000 to U+200A that text copied from web pages and PDF files brings), control
+// characters and the invisible format characters (the zero-width space U+200B, the joiners U+200C
+// and U+200D, the word joiner U+2060, the byte-order mark U+FEFF, a variation selector alone).
+// Every check that requires a name, a code or another text asks this, and the SQL builder stores
+// such a text as NULL, so that a blank typed or pasted by mistake is never stored for one.
 bool IsEmptyText(const QString &s);
 // StrConv vbWide / vbNarrow: ASCII, half-width katakana (with voiced marks combined) and the
 // space to and from their full-width forms.

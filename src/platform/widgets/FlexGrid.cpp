@@ -233,9 +233,35 @@ private:
 
 // ---- keys typed into the cell editor ----
 
+namespace FlexGrid_detail {
+// The notice of every grid (FlexGrid::SetTooLongNotice).
+FlexGrid::TooLongNotice &TooLongNotice()
+{
+    static FlexGrid::TooLongNotice notice;
+    return notice;
+}
+} // namespace FlexGrid_detail
+
 class FlexEditKeys : public QObject {
 public:
     FlexEditKeys(FlexGrid *grid, QLineEdit *edit) : QObject(edit), m_grid(grid), m_edit(edit) {}
+
+    // Whether the text put in at once (over the selection and the replaced part) leaves the
+    // editor longer than its limit; then it is refused whole and the notice told.
+    bool RefusedAsTooLong(const QString &entry, int replaced = 0)
+    {
+        const int limit = m_grid->EditMaxLength();
+        if (limit <= 0 || entry.isEmpty())
+            return false;
+        const qsizetype kept = m_edit->text().size() - m_edit->selectedText().size() - replaced;
+        if (kept + DropControlChars(entry).size() <= limit)
+            return false;
+        if (const FlexGrid::TooLongNotice &notice = FlexGrid_detail::TooLongNotice())
+            notice(m_grid, m_grid->m_editRow, m_grid->m_editCol, limit);
+        else
+            QApplication::beep();
+        return true;
+    }
 
     static int AsciiOf(const QKeyEvent *k)
     {
@@ -271,6 +297,11 @@ protected:
                 return true;
             return false;
         }
+        if (ev->type() == QEvent::InputMethod) {
+            // An input method's commit is put in at once: whole, or refused whole.
+            const auto *im = static_cast<QInputMethodEvent *>(ev);
+            return RefusedAsTooLong(im->commitString(), im->replacementLength());
+        }
         if (ev->type() != QEvent::KeyPress)
             return false;
         auto *k = static_cast<QKeyEvent *>(ev);
@@ -290,6 +321,8 @@ protected:
             return false;
         int key = ascii;
         emit m_grid->KeyPressEdit(m_grid->m_editRow, m_grid->m_editCol, &key);
+        if (key == 22 && RefusedAsTooLong(QApplication::clipboard()->text()))
+            return true;
         if (key == ascii)
             return false;
         if (key == 0)
@@ -543,6 +576,8 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableView(parent)
     SetCols(2);
     SetRows(2);
 }
+
+void FlexGrid::SetTooLongNotice(TooLongNotice notice) { FlexGrid_detail::TooLongNotice() = std::move(notice); }
 
 FlexGrid::~FlexGrid() { disconnect(qApp, &QApplication::focusChanged, this, &FlexGrid::OnFocusChanged); }
 

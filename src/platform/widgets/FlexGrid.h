@@ -100,11 +100,19 @@ public:
     bool Editable() const { return m_editable; }
     void SetSelectByRow(bool on);
     // The edit list and the editor's maximum length are set from BeforeEdit and serve
-    // that edit only (both start empty / unlimited at every edit).
+    // that edit only (both start empty / unlimited at every edit). The length counts the keys
+    // typed one by one (a key past it is passed over); a text put in at once (pasted, committed
+    // by an input method) longer than the room left is refused whole, never cut: the editor keeps
+    // its text and the grid tells the notice set with SetTooLongNotice.
     void SetComboList(const QString &list);
     QString ComboList() const { return m_editList.Text(); }
     void SetEditMaxLength(int chars) { m_editMaxLength = chars; }
     int EditMaxLength() const { return m_editMaxLength; }
+    // What is said when a cell's editor refuses a text put in at once that is longer than its
+    // length limit (for every grid: the screens' layer names the cell); without one the editor
+    // beeps.
+    using TooLongNotice = std::function<void(FlexGrid *grid, int row, int col, int maxLength)>;
+    static void SetTooLongNotice(TooLongNotice notice);
     // The data and index of the entry picked in the last edit ("" and -1 when the text was
     // typed or the edit had no list).
     QString ComboData() const { return m_comboData; }

@@ -3,6 +3,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/TypedNumber.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -82,12 +83,13 @@ public:
 
 } // namespace
 
+bool NeverEntersText(QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; }
+
 QString DropControlChars(const QString &text, bool keepTabsAndLineBreaks)
 {
     QString out;
     for (QChar c : text) {
-        if (c.category() == QChar::Other_Control &&
-            !(keepTabsAndLineBreaks && (c == QLatin1Char('\t') || c == QLatin1Char('\n'))))
+        if (NeverEntersText(c) && !(keepTabsAndLineBreaks && (c == QLatin1Char('\t') || c == QLatin1Char('\n'))))
             continue;
         out.append(c);
     }
@@ -104,6 +106,8 @@ ImText::ImText(QWidget *parent) : QLineEdit(parent)
         m_accepted = t;
         if (!hasFocus())
             m_entered = t;
+        if (m_programmatic || m_userEdit)
+            m_taken = t;
         emit Change();
     });
     connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -234,6 +238,11 @@ bool ImText::RefusesNumber(const QString &oldText, const QString &newText, const
 
 QString ImText::FitEdit(const QString &oldText, const QString &edited) const
 {
+    // A number put there other than by the clerk (Qt's own set of a combo's text, another
+    // program's) stays whole, as the program's own: the save reads it whole or refuses it, never
+    // as the digits around a character dropped here.
+    if (m_takesNumber && !m_userEdit)
+        return edited;
     // What the program sets is kept as it is, as the limits keep it.
     const bool bound = !m_typingOnly || m_userEdit;
     const QString newText = m_takesNumber && bound ? NarrowTypedNumber(edited) : edited;
@@ -243,7 +252,7 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
     QString filtered;
     filtered.reserve(inserted.size());
     for (QChar c : inserted) {
-        if (c.category() == QChar::Other_Control)
+        if (NeverEntersText(c))
             continue;
         if (IsAllowedChar(c)) {
             filtered.append(c);
@@ -264,8 +273,7 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
             // The owner reads it whole as the clerk leaves, and refuses it.
             return newText.left(prefix) + DropControlChars(inserted) + newText.right(suffix);
         }
-        // Only the user's edits are refused: a number the program puts there stays whole.
-        if (m_numberOnLeaving || !m_userEdit || (!foreign && !RefusesNumber(oldText, result, inserted)))
+        if (m_numberOnLeaving || (!foreign && !RefusesNumber(oldText, result, inserted)))
             return result;
         m_numberRefused = true;
         // A text put in at once is refused on its own: what the box held just before stays (a
@@ -278,14 +286,46 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
     return newText.left(prefix) + filtered + newText.right(suffix);
 }
 
+bool ImText::TakeShownText()
+{
+    const QString shown = text();
+    if (!m_takesNumber || m_numberOnLeaving || shown == m_taken)
+        return true;
+    // Read as a text put in at once over all the box held.
+    const bool was = m_userEdit;
+    const bool wasWhole = m_wholeEntry;
+    m_userEdit = true;
+    m_wholeEntry = true;
+    m_numberRefused = false;
+    const QString fitted = FitEdit(QString(), shown);
+    m_userEdit = was;
+    m_wholeEntry = wasWhole;
+    QString plain;
+    const bool taken = !m_numberRefused && fitted == NarrowTypedNumber(shown) && ReadTypedNumber(fitted, plain);
+    m_numberRefused = false;
+    if (!taken) {
+        SetText(m_taken);
+        emit NumberRefused();
+        return false;
+    }
+    SetText(plain);
+    return true;
+}
+
 void ImText::focusInEvent(QFocusEvent *e)
 {
     m_entered = text();
     QLineEdit::focusInEvent(e);
+    // A box that takes a number selects its text when clicked into as when entered by Tab, so that
+    // what is typed replaces it: once the click ends, never while the button is down (the release
+    // would make the box's text the X selection in place of what the clerk selected elsewhere).
+    m_selectOnRelease = m_takesNumber && !isReadOnly() && e->reason() == Qt::MouseFocusReason &&
+                        (QApplication::mouseButtons() & Qt::LeftButton);
 }
 
 void ImText::focusOutEvent(QFocusEvent *e)
 {
+    m_selectOnRelease = false;
     QLineEdit::focusOutEvent(e);
     // A number the box took shows as its plain number once the clerk has left ("0050" is 50).
     QString plain;
@@ -318,6 +358,11 @@ void ImText::mouseReleaseEvent(QMouseEvent *e)
 {
     // The middle button puts the X selection in at once, as a paste does.
     AsUserEdit([&] { QLineEdit::mouseReleaseEvent(e); }, e->button() == Qt::MiddleButton);
+    if (m_selectOnRelease && e->button() == Qt::LeftButton) {
+        m_selectOnRelease = false;
+        if (!hasSelectedText()) // a part the clerk selected by dragging stays as chosen
+            selectAll();
+    }
 }
 
 // ---- several lines ----

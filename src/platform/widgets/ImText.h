@@ -8,8 +8,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-// Control characters (C0, DEL and C1) never enter a text box, typed, pasted or dropped: a NUL
-// or an escape pasted with a name is dropped. A several-line box keeps tabs and line breaks.
+// Control characters (C0, DEL and C1) and the invisible format characters (the zero-width space
+// and joiners, the word joiner, the byte-order mark, the direction marks: text copied from web
+// pages and PDF files brings them) never enter a text box or a cell, typed, pasted or dropped: a
+// NUL or an escape pasted with a name is dropped, and so is a zero-width space that would make a
+// name look empty or two names look alike. A several-line box keeps tabs and line breaks.
+bool NeverEntersText(QChar c);
 QString DropControlChars(const QString &text, bool keepTabsAndLineBreaks = false);
 
 // Gives a plain line edit (a grid's cell editor) the same rule.
@@ -54,7 +58,8 @@ public:
     // the digits around a dropped character: a paste or an input method's text that brings a
     // character no number of the box holds ("1e3", "15円") is refused whole, while such a key
     // typed alone is passed over. Once the clerk leaves the box, it shows the plain number ("0050"
-    // as "50"). A text the program sets is kept whole.
+    // as "50"). A text the program sets is kept whole. Clicked into, the box selects its text as
+    // Tab does, without making it the X selection.
     void SetTakesNumber(bool on) { m_takesNumber = on; }
     bool TakesNumber() const { return m_takesNumber; }
     // For a box that takes a number and whose owner reads it whole when the clerk leaves it (a
@@ -77,6 +82,13 @@ public:
     // type: a stored city or one from the postal-code dictionary is kept whole).
     void SetLimitsForTypingOnly(bool on) { m_typingOnly = on; }
 
+    // The last gate before a save, for a box that takes a number (and is not read by its owner as
+    // the clerk leaves it): the text the box shows is the one the program set or the clerk's
+    // edits left, or it is read now as a text put in at once would be: a number the box takes is
+    // kept (shown as its plain number), anything else is refused (NumberRefused) and the box gets
+    // back the text it had. False when refused; a box that takes no number reads whole as it is.
+    bool TakeShownText();
+
     bool IsAllowedChar(QChar c) const;
     // The text an edit may put into the box: control and disallowed characters of the inserted
     // part dropped, the inserted part cut to the limits (unless the limits bind typing only and
@@ -88,6 +100,11 @@ signals:
     // A box that takes a number refused the user's edit (see SetTakesNumber); it shows what it had
     // when the clerk entered it.
     void NumberRefused();
+    // A text is being put in at once (a drop) while the clerk is in another box (Putting...), and
+    // has been (PutIn...). For the owner of a box whose number is read as the clerk leaves it: it
+    // treats the text as being typed meanwhile, and reads it as soon as it is in.
+    void PuttingInWithoutFocus();
+    void PutInWithoutFocus();
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
@@ -107,6 +124,9 @@ private:
     {
         const bool was = m_userEdit;
         const bool wasWhole = m_wholeEntry;
+        const bool outside = whole && !was && !hasFocus();
+        if (outside)
+            emit PuttingInWithoutFocus();
         m_userEdit = true;
         m_wholeEntry = whole;
         f();
@@ -117,6 +137,8 @@ private:
             m_numberRefused = false;
             selectAll();
             emit NumberRefused();
+        } else if (outside) {
+            emit PutInWithoutFocus();
         }
     }
     // Whether the edit of newText (from oldText) brings a number the box does not take.
@@ -136,6 +158,10 @@ private:
     ImeMode m_ime = ImeMode::NoControl;
     bool m_programmatic = false;
     QString m_accepted; // the text before the edit being checked
+    QString m_taken;    // the text the program set or the clerk's edits left
+    // Entered by a press of the left button: a number box selects its text as the click ends.
+    bool m_selectOnRelease = false;
+
 public:
     // The text before the edit being checked.
     const QString &AcceptedText() const { return m_accepted; }

@@ -18,11 +18,13 @@
 namespace {
 
 // Lets through only texts made of the allowed characters that the check accepts.
+// Every refusal is noted in *refused, so that a text put in at once that the box turned away is
+// said to be refused, never dropped in silence (ImValueBox::PutWhole).
 class CharValidator : public QValidator {
 public:
-    CharValidator(QObject *parent, QString allowed, std::function<bool(const QString &)> check,
+    CharValidator(QObject *parent, bool *refused, QString allowed, std::function<bool(const QString &)> check,
                   std::function<QString(const QString &)> normalize = {})
-        : QValidator(parent), m_allowed(std::move(allowed)), m_check(std::move(check)),
+        : QValidator(parent), m_refused(refused), m_allowed(std::move(allowed)), m_check(std::move(check)),
           m_normalize(std::move(normalize))
     {}
     State validate(QString &input, int &pos) const override
@@ -31,15 +33,15 @@ public:
             input = m_normalize(input);
             pos = std::min(pos, int(input.size()));
         }
-        for (QChar c : input)
-            if (!m_allowed.contains(c))
-                return Invalid;
-        if (m_check && !m_check(input))
-            return Invalid;
-        return Acceptable;
+        const bool takes = std::all_of(input.begin(), input.end(), [this](QChar c) { return m_allowed.contains(c); }) &&
+                           (!m_check || m_check(input));
+        if (!takes)
+            *m_refused = true;
+        return takes ? Acceptable : Invalid;
     }
 
 private:
+    bool *m_refused;
     QString m_allowed;
     std::function<bool(const QString &)> m_check;
     std::function<QString(const QString &)> m_normalize;
@@ -83,11 +85,26 @@ bool ImValueBox::CommitEdit()
     // was refused and put back).
     if (typed == EditTextOfValue())
         return true;
-    const bool ok = TakeText(typed);
+    return TakeOrRefuse(typed);
+}
+
+bool ImValueBox::TakeShownText()
+{
+    if (m_editing)
+        return CommitEdit();
+    const QString shown = text();
+    if (shown == DisplayTextOfValue() || shown == EditTextOfValue())
+        return true;
+    return TakeOrRefuse(shown);
+}
+
+bool ImValueBox::TakeOrRefuse(const QString &text)
+{
+    const bool ok = TakeText(text);
     Refresh();
     if (!ok) {
         QApplication::beep();
-        emit EditRefused(typed);
+        emit EditRefused(text);
     }
     return ok;
 }
@@ -158,20 +175,42 @@ void ImValueBox::mouseReleaseEvent(QMouseEvent *e)
 
 void ImValueBox::PutWhole(const QString &entry, const std::function<void()> &edit)
 {
+    if (entry.isEmpty() || isReadOnly()) {
+        edit();
+        return;
+    }
+    // A box the clerk is not typing in (a text dropped onto it while the focus is in another box)
+    // takes the entry as its edit text and reads the result at once, as leaving it would.
+    const bool outside = !m_editing;
+    if (outside) {
+        m_editing = true;
+        Refresh();
+    }
     const QString before = text();
+    m_validatorRefused = false;
     edit();
-    if (entry.isEmpty() || text() != before || !validator())
+    const bool refused = m_validatorRefused && text() == before;
+    m_validatorRefused = false;
+    if (refused) {
+        // A character no value of the box holds, or a text longer than any value of the box: the
+        // text is refused whole, as an edit that does not make a value is when the clerk leaves
+        // the box. The box keeps the text it had just before, even one not yet taken as its value
+        // (a selection put in a moment ago).
+        if (outside) {
+            m_editing = false;
+            Refresh();
+        } else {
+            selectAll();
+        }
+        QApplication::beep();
+        emit EditRefused(entry);
         return;
-    QString probe = entry;
-    int pos = 0;
-    if (validator()->validate(probe, pos) != QValidator::Invalid)
-        return;
-    // A character no value of the box holds: the text is refused whole, as an edit that does not
-    // make a value is when the clerk leaves the box. The box keeps the text it had just before,
-    // even one not yet taken as its value (a selection put in a moment ago).
-    selectAll();
-    QApplication::beep();
-    emit EditRefused(entry);
+    }
+    if (outside) {
+        CommitEdit();
+        m_editing = false;
+        Refresh();
+    }
 }
 
 // ---- dates ----
@@ -188,7 +227,7 @@ ImDate::ImDate(QWidget *parent) : ImValueBox(parent)
 {
     // Full-width digits, slashes and colons, typed or pasted, count as the half-width ones.
     setValidator(new CharValidator(
-        this, QStringLiteral("0123456789/ :"),
+        this, &m_validatorRefused, QStringLiteral("0123456789/ :"),
         [this](const QString &t) {
             if (m_yearOnly)
                 return t.size() <= 4 && !t.contains(QLatin1Char('/')) && !t.contains(QLatin1Char(' ')) &&
@@ -351,7 +390,7 @@ ImNumber::ImNumber(QWidget *parent) : ImValueBox(parent)
     // Only the characters of a number get in, narrowed as the reader narrows them; how many, and
     // how many decimals, is the reader's to judge when the edit ends, so that what is typed goes
     // in whole and is taken whole or refused whole, never cut to the box.
-    setValidator(new CharValidator(this, QStringLiteral("0123456789-+.,"), {}, NarrowTypedNumber));
+    setValidator(new CharValidator(this, &m_validatorRefused, QStringLiteral("0123456789-+.,"), {}, NarrowTypedNumber));
     Refresh();
 }
 

@@ -2,8 +2,10 @@
 // plain edit text; otherwise the formatted display text. The value is taken when the edit
 // ends (focus leaves, or Enter); a text that does not make a valid value is refused and the
 // box returns to its previous value. A text put in at once (a paste, an input method's commit, a
-// drop, the X selection by the middle button) with a character no value of the box holds is
-// refused at once, whole (EditRefused, which names the box). Leaving a box without typing keeps
+// drop, the X selection by the middle button) with a character no value of the box holds, or
+// longer than any value of the box, is refused at once, whole (EditRefused, which names the box);
+// one dropped onto a box the clerk is not typing in is read at once, whole, as leaving the box
+// would read it (taken, or refused with the value kept). Leaving a box without typing keeps
 // its value: an empty box stays empty. Change fires for every typed change and for every
 // change of the value made by the program. Entering a box selects its text, so that what is typed
 // replaces it; that selection is the box's, never made the X selection (the clerk's selection
@@ -23,6 +25,11 @@ public:
     explicit ImValueBox(QWidget *parent = nullptr);
     // Takes the typed text now (as leaving the box would). False when it was refused.
     bool CommitEdit();
+    // The last gate before a save: the text the box shows is its value's own, or is read whole now
+    // and taken as the value (a text that reached the box past every way a clerk types, pastes or
+    // drops); one that reads as no value is refused (EditRefused), the box showing its value
+    // again, and false. While the clerk types in the box, as CommitEdit.
+    bool TakeShownText();
 
 signals:
     void Change();
@@ -50,8 +57,12 @@ protected:
 
     bool m_internal = false;
     bool m_editing = false;
+    // Set by the box's validator whenever it turns an edit away.
+    bool m_validatorRefused = false;
 
 private:
+    // Takes the text as the value, or refuses it (EditRefused); either way the box shows its value.
+    bool TakeOrRefuse(const QString &text);
     // Entered by a press of the left button: the text is selected as the click ends, not copied
     // to the X selection by the click's release as a clerk's own selection is.
     bool m_selectOnRelease = false;

@@ -7,6 +7,7 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/MonthCalendar.h"
 #include "support/TempProgramFolder.h"
+#include "support/app/TypedNumbers.h"
 #include "ui/frmCalendar.h"
 
 #include <QApplication>
@@ -132,9 +133,12 @@ TEST_F(PayListTest, TypedPayDates)
     EXPECT_FALSE(w->flxEstList->Checked(1, P::ColUnpaid));
 }
 
-// The pay-date editor takes digits and "/"; a paste of anything else pastes nothing and leaves the
-// clipboard as the user had it.
-TEST_F(PayListTest, RefusedPasteKeepsTheClipboard)
+// The pay-date editor takes digits and "/" typed key by key. A paste goes in whole, as an input
+// method's commit does: a text that is no date (a name, 「１９５８年７月２１日」) is refused whole
+// naming the cell, and one longer than the cell takes (「2026/04/015」) is refused whole, never cut
+// to the date before its last digit; the date stays and the clipboard is as the clerk had it. A
+// date in full width is the date it is.
+TEST_F(PayListTest, APastedDateIsReadWholeOrRefusedWhole)
 {
     auto f = Open("2");
     FlexGrid *g = f->flxEstList;
@@ -145,16 +149,31 @@ TEST_F(PayListTest, RefusedPasteKeepsTheClipboard)
     key = '/';
     emit g->KeyPressEdit(1, P::ColPayDate, &key);
     EXPECT_EQ(key, '/');
-    QApplication::clipboard()->setText("山田 太郎");
-    key = 22;
-    emit g->KeyPressEdit(1, P::ColPayDate, &key);
-    EXPECT_EQ(key, 0);
-    EXPECT_EQ(QApplication::clipboard()->text(), "山田 太郎");
-    QApplication::clipboard()->setText("2026/04/01");
-    key = 22;
-    emit g->KeyPressEdit(1, P::ColPayDate, &key);
-    EXPECT_EQ(key, 22);
     g->FinishEdit(false);
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, 1, P::ColPayDate, "2026/04/10"));
+    const struct {
+        const char *pasted;
+        const char *said;
+    } refused[] = {{"山田 太郎", "1行目の「入金日」に正しい日付を入力して下さい。"},
+                   {"１９５８年７月２１日", "1行目の「入金日」に正しい日付を入力して下さい。"},
+                   {"2026/04/015", "1行目の「入金日」に10文字以内の文字列を入力して下さい。"}};
+    for (TypedNumbers::Way way : {TypedNumbers::Way::Paste, TypedNumbers::Way::InputMethod}) {
+        for (const auto &c : refused) {
+            SCOPED_TRACE(
+                QStringLiteral("%1, %2").arg(QString::fromUtf8(c.pasted), TypedNumbers::Describe(way)).toStdString());
+            QApplication::clipboard()->setText(QStringLiteral("clerk's"));
+            Msgs().ExpectMsg(101, QString::fromUtf8(c.said));
+            ASSERT_TRUE(TypedNumbers::EnterInCell(g, 1, P::ColPayDate, QString::fromUtf8(c.pasted), way));
+            Msgs().Verify();
+            EXPECT_EQ(g->TextMatrix(1, P::ColPayDate), "2026/04/10");
+            if (way == TypedNumbers::Way::Paste) {
+                EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(c.pasted));
+            }
+        }
+    }
+    ASSERT_TRUE(TypedNumbers::EnterInCell(g, 1, P::ColPayDate, QStringLiteral("２０２６／０４／１５"),
+                                          TypedNumbers::Way::Paste));
+    EXPECT_EQ(g->TextMatrix(1, P::ColPayDate), "2026/04/15");
 }
 
 // 未払 asks 904 naming the row; Yes ticks 更新, No takes the tick back. It is never removed

@@ -130,6 +130,16 @@ TEST_F(SqlMakerTest, StatementTexts)
          {{'D', "No", ""}, {'D', "名前", "   "}, {'D', "No", null}},
          Insert,
          "INSERT INTO P ([No], [名前], [No]) VALUES (NULL, NULL, NULL)"},
+        // A text that shows nothing is no text either: full-width and no-break spaces, the
+        // zero-width space, the byte-order mark, as text copied from web pages and PDF files brings.
+        {"texts that show nothing",
+         "P",
+         {{'D', "名前", "　"},
+          {'D', "名前", "\u00A0"},
+          {'D', "名前", "\u3000\u00A0\u2003"},
+          {'D', "名前", "\u200B\uFEFF"}},
+         Insert,
+         "INSERT INTO P ([名前], [名前], [名前], [名前]) VALUES (NULL, NULL, NULL, NULL)"},
         {"blank keys",
          "T",
          {{'K', "No", ""}, {'K', "名前", "  "}, {'K', "日付", null}},

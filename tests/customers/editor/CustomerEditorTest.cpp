@@ -281,6 +281,49 @@ TEST_F(CustomerEditorTest, NameOfAPasteWithNulIsSavedWhole)
     EXPECT_EQ(One("SELECT [名前1] & '|' & [名前2] FROM [顧客情報]"), "北村|誠司");
 }
 
+// 生年月日 refuses a text that is no whole date, naming itself, however it comes: 「1958/02/30」
+// typed then Enter (the focus stays in the box), 「19580230」 typed then Tab (the focus goes on, as
+// after any refusal on Tab), 「１９５８年７月２１日」 pasted, 「2026/12/32」 typed over a date; the date
+// the box held stays, and 反映 stores that, never an empty 生年月日 in place of what was refused.
+TEST_F(CustomerEditorTest, ABirthDateThatIsNoDateIsRefusedNamingTheBox)
+{
+    StoreKitamura();
+    auto f = Open(1, kId);
+    enum How { Enter, Tab, Leave, Paste };
+    const struct {
+        const char *held;
+        QString text;
+        How how;
+    } cases[] = {{"1958/07/21", "1958/02/30", Enter},
+                 {"1958/07/21", "19580230", Tab},
+                 {"1958/07/21", "１９５８年７月２１日", Paste},
+                 {"2026/12/02", "2026/12/32", Leave}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        f->idtBirth->SetValue(c.held);
+        f->idtBirth->setFocus();
+        Msgs().ExpectMsg(101, QStringLiteral("「生年月日」に正しい日付を入力して下さい。"));
+        if (c.how == Paste) {
+            QApplication::clipboard()->setText(c.text);
+            QTest::keyClick(f->idtBirth, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(f->idtBirth, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f->idtBirth, c.text);
+            if (c.how == Leave)
+                f->txtName2->setFocus();
+            else
+                QTest::keyClick(f->idtBirth, c.how == Enter ? Qt::Key_Return : Qt::Key_Tab);
+        }
+        Msgs().Verify();
+        EXPECT_EQ(f->idtBirth->hasFocus(), c.how == Enter || c.how == Paste);
+        EXPECT_EQ(f->idtBirth->Value(), QString::fromUtf8(c.held));
+    }
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(One("SELECT [生年月日] FROM [顧客情報] WHERE [顧客枝番] = 1"), "2026/12/02");
+}
+
 // Edit shows the stored customer and saves over it; 枝番登録 stores a second branch with the
 // same number and copies of the insurance rows and charts, leaves the first branch alone, and
 // tells the opener through EditMode 0.
@@ -439,8 +482,10 @@ TEST_F(CustomerEditorTest, CloseAsks201WithItsThreeAnswers)
     EXPECT_EQ(CustomerTables(), before);
 
     auto g = Open(1, kId);
-    g->txtName1->SetText("  ");
-    g->txtName2->SetText("　"); // a full-width blank is no name either
+    // Blanks are no name, nor are the no-break space and the byte-order mark that a name copied
+    // from a web page or a PDF file brings.
+    g->txtName1->SetText("  \u00A0");
+    g->txtName2->SetText("　\uFEFF");
     Msgs().ExpectMsg(201, QString(), vbYes);
     Msgs().ExpectMsg(902, "氏名を入力してください。");
     EXPECT_FALSE(g->close());

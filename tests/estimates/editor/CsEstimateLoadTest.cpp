@@ -588,7 +588,8 @@ TEST_F(CsEstimateLoadTest, LineListsAndLinesOfRemovedItems)
 
 // The totals as the discount and tax combos are typed: discounts 1 and 2 on the element sum,
 // discount 3 on the parts, the rate on both, a running sum rounded after each line; a discount
-// that is no number counts 100, a rate that is none 0.
+// that is none (or no number, which no save stores) counts 100, a rate that is none 0; full-width
+// digits are the digits they are.
 TEST_F(CsEstimateLoadTest, TotalsFollowDiscountsAndRate)
 {
     struct Case {
@@ -608,10 +609,18 @@ TEST_F(CsEstimateLoadTest, TotalsFollowDiscountsAndRate)
          {"100000"},
          {"10000"},
          "abc",
-         "9５",
+         "-",
          "x",
          "10",
          {"100,000", "10,000", "11,000", "121,000"}},
+        {"full-width digits",
+         {"100000"},
+         {"10000"},
+         "100",
+         "9５",
+         "100",
+         "１０",
+         {"95,000", "10,000", "10,500", "115,500"}},
         {"parts discount", {}, {"10000", "5000"}, "100", "100", "70", "10", {"0", "10,500", "1,050", "11,550"}},
         {"running sum rounded per line", {"2.5", "2.5", "0.5"}, {}, "100", "100", "100", "0", {"4", "0", "0", "4"}},
         {"no lines", {}, {}, "95", "70", "100", "10", {"0", "0", "0", "0"}},
@@ -637,7 +646,7 @@ TEST_F(CsEstimateLoadTest, TotalsFollowDiscountsAndRate)
 }
 
 // A sum beyond 32 bits: 123 "見積金額", 0 on every total label, and a false answer that stops the
-// callers; a discount of "-" passes the number test, converts to nothing and is reported (901).
+// callers. A discount of "-" is no number: it counts as none, with no runtime error's words.
 TEST_F(CsEstimateLoadTest, TotalsThatCannotBeComputedShowZero)
 {
     auto f = Open(0);
@@ -652,10 +661,8 @@ TEST_F(CsEstimateLoadTest, TotalsThatCannotBeComputedShowZero)
     EXPECT_EQ(Totals(*f), Totals("0", "0", "0", "0"));
 
     P::HeldMakeElmts(*f).removeLast();
-    Msgs().ExpectMsg(901);
     f->cboDiscount1->setEditText(QStringLiteral("-"));
-    Msgs().Verify();
-    EXPECT_EQ(Totals(*f), Totals("0", "0", "0", "0"));
+    EXPECT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("110,000"));
 }
 
 // Pictures of the six tabs of the stored estimate, the line tabs showing item 1.

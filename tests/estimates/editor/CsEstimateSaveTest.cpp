@@ -938,7 +938,8 @@ TEST_F(CsEstimateSaveTest, RowEmptiedEndsItsClaim)
 }
 
 // A 請求先 that shows nothing names no payer: 見本 太郎's name typed over with 「　」 is another
-// payer, asked about (新しい請求先：（なし）), and a claim stored under 「　」 is named by its 法別.
+// payer, asked about (新しい請求先：（なし）), and stored as none (NULL), as every text that shows
+// nothing is where a text may be left out; a claim stored under 「　」 is named by its 法別.
 TEST_F(CsEstimateSaveTest, NameThatShowsNothingIsNoPayer)
 {
     const int ins = frmCsEstimate::BcInsNm, party = frmCsEstimate::BcClaimNm;
@@ -947,10 +948,10 @@ TEST_F(CsEstimateSaveTest, NameThatShowsNothingIsNoPayer)
          .shape = kSample,
          .edits = {{3, party, "　"}},
          .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：（なし）",
-         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|　||0"},
+         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|||0"},
          .balance = "95,997",
          .unpaid = "335990|143995",
-         .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "　|0|0"}},
+         .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "|0|0"}},
         {.name = "sample stored with 「　」 as the 自己負担 party, its row emptied",
          .shape = kBlankSelfPay,
          .edits = {{3, ins, ""}},
@@ -1263,15 +1264,18 @@ TEST_F(CsEstimateSaveTest, StageFollowsTheDatesAndPayments)
     }
 }
 
-// The header and claim records read from the screen: number texts, defaults, dates with and
-// without time, the completion dates following the claims, and the pairing of rows and slots.
+// The header and claim records read from the screen: number texts read whole (the default only
+// where a box shows nothing; a text that is no number is never stored as the default, the save
+// refuses it first), dates with and without time, the completion dates following the claims, and
+// the pairing of rows and slots.
 TEST_F(CsEstimateSaveTest, RecordsReadFromTheScreen)
 {
     auto f = Open(0);
     const struct {
         const char *typed;
         const char *discount;
-    } discounts[] = {{"", "100"}, {"abc", "100"}, {"95  ", "95"}, {" 95", "100"}, {"9.5", "9.5"}, {"９５", "100"}};
+    } discounts[] = {{"", "100"},    {"abc", "abc"}, {"95  ", "95"}, {" 95", "95"},
+                     {"9.5", "9.5"}, {"９５", "95"}, {"　", "100"}};
     for (const auto &d : discounts) {
         f->cboDiscount2->setEditText(QString::fromUtf8(d.typed));
         EXPECT_EQ(CsEstimateProbe::EstimateInput(*f).Discount2, QString::fromUtf8(d.discount)) << d.typed;

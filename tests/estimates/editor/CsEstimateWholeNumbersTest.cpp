@@ -7,6 +7,7 @@
 
 #include "estimates/frmCsEstimateScheduleTab.h"
 #include "platform/widgets/TabStrip.h"
+#include "support/app/MenuScreens.h"
 #include "ui/basScreenKit.h"
 
 #include <QPushButton>
@@ -103,6 +104,87 @@ TEST_F(CsEstimateWholeNumbersTest, DiscountBoxesReadTheWholeNumber)
             }
         }
     }
+}
+
+// A text dropped onto a percentage while the clerk is in another box (as a drag from another
+// program brings it) passes the same check as a typed one: 95 with "1e3" dropped beside it, 10
+// with "+500", 0 with "１５００" are refused at once naming the box, the percentage kept. And the
+// save reads every box whole: a text that reached a box past every way in ("951e3", a date
+// 2026/13/45) refuses 反映 naming the box, its tab shown, and nothing is stored (the stored 95 is
+// never replaced by the default 100, nor a rate by 0).
+TEST_F(CsEstimateWholeNumbersTest, ADroppedOrUncheckedTextIsReadWholeBeforeItIsStored)
+{
+    const QString estId = StoreEstimate();
+    auto f = Open(1, estId);
+    f->tabCsEst->SetTab(F::TabSchedule);
+    const auto stored = [this, &estId] {
+        Recordset rs = Conn()->OpenRecordset(
+            QStringLiteral(
+                "SELECT [基本割引1], [合計加算], [見積総合計], [入金完了日] FROM [顧客見積情報] WHERE [見積ID] = '%1'")
+                .arg(estId));
+        return QStringList{rs.Value(0), rs.Value(1), rs.Value(2), rs.Value(3)};
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before.value(0), QStringLiteral("95"));
+    const QString total = f->lblEstTotal[F::TabSchedule]->text();
+    const QString d1 =
+        QStringLiteral("「%1」に0～100の整数を入力して下さい。").arg(frmCsEstimateScheduleTab::kDiscount1Caption);
+    const QString tax =
+        QStringLiteral("「%1」に0～100の数値を入力して下さい。").arg(frmCsEstimateScheduleTab::kTaxCaption);
+    const struct {
+        QComboBox *box;
+        QString shows;
+        QString dropped;
+        QString said;
+    } drops[] = {{f->cboDiscount1, "95", "1e3", d1},
+                 {f->cboDiscount1, "95", "+500", d1},
+                 {f->cboTax, "10", "1e3", tax},
+                 {f->cboTax, "0", "１５００", tax}};
+    for (const auto &d : drops) {
+        SCOPED_TRACE(QStringLiteral("%1 onto %2").arg(d.dropped, d.shows).toStdString());
+        WidgetKit::SetComboText(d.box, d.shows);
+        f->idtRecvDate->setFocus(); // the clerk is in another box
+        Msgs().ExpectMsg(101, d.said);
+        TypedNumbers::Drop(d.box->lineEdit(), d.dropped);
+        Msgs().Verify();
+        EXPECT_EQ(d.box->currentText(), d.shows);
+        EXPECT_TRUE(f->idtRecvDate->hasFocus());
+    }
+    WidgetKit::SetComboText(f->cboTax, QStringLiteral("10"));
+    EXPECT_EQ(f->lblEstTotal[F::TabSchedule]->text(), total);
+
+    // Past every way in, then 反映 from another tab.
+    const struct {
+        QLineEdit *edit;
+        QString text;
+        QString said;
+    } unread[] = {{f->cboDiscount1->lineEdit(), "951e3", d1},
+                  {f->cboTax->lineEdit(), "+", tax},
+                  {f->idtPayInFinDate, "2026/13/45", QStringLiteral("「入金実績日」に正しい日付を入力して下さい。")}};
+    for (const auto &u : unread) {
+        SCOPED_TRACE(u.text.toStdString());
+        const QString shown = u.edit->text();
+        u.edit->setText(u.text);
+        f->tabCsEst->SetTab(F::TabBasic);
+        Msgs().ExpectMsg(101, u.said);
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(f->tabCsEst->Tab(), F::TabSchedule);
+        QWidget *focus = f->focusWidget();
+        EXPECT_TRUE(focus == u.edit || (focus && focus->isAncestorOf(u.edit)) || u.edit->isAncestorOf(focus))
+            << MenuScreens::NameOf(focus).toStdString();
+        f->idtRecvDate->setFocus();
+        if (u.edit->text() == u.text)
+            u.edit->setText(shown);
+    }
+    Msgs().SaveLastPng(QStringLiteral("frmCsEstimate_unreadable_date_refused.png"));
+    // Read whole, it is stored as shown.
+    WidgetKit::SetComboText(f->cboDiscount1, QStringLiteral("９０"));
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(stored().value(0), QStringLiteral("90"));
 }
 
 } // namespace

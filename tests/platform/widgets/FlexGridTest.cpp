@@ -94,6 +94,43 @@ TEST_F(FlexGridTest, TypedEditRespectsMaxLengthAndReportsAfterEdit)
     EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("12345"));
 }
 
+// The length limit counts keys typed one by one (the fourth key is passed over); a text put in at
+// once, pasted or committed by an input method, that would leave the cell longer is refused whole,
+// never cut, the editor keeping its text and the notice told which cell; one that fits goes in.
+TEST_F(FlexGridTest, ALongerTextPutInAtOnceIsRefusedWhole)
+{
+    QObject::connect(grid, &FlexGrid::BeforeEdit, [&](int, int, bool *) { grid->SetEditMaxLength(10); });
+    QList<QList<int>> told;
+    FlexGrid::SetTooLongNotice([&](FlexGrid *g, int row, int col, int limit) {
+        EXPECT_EQ(g, grid);
+        told.append({row, col, limit});
+    });
+    grid->setFocus();
+    grid->SetCurrentCell(1, 2);
+    Type(QStringLiteral("2026/04/0"));
+    QApplication::clipboard()->setText(QStringLiteral("15"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], (QList<int>{1, 2, 10}));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("１５"));
+    QApplication::sendEvent(QApplication::focusWidget(), &commit);
+    EXPECT_EQ(told.size(), 2);
+    Type(QStringLiteral("15")); // keys: the first fits, the second is passed over
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("2026/04/01"));
+
+    grid->SetCurrentCell(2, 2);
+    QApplication::clipboard()->setText(QStringLiteral("2026/04/01"));
+    Type(QStringLiteral("x"));
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("2026/04/01"));
+    EXPECT_EQ(told.size(), 2);
+    FlexGrid::SetTooLongNotice({});
+}
+
 TEST_F(FlexGridTest, CancelledOrEscapedEditsChangeNothing)
 {
     int afterEdits = 0;
@@ -236,7 +273,8 @@ TEST_F(FlexGridTest, CellEditorDropsControlCharacters)
     grid->setFocus();
     grid->SetCurrentCell(1, 2);
     Type(QStringLiteral("a"));
-    QApplication::clipboard()->setText(QStringLiteral("b") + QChar(0) + QStringLiteral("c\td\n"));
+    QApplication::clipboard()->setText(QStringLiteral("b") + QChar(0) + QStringLiteral("c\td\n") + QChar(0x200B) +
+                                       QChar(0xFEFF));
     Key(Qt::Key_V, Qt::ControlModifier);
     Key(Qt::Key_Return);
     EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("abcd"));

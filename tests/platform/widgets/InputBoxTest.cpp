@@ -131,14 +131,17 @@ TEST_F(InputBoxTest, LimitsForTypingOnlyKeepTheProgramsTexts)
 }
 
 // Control characters never enter a text box: a NUL pasted with a name would cut the statement
-// that saves it. Tabs and line breaks stay only where the box has lines.
+// that saves it. Nor do the invisible format characters (a zero-width space, a byte-order mark, a
+// direction mark) that text copied from web pages brings: they would make a name look empty or
+// two names look alike. Tabs and line breaks stay only where the box has lines.
 TEST_F(InputBoxTest, PastedControlCharactersAreDropped)
 {
     auto *txtName = Add<ImText>("txtName");
     auto *txtMemo = Add<ImTextArea>("txtMemo");
     Show();
-    const QString pasted = QStringLiteral("山田") + QChar(0) + QStringLiteral("\t太\r\n郎") + QChar(0x1B) +
-                           QChar(0x7F) + QChar(0x85) + QStringLiteral("様");
+    const QString pasted = QStringLiteral("山田") + QChar(0) + QChar(0x200B) + QStringLiteral("\t太\r\n郎") +
+                           QChar(0x1B) + QChar(0xFEFF) + QChar(0x7F) + QChar(0x85) + QChar(0x200F) + QChar(0x2060) +
+                           QStringLiteral("様");
     QApplication::clipboard()->setText(pasted);
 
     txtName->SetMaxLengthBytes(10);

@@ -18,15 +18,18 @@
 
 namespace TypedNumbers {
 
-enum class Way { Keys, Paste, InputMethod, Drop, Selection };
+// DropUnfocused is a drop onto a box while the clerk is in another one (the focus elsewhere), as a
+// drag from another program may bring it; the caller puts the focus there.
+enum class Way { Keys, Paste, InputMethod, Drop, Selection, DropUnfocused };
 inline constexpr Way kEveryWay[] = {Way::Keys, Way::Paste, Way::InputMethod};
 inline const char *Describe(Way way)
 {
-    return way == Way::Keys          ? "typed key by key"
-           : way == Way::Paste       ? "pasted with Ctrl+V"
-           : way == Way::InputMethod ? "an input method's commit"
-           : way == Way::Drop        ? "dropped"
-                                     : "the X selection by the middle button";
+    return way == Way::Keys            ? "typed key by key"
+           : way == Way::Paste         ? "pasted with Ctrl+V"
+           : way == Way::InputMethod   ? "an input method's commit"
+           : way == Way::Drop          ? "dropped"
+           : way == Way::DropUnfocused ? "dropped while the clerk is in another box"
+                                       : "the X selection by the middle button";
 }
 
 // The text as an input method commits it: ASCII digits and signs in their full-width forms.
@@ -52,7 +55,10 @@ inline void Drop(QLineEdit *edit, const QString &text)
 
 // Whether the way puts its text in where it falls (at the point dropped or clicked), beside what
 // the box holds, rather than over the selected text.
-inline bool FallsWhereItLands(Way way) { return way == Way::Drop || way == Way::Selection; }
+inline bool FallsWhereItLands(Way way)
+{
+    return way == Way::Drop || way == Way::Selection || way == Way::DropUnfocused;
+}
 
 // Puts the text into the edit the given way: typed, pasted or committed over all it holds
 // (selected first); dropped or put in by the middle button at the edit's end, beside what it
@@ -63,7 +69,8 @@ inline void Enter(QLineEdit *edit, const QString &text, Way way)
     if (!FallsWhereItLands(way))
         edit->selectAll();
     switch (way) {
-    case Way::Drop: Drop(edit, text); break;
+    case Way::Drop:
+    case Way::DropUnfocused: Drop(edit, text); break;
     case Way::Keys:
         for (QChar ch : text)
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);

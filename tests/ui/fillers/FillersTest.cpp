@@ -398,9 +398,9 @@ TEST(KeyFilterTest, NumberAndDateKeys)
         EXPECT_EQ(FilterKeyDate(k), 0) << k;
 }
 
-// A clipboard text with anything but the cell's characters is refused, and the user's
-// clipboard stays as it was either way. A number cell's key filter lets every paste in: the
-// cell reads what it holds whole when it is left, and refuses it there with its message.
+// A clipboard text with anything but a number cell's characters is refused, and the user's
+// clipboard stays as it was either way. A number or date cell's key filter lets every paste in:
+// the cell reads what it holds whole when it is left, and refuses it there with its message.
 TEST(ClipboardCheckTest, RefusesOtherCharactersAndKeepsTheClipboard)
 {
     QClipboard *clip = QGuiApplication::clipboard();
@@ -409,19 +409,20 @@ TEST(ClipboardCheckTest, RefusesOtherCharactersAndKeepsTheClipboard)
         bool num;
         bool pastes;
     } cases[] = {
-        {QStringLiteral("1,234\n"), true, false},    {QStringLiteral("-1,234"), true, true},
-        {QStringLiteral("1.5"), true, false},        {QStringLiteral("１２"), true, false},
-        {QStringLiteral("2025/04/01"), false, true}, {QStringLiteral("2025-04-01"), false, false},
+        {QStringLiteral("1,234\n"), true, false},     {QStringLiteral("-1,234"), true, true},
+        {QStringLiteral("1.5"), true, false},         {QStringLiteral("１２"), true, false},
+        {QStringLiteral("2025/04/01"), false, false}, {QStringLiteral("１９５８年７月２１日"), false, false},
     };
     for (const auto &c : cases) {
         clip->setText(c.text);
         if (clip->text() != c.text)
             GTEST_SKIP() << "no clipboard on this platform";
-        EXPECT_EQ(c.num ? CheckClipNum() : CheckClipDate(), c.pastes) << c.text.toStdString();
-        EXPECT_EQ(clip->text(), c.text) << c.text.toStdString();
         if (c.num) {
-            EXPECT_EQ(FilterNumCellKey(22), 22) << c.text.toStdString();
+            EXPECT_EQ(CheckClipNum(), c.pastes) << c.text.toStdString();
         }
+        EXPECT_EQ(clip->text(), c.text) << c.text.toStdString();
+        EXPECT_EQ(FilterNumCellKey(22), 22) << c.text.toStdString();
+        EXPECT_EQ(FilterDateCellKey(22), 22) << c.text.toStdString();
     }
     clip->clear();
     EXPECT_TRUE(CheckClipNum()); // no text: nothing to refuse

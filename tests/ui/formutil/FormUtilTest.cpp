@@ -169,7 +169,10 @@ TEST_F(FormUtilTest, TrackersCountOnlyValuesThatDifferFromWhatWasRead)
     QTest::keyClick(f.idtBirth, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(f.idtBirth, QStringLiteral("20261345"));
     EXPECT_TRUE(f.trackers[2]->Edited());
+    // Refused as the clerk leaves it, naming the box; the date stays.
+    Msgs().ExpectMsg(101);
     f.txtName1->setFocus();
+    Msgs().Verify();
     EXPECT_EQ(f.idtBirth->Value(), QStringLiteral("1980/05/06"));
     EXPECT_FALSE(f.trackers[2]->Edited());
     EXPECT_FALSE(AnyEdited(f.trackers));
