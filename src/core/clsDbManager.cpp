@@ -107,14 +107,18 @@ DatabaseInstaller::Target DatabaseTarget()
 }
 
 // The database in use, its journal and its task mark, and the settings file: no list file or PDF
-// the clerk names may be written over them.
-void KeepFromChosenNames(const QString &database, const QString &settings)
+// the clerk names may be written over them. The journal stands where the engine writes it: for a
+// database linked in from another folder, beside the file the link leads to.
+void KeepFromChosenNames(const QString &database, const QString &journal, const QString &settings)
 {
-    FileSystem::KeepFromChosenNames(
-        QStringLiteral("database"),
-        {{database, QStringLiteral("このプログラムが使用中のデータベース")},
-         {database + QStringLiteral("-journal"), QStringLiteral("使用中のデータベースのジャーナル")},
-         {DatabaseTaskMark::MarkFile(database), QStringLiteral("使用中のデータベースの保守作業の印")}});
+    const QString journalWhat = QStringLiteral("使用中のデータベースのジャーナル");
+    QList<FileSystem::KeptFile> kept = {
+        {database, QStringLiteral("このプログラムが使用中のデータベース")},
+        {database + QStringLiteral("-journal"), journalWhat},
+        {DatabaseTaskMark::MarkFile(database), QStringLiteral("使用中のデータベースの保守作業の印")}};
+    if (!journal.isEmpty() && journal != database + QStringLiteral("-journal"))
+        kept.append({journal, journalWhat});
+    FileSystem::KeepFromChosenNames(QStringLiteral("database"), kept);
     FileSystem::KeepFromChosenNames(QStringLiteral("settings"),
                                     {{settings, QStringLiteral("このプログラムの設定ファイル")}});
 }
@@ -146,7 +150,7 @@ void clsDbManager::DBOpen()
     }
     // A database has been opened with these settings: from now on a missing one is reported.
     clsProfile profile;
-    clsDbManager_detail::KeepFromChosenNames(target.Path, profile.Path());
+    clsDbManager_detail::KeepFromChosenNames(target.Path, m_conn->JournalFile(), profile.Path());
     if (!target.MayCreate || profile.SaveValue(QStringLiteral("DB"), NewDatabaseKey(), QStringLiteral("0")))
         return;
     QString why;

@@ -1109,6 +1109,13 @@ bool Connection::IsOpen() const { return p->db != nullptr; }
 
 QString Connection::Path() const { return p->path; }
 
+QString Connection::JournalFile() const
+{
+    const char *file = p->db ? sqlite3_db_filename(p->db, "main") : nullptr;
+    const char *journal = file && *file ? sqlite3_filename_journal(file) : nullptr;
+    return journal ? QString::fromUtf8(journal) : QString();
+}
+
 void Connection::SetConnectionString(const QString &s) { p->connectionString = s; }
 
 QString Connection::ConnectionString() const { return p->connectionString; }

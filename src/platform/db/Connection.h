@@ -102,6 +102,9 @@ public:
     void Close(); // closing a closed connection is no error
     bool IsOpen() const;
     QString Path() const;
+    // The rollback journal of the open database as the engine names it: beside the file a
+    // symbolic link at Path() leads to, under that file's name ("" while closed).
+    QString JournalFile() const;
 
     // The connection string kept for diagnostics (never logged).
     void SetConnectionString(const QString &s);
