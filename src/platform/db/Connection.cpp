@@ -89,12 +89,12 @@ QString FileOf(sqlite3 *h)
 // empty for the statement's own errors (syntax, constraints).
 QString FileProblem(sqlite3 *h, int code, const QString &file)
 {
-    // Something other than a file at the journal's name (a named pipe the engine was kept from
-    // waiting on, a folder): what stands there is the cause, also where the engine, unable to
-    // look into it, took it for a journal left half written.
+    // Something other than a file at the name of the journal or another file of the engine's (a
+    // named pipe the engine was kept from waiting on, a folder): what stands there is the cause,
+    // also where the engine, unable to look into it, took it for a journal left half written.
     if (const int primary = code & 0xff;
         primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY)
-        if (const QString odd = EngineFileGuard::JournalRefusal(h); !odd.isEmpty())
+        if (const QString odd = EngineFileGuard::WorkingFileRefusal(h); !odd.isEmpty())
             return QStringLiteral("データベース '%1' を使用できません。%2").arg(file, odd);
     const QString reason = FileSystem::ErrorText(h ? sqlite3_system_errno(h) : 0);
     switch (code) {
@@ -1119,11 +1119,15 @@ bool Connection::IsOpen() const { return p->db != nullptr; }
 
 QString Connection::Path() const { return p->path; }
 
-QString Connection::JournalFile() const
+Connection::EngineFileNames Connection::EngineFiles() const
 {
     const char *file = p->db ? sqlite3_db_filename(p->db, "main") : nullptr;
-    const char *journal = file && *file ? sqlite3_filename_journal(file) : nullptr;
-    return journal ? QString::fromUtf8(journal) : QString();
+    if (!file || !*file)
+        return {};
+    const char *journal = sqlite3_filename_journal(file);
+    const char *wal = sqlite3_filename_wal(file);
+    return {journal ? QString::fromUtf8(journal) : QString(), wal ? QString::fromUtf8(wal) : QString(),
+            QString::fromUtf8(file) + QStringLiteral("-shm")};
 }
 
 void Connection::SetConnectionString(const QString &s) { p->connectionString = s; }

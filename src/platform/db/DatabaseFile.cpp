@@ -116,9 +116,9 @@ Failure CopyPages(const Handle &source, const Handle &destination, const QString
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return FailureOf(destination.Db(), code, held);
-    // Something other than a file at the source's journal's name (EngineFileGuard) is the
-    // source's fault too.
-    if (!EngineFileGuard::JournalRefusal(source.Db()).isEmpty())
+    // Something other than a file at the name of the source's journal or another file of the
+    // engine's (EngineFileGuard) is the source's fault too.
+    if (!EngineFileGuard::WorkingFileRefusal(source.Db()).isEmpty())
         return FailureOf(source.Db(), SQLITE_CANTOPEN, source.ShownAs());
     const bool sourceAtFault = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
     return FailureOf(destination.Db(), code, sourceAtFault ? source.ShownAs() : destination.ShownAs());

@@ -44,13 +44,20 @@ void Install()
     });
 }
 
-QString JournalRefusal(sqlite3 *handle)
+QString WorkingFileRefusal(sqlite3 *handle)
 {
     const char *file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
-    const char *journal = file && *file ? sqlite3_filename_journal(file) : nullptr;
-    if (!journal || !*journal)
+    if (!file || !*file)
         return QString();
-    return FileSystem::NotReadableText(QString::fromUtf8(journal));
+    const QString shm = QString::fromUtf8(file) + QStringLiteral("-shm");
+    for (const QString &name :
+         {QString::fromUtf8(sqlite3_filename_journal(file)), QString::fromUtf8(sqlite3_filename_wal(file)), shm}) {
+        if (name.isEmpty())
+            continue;
+        if (const QString odd = FileSystem::NotReadableText(name); !odd.isEmpty())
+            return odd;
+    }
+    return QString();
 }
 
 } // namespace EngineFileGuard

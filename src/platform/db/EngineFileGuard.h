@@ -1,5 +1,6 @@
-// The files the database engine opens itself beside a database (its rollback journal, and the
-// database file again at each opening), taken only as regular files. The engine would open a
+// The files the database engine opens itself beside a database (its rollback journal, the
+// write-ahead log and its index where one stands, and the database file again at each opening),
+// taken only as regular files. The engine would open a
 // named pipe standing at its journal's name to read it and wait there for ever, at the start and
 // at any later read (a journal is looked at before every read, as one left behind holds changes
 // to take back): a folder, a named pipe, a device or a link to one under such a name is refused,
@@ -16,9 +17,10 @@ namespace EngineFileGuard {
 // place that opens a database calls it first).
 void Install();
 
-// Why the database of the handle cannot be used as far as its journal goes: "" while a regular
-// file or nothing stands at the journal's name, else the refusal naming the journal and what
-// stands there (FileSystem::NotReadableText).
-QString JournalRefusal(sqlite3 *handle);
+// Why the database of the handle cannot be used as far as the engine's files beside it go (its
+// journal, and the write-ahead log and its index it takes up where they stand): "" while a
+// regular file or nothing stands at each of their names, else the refusal naming the first that
+// is something else and what stands there (FileSystem::NotReadableText).
+QString WorkingFileRefusal(sqlite3 *handle);
 
 } // namespace EngineFileGuard

@@ -255,6 +255,15 @@ TEST(ConnectionFile, OnlyAFileAtTheJournalsNameIsOpened)
         EXPECT_EQ(opening(readOnly).Description(), refused.arg(path, journal, QStringLiteral("フォルダ")));
         ASSERT_TRUE(QDir().rmdir(journal));
     }
+    // At the write-ahead log's name, which the engine would take up.
+    {
+        WatchedPipe pipe(path + QStringLiteral("-wal"));
+        ASSERT_TRUE(pipe.Made());
+        EXPECT_EQ(opening(false).Description(),
+                  refused.arg(path, path + QStringLiteral("-wal"), QStringLiteral("名前付きパイプ")));
+        EXPECT_FALSE(pipe.Release());
+    }
+    EXPECT_TRUE(QFile::remove(path + QStringLiteral("-wal")));
     // Put there while the database is open: the next read is refused in place of waiting.
     Connection db;
     db.Open(path);
