@@ -143,6 +143,23 @@ protected:
                QStringLiteral("\r\n\r\n※「いいえ」ボタンを選択するとマスタの内容が上書きされます。");
     }
 
+    // The sample's 自己負担 row 3 made another payer by the edits, newParty (its 請求先コード code):
+    // 見本 太郎's 47,998 is asked about, naming newParty, and Yes stores newParty there without it.
+    static PayerCase TaroReplaced(const char *name, std::vector<CellEdit> edits, const QString &newParty,
+                                  const QString &code = {})
+    {
+        return PayerCase{
+            .name = name,
+            .shape = kSample,
+            .edits = std::move(edits),
+            .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：" + newParty,
+            .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|" + newParty + "||0"},
+            .balance = "95,997",
+            .unpaid = "335990|143995",
+            .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", newParty + "|0|0"},
+            .codes = {"S0001", "F0001", code}};
+    }
+
     // Runs the cases, each on an estimate of its own of one customer: the edits made on the
     // re-opened estimate as the clerk makes them, then 反映. A question about the money is
     // answered No first (nothing stored, the screen kept), then Yes; the master question, when
@@ -910,25 +927,13 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
 TEST_F(CsEstimateSaveTest, RowEmptiedEndsItsClaim)
 {
     const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
-    // 見本 花子 in row 3 after the edits: a new payer, 見本 太郎's money asked about.
-    const auto refilled = [](const char *name, std::vector<CellEdit> edits) {
-        return PayerCase{
-            .name = name,
-            .shape = kSample,
-            .edits = std::move(edits),
-            .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：見本 花子",
-            .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 花子||0"},
-            .balance = "95,997",
-            .unpaid = "335990|143995",
-            .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "見本 花子|0|0"},
-            .codes = {"S0001", "F0001", ""}};
-    };
     RunPayerCases({
-        refilled("sample, row 3 emptied, the grid left, 自己負担 見本 花子 typed into it",
-                 {{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}}),
-        refilled(
+        TaroReplaced("sample, row 3 emptied, the grid left, 自己負担 見本 花子 typed into it",
+                     {{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}}, "見本 花子"),
+        TaroReplaced(
             "sample, row 3 given 社保 and S0002, the grid left, then 自己負担 見本 花子",
-            {{3, ins, "社保"}, {3, code, "S0002"}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}}),
+            {{3, ins, "社保"}, {3, code, "S0002"}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}},
+            "見本 花子"),
         {.name = "sample, row 3 emptied, the grid left, 自己負担 見本 太郎 typed back",
          .shape = kSample,
          .edits = {{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 太郎"}},
@@ -948,23 +953,13 @@ TEST_F(CsEstimateSaveTest, RowEmptiedEndsItsClaim)
 TEST_F(CsEstimateSaveTest, PartyCodeInSelfPayRowIsAnotherPayer)
 {
     const int code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
-    const auto office = [](const char *name, std::vector<CellEdit> edits) {
-        return PayerCase{
-            .name = name,
-            .shape = kSample,
-            .edits = std::move(edits),
-            .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：架空市福祉事務所",
-            .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|架空市福祉事務所||0"},
-            .balance = "95,997",
-            .unpaid = "335990|143995",
-            .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "架空市福祉事務所|0|0"},
-            .codes = {"S0001", "F0001", "F0001"}};
-    };
-    PayerCase typedBack = office("sample, F0001 typed into the 自己負担 row 3, 見本 太郎 typed back, 909 answered Yes",
-                                 {{3, code, "F0001"}, {3, party, "見本 太郎"}});
+    const QString office = QStringLiteral("架空市福祉事務所");
+    PayerCase typedBack =
+        TaroReplaced("sample, F0001 typed into the 自己負担 row 3, 見本 太郎 typed back, 909 answered Yes",
+                     {{3, code, "F0001"}, {3, party, "見本 太郎"}}, office, "F0001");
     typedBack.master = MasterQuestion("F0001", "見本 太郎", "架空市福祉事務所");
     RunPayerCases({
-        office("sample, F0001 typed into the 自己負担 row 3", {{3, code, "F0001"}}),
+        TaroReplaced("sample, F0001 typed into the 自己負担 row 3", {{3, code, "F0001"}}, office, "F0001"),
         typedBack,
         {.name = "自己負担 stored against F0001, its code emptied and 見本 太郎 typed",
          .shape = kSelfPayParty,
