@@ -811,6 +811,24 @@ TEST_F(StartupTest, TheJournalOfALinkedDatabaseIsNeverAChosenName)
     EXPECT_TRUE(WriteFileWhole(journal, "a,b\r\n"));
 }
 
+// A named pipe at the journal's name of the database stops the start naming it, in place of
+// waiting for ever for something to be written into it; the pipe is never opened.
+TEST_F(StartupTest, APipeAtTheJournalsNameStopsTheStartNamingIt)
+{
+    WriteIni(DefaultIniText());
+    CopyInstalledDatabase();
+    WatchedPipe pipe(DbPath() + QStringLiteral("-journal"));
+    ASSERT_TRUE(pipe.Made());
+    Msgs().ExpectMsg(901, QStringLiteral("データベース '%1' を使用できません。ファイル '%1-journal' を読み込めません。"
+                                         "通常のファイルではなく名前付きパイプです。")
+                              .arg(DbPath()));
+    EXPECT_EQ(Main(), kExitStartFailed);
+    EXPECT_EQ(MainWindow(), nullptr);
+    Msgs().Verify();
+    Msgs().SaveLastPng(QStringLiteral("Startup_JournalIsPipe.png"));
+    EXPECT_FALSE(pipe.Release());
+}
+
 TEST_F(StartupTest, ConnectionTimeoutThatIsNoNumberNamesItself)
 {
     const struct {
