@@ -6,14 +6,20 @@ program's files (OpenOwnFile, AppendToOwnFile, OwnTempFile). And no source reads
 past the layer's regular-file, non-blocking open (FileSystem::OpenFileToRead, ReadFileWhole), so
 that a named pipe or a folder in a data folder never holds the program nor passes for a file.
 
-Each finding names the source, its line and what it does there:
+Each finding names the source, its line and what it does there. The body of a macro is read
+as code where it stands (a macro that opens a file to write is a finding where it is defined):
 
   writes   a file device opened to write, append or read and write (QFile::open with WriteOnly,
-           Append, ReadWrite, Truncate or NewOnly; a QBuffer is memory, not a file); QSaveFile,
-           QTemporaryFile, QLockFile, QSettings, QImageWriter (files of their own);
-           std::ofstream, std::fstream; fopen, freopen or fdopen to write; the system's own calls
-           that make, rename or link files or open one by descriptor (open, openat, creat,
-           mkstemp and its kin, rename, link, symlink, QFile::rename, QFile::copy, QFile::link);
+           Append, ReadWrite, Truncate or NewOnly; a QBuffer is memory, not a file), and a file
+           device opened with a mode the check cannot read (a variable, a number); QSaveFile,
+           QTemporaryFile, QLockFile, QSettings, QImageWriter, QTextDocumentWriter (files of their
+           own); std::ofstream, std::fstream; fopen, freopen or fdopen to write; a picture saved by
+           name (save with a file name: QImage, QPixmap, a widget's grab(); one saved into a
+           QBuffer writes no file); the system's own calls that make, rename, link or cut files or
+           open one by descriptor (open, openat, creat, mkstemp and its kin, rename, link, symlink,
+           truncate; open, openat and creat written bare too where their flags write or make a
+           file), std::filesystem's copies, renames, links and removals, QFile::rename, copy, link,
+           resize and moveToTrash, and a rename, copy, link or resize of a QFile or QDir object;
   outputs  QPrinter::setOutputFileName; a QPdfWriter made on a file name (one made on a device,
            "&buffer", writes no file); a print dialog (QPrintDialog, QPrintPreviewDialog: their
            "print to file");
@@ -39,21 +45,33 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from CheckUnityNames import finish, skip_balanced, strip_preprocessor, tokens  # noqa: E402
+from CheckUnityNames import finish, skip_balanced, tokens  # noqa: E402
 
 FILE_LAYER = "platform/os/"
 
 WRITE_MODES = {"WriteOnly", "Append", "ReadWrite", "Truncate", "NewOnly"}
-OWN_FILES = {"QSaveFile", "QTemporaryFile", "QLockFile", "QSettings", "QImageWriter"}
+OWN_FILES = {"QSaveFile", "QTemporaryFile", "QLockFile", "QSettings", "QImageWriter", "QTextDocumentWriter"}
 PRINT_DIALOGS = {"QPrintDialog", "QPrintPreviewDialog"}
 PICTURES = {"QImage", "QPixmap", "QImageReader", "QMovie", "QIcon"}
+# Pictures that save themselves into a file by name.
+SAVED_PICTURES = {"QImage", "QPixmap", "QBitmap", "QPicture"}
 ENGINE_OPENS = {"sqlite3_open", "sqlite3_open_v2", "sqlite3_open16"}
 # System calls that make, rename or link files, or open one by descriptor: written "::name(" or
 # "std::name(" (the mkstemp kin also bare, as they have no other meaning).
 SYSTEM_CALLS = {"open", "openat", "creat", "rename", "renameat", "renameat2", "link", "linkat", "symlink",
-                "symlinkat"}
+                "symlinkat", "truncate"}
+# Opens written bare ("open(path, O_WRONLY)"): findings where their flags write or make a file.
+BARE_OPENS = {"open", "open64", "openat", "creat"}
+WRITE_FLAGS = {"O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND", "O_TMPFILE"}
+# std::filesystem's calls that write: the distinctive ones under any namespace alias, the others
+# after "filesystem::".
+FILESYSTEM_WRITES = {"copy_file", "copy_symlink", "create_hard_link", "create_symlink", "create_directory_symlink",
+                     "resize_file", "remove_all"}
+FILESYSTEM_PLAIN = {"copy", "rename", "remove"}
+# Members of a QFile or QDir object that rename, copy, link or cut a file.
+FILE_MEMBERS = {"rename", "copy", "link", "resize"}
 TEMP_MAKERS = {"mkstemp", "mkostemp", "mkstemps", "mkostemps", "mkdtemp"}
-QFILE_STATICS = {"rename", "copy", "link"}
+QFILE_STATICS = {"rename", "copy", "link", "resize", "moveToTrash"}
 PATHISH = re.compile(r"file|path", re.IGNORECASE)
 
 
@@ -107,11 +125,38 @@ def names_of(kind_names, toks):
     return found
 
 
+def keep_macro_bodies(text):
+    """Blanks the preprocessor lines (with their continuations), keeping the line numbers, but
+    for the body of a #define, which stays where it stands: what a macro does is done where it is
+    defined."""
+    out = []
+    going_on = None  # the directive whose line goes on: "define" or "other"
+    for line in text.split("\n"):
+        more = line.endswith("\\")
+        cut = line[:-1] if more else line
+        if going_on == "define":
+            out.append(cut)
+        elif going_on == "other":
+            out.append("")
+        elif line.lstrip().startswith("#"):
+            m = re.match(r"(\s*#\s*define\s+[A-Za-z_][A-Za-z_0-9]*(?:\([^)]*\))?)(.*)$", cut)
+            out.append(" " * len(m.group(1)) + m.group(2) if m else "")
+            going_on = ("define" if m else "other") if more else None
+            continue
+        else:
+            out.append(line)
+        if not more:
+            going_on = None
+    return "\n".join(out)
+
+
 def scan(text):
     """(line, finding key, what) for every use in one source."""
-    toks = tokens(strip_preprocessor(text))
+    toks = tokens(keep_macro_bodies(text))
     buffers = set(names_of({"QBuffer"}, toks))
     pictures = set(names_of(PICTURES, toks))
+    files = set(names_of({"QFile", "QDir", "QFileDevice"}, toks))
+    drawings = set(names_of(SAVED_PICTURES, toks))
     # File devices made from a Qt resource: "QFile f(QStringLiteral(":/db/Kelmora.sql"))".
     resources = set()
     for name, (_, at) in names_of({"QFile"}, toks).items():
@@ -139,6 +184,8 @@ def scan(text):
             receiver = toks[i - 2][1] if i > 1 else ""
             if receiver in buffers:
                 continue
+            if toks[i - 2][0] != "ident":
+                receiver = "a file device"
             args, _ = arguments(toks, i + 1)
             used = {t[1] for arg in args for t in arg}
             if used & WRITE_MODES:
@@ -146,6 +193,29 @@ def scan(text):
             elif "ReadOnly" in used and args and "ReadOnly" in {t[1] for t in args[0]}:
                 if receiver not in resources:
                     add(line, "QFile read", f"opens {receiver} by name to read")
+            elif receiver in files and "ReadOnly" not in used:
+                add(line, "QFile write", f"opens {receiver} with a mode this check cannot read")
+        elif value == "save" and before in (".", "->") and after == "(" and receiver_of(toks, i, drawings,
+                                                                                         SAVED_PICTURES):
+            args, _ = arguments(toks, i + 1)
+            first = [t[1] for t in args[0]] if args else []
+            into_buffer = bool(first) and first[-1] in buffers and first[0] in ("&", first[-1])
+            if first and not into_buffer:
+                add(line, "picture write", f"saves a picture by name ({receiver_of(toks, i, drawings, SAVED_PICTURES)}"
+                                           f".save)")
+        elif value in FILE_MEMBERS and before in (".", "->") and after == "(" and receiver_of(
+                toks, i, files, {"QFile", "QDir"}):
+            args, _ = arguments(toks, i + 1)
+            if args:
+                add(line, "system call", f"{'copies' if value == 'copy' else 'renames, links or cuts'} a file "
+                                         f"({receiver_of(toks, i, files, {'QFile', 'QDir'})}.{value})")
+        elif value in BARE_OPENS and after == "(" and before not in (".", "->", "::"):
+            args, _ = arguments(toks, i + 1)
+            if value == "creat" or {t[1] for arg in args for t in arg} & WRITE_FLAGS:
+                add(line, "system call", f"opens a file to write ({value})")
+        elif after == "(" and before == "::" and (value in FILESYSTEM_WRITES or
+                                                  (value in FILESYSTEM_PLAIN and before2 == "filesystem")):
+            add(line, "system call", f"writes through std::filesystem ({value})")
         elif value in OWN_FILES:
             add(line, value, f"makes a file of its own ({value})")
         elif value in ("ofstream", "fstream", "wofstream", "wfstream"):
@@ -174,10 +244,10 @@ def scan(text):
         elif value in TEMP_MAKERS and after == "(" and before not in (".", "->"):
             add(line, "system call", f"makes a file ({value})")
         elif value in SYSTEM_CALLS and after == "(" and before == "::" and (before2 == "std" or not qualified):
-            add(line, "system call", f"{'opens' if 'open' in value else 'makes, renames or links'} a file "
-                                     f"({'std' if before2 == 'std' else ''}::{value})")
+            does = "opens" if "open" in value else "cuts" if value == "truncate" else "makes, renames or links"
+            add(line, "system call", f"{does} a file ({'std' if before2 == 'std' else ''}::{value})")
         elif value in QFILE_STATICS and before == "::" and before2 in ("QFile", "QDir") and after == "(":
-            add(line, "system call", f"{'copies' if value == 'copy' else 'renames or links'} a file "
+            add(line, "system call", f"{'copies' if value == 'copy' else 'renames, links or cuts'} a file "
                                      f"({before2}::{value})")
         elif value in PICTURES and after != "::":
             j = i + 1
@@ -194,6 +264,36 @@ def scan(text):
             if args and picture_from_file(args[0]):
                 add(line, "picture read", f"reads a picture by name ({toks[i - 2][1]}.load)")
     return findings
+
+
+def receiver_of(toks, i, names, kinds):
+    """The receiver of the member call whose name is toks[i] (after "." or "->") when it is one of
+    the names declared with a kind of interest, a temporary of such a kind ("QDir()"), or, for
+    pictures, the result of a call ("grab()"): its text, else ""."""
+    j = i - 2
+    if j < 0:
+        return ""
+    if toks[j][1] in names:
+        return toks[j][1]
+    if toks[j][1] != ")":
+        return ""
+    depth = 0
+    while j >= 0:
+        if toks[j][1] == ")":
+            depth += 1
+        elif toks[j][1] == "(":
+            depth -= 1
+            if depth == 0:
+                break
+        j -= 1
+    made = toks[j - 1][1] if j > 0 else ""
+    if made in kinds:
+        return made + "()"
+    # A call's result (a widget's grab(), a picture's scaled()) is a picture only where pictures
+    # are asked about.
+    if kinds is SAVED_PICTURES and j > 0 and toks[j - 1][0] == "ident":
+        return made + "()"
+    return ""
 
 
 def picture_from_file(inside):

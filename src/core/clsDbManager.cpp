@@ -106,15 +106,25 @@ DatabaseInstaller::Target DatabaseTarget()
                        kSource);
 }
 
-// The database in use, its journal and its task mark, and the settings file: no list file or PDF
-// the clerk names may be written over them.
-void KeepFromChosenNames(const QString &database, const QString &settings)
+// The database in use, its journal and task mark, the engine's other files beside it, and the
+// settings file: no list file or PDF the clerk names may be written over them. The engine's files
+// stand where it keeps them: for a database linked in from another folder, beside the file the
+// link leads to. A file at the name of its write-ahead log would make the engine take up that
+// way of writing (another workstation would not), so that name is kept as well.
+void KeepFromChosenNames(const QString &database, const Connection::EngineFileNames &engine, const QString &settings)
 {
-    FileSystem::KeepFromChosenNames(
-        QStringLiteral("database"),
-        {{database, QStringLiteral("このプログラムが使用中のデータベース")},
-         {database + QStringLiteral("-journal"), QStringLiteral("使用中のデータベースのジャーナル")},
-         {DatabaseTaskMark::MarkFile(database), QStringLiteral("使用中のデータベースの保守作業の印")}});
+    const QString journal = QStringLiteral("使用中のデータベースのジャーナル");
+    const QString working = QStringLiteral("使用中のデータベースの作業用のファイル");
+    QList<FileSystem::KeptFile> kept = {
+        {database, QStringLiteral("このプログラムが使用中のデータベース")},
+        {database + QStringLiteral("-journal"), journal},
+        {DatabaseTaskMark::MarkFile(database), QStringLiteral("使用中のデータベースの保守作業の印")}};
+    for (const FileSystem::KeptFile &file :
+         {FileSystem::KeptFile{engine.Journal, journal}, FileSystem::KeptFile{engine.Wal, working},
+          FileSystem::KeptFile{engine.Shm, working}})
+        if (!file.Path.isEmpty() && file.Path != database + QStringLiteral("-journal"))
+            kept.append(file);
+    FileSystem::KeepFromChosenNames(QStringLiteral("database"), kept);
     FileSystem::KeepFromChosenNames(QStringLiteral("settings"),
                                     {{settings, QStringLiteral("このプログラムの設定ファイル")}});
 }
@@ -146,7 +156,7 @@ void clsDbManager::DBOpen()
     }
     // A database has been opened with these settings: from now on a missing one is reported.
     clsProfile profile;
-    clsDbManager_detail::KeepFromChosenNames(target.Path, profile.Path());
+    clsDbManager_detail::KeepFromChosenNames(target.Path, m_conn->EngineFiles(), profile.Path());
     if (!target.MayCreate || profile.SaveValue(QStringLiteral("DB"), NewDatabaseKey(), QStringLiteral("0")))
         return;
     QString why;

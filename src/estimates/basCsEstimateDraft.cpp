@@ -239,9 +239,13 @@ QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstA
             }
     // The self-paying party of a row whose typed name was corrected is still that row's payer (a
     // row left without a name, as a customer picked again leaves it, or with a name that shows
-    // nothing, names no payer). The row is the one the claim was read with: 0 names none.
+    // nothing, names no payer; a billing party of the master, chosen by its code, is another
+    // payer, not a typed name corrected, on either side). The row is the one the claim was read
+    // with: 0 names none.
     const QString selfPay = QStringLiteral("99");
-    const auto named = [&](const clsCsEstAsk &a) { return Trim(a.InsNo) == selfPay && !IsEmptyText(a.ClaimNm); };
+    const auto named = [&](const clsCsEstAsk &a) {
+        return Trim(a.InsNo) == selfPay && !IsEmptyText(a.ClaimNm) && Val(a.ClaimNo) == 0;
+    };
     const auto row = [](const clsCsEstAsk &a) { return CLng(Val(a.AskNo)); };
     for (qsizetype j = 0; j < Now.size(); ++j) {
         if (same[j] >= 0 || !named(Now[j]) || row(Now[j]) == 0)

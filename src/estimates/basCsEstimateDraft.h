@@ -57,8 +57,9 @@ bool SamePayer(const clsCsEstAsk &A, const clsCsEstAsk &B);
 
 // Which claim of Was each claim of Now is (its index in Was, -1 for a claim new in Now): the
 // claim of the same payer (SamePayer), wherever it stood; else, for a self-paying party (法別
-// 99), the self-paying claim of the same billing row, both named (its typed name corrected; a
-// 請求先 that shows nothing names none). A claim's billing row is its 請求No: a stored claim's
+// 99), the self-paying claim of the same billing row, both named by a typed name (its typed name
+// corrected; a 請求先 that shows nothing names none, and a claim of a billing party of the master,
+// its 請求先No not 0, is no typed name). A claim's billing row is its 請求No: a stored claim's
 // own, and for a claim of the billing rows the one its row was read with (CsClaimsOfBillingRows),
 // never its place among the rows, so that a row emptied above or below moves no money. Each claim of Was is one claim of Now at most.
 // Money received belongs to its payer's claim: it goes with the claim found, and a claim of Was

@@ -106,6 +106,7 @@ void frmCsEstimatePrintTab::GetPrintSettings(QList<PrintLine> &Settings) const
         line.PayPrtDate = idtPayPrtDate[k]->Value();
         line.PayDate = idtPayDate[k]->Value();
         line.ClaimNo = LineClaimNo[k];
+        line.PartyNo = LinePartyNo[k];
         Settings << line;
     }
 }
@@ -138,6 +139,7 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
         clsCsEstAsk claim;
         claim.AskNo = QString::number(line.ClaimNo);
         claim.InsNo = line.InsNo;
+        claim.ClaimNo = line.PartyNo;
         claim.ClaimNm = line.ClaimNm;
         was << claim;
     }
@@ -158,6 +160,7 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
         const bool billing = i < count;
         const PrintLine *line = billing && source[i] >= 0 ? &lines[source[i]] : nullptr;
         LineClaimNo[i] = line ? line->ClaimNo : billing ? rowClaimNos.value(i) : 0;
+        LinePartyNo[i] = billing ? parties[i].ClaimNo : QString();
         if (billing) {
             flxPrint->SetTextMatrix(i + 1, PcInsNo, inss[i].InsNo);
             flxPrint->SetTextMatrix(i + 1, PcClaimNm, parties[i].ClaimNm);
@@ -692,6 +695,7 @@ void frmCsEstimatePrintTab::ShowClaimRows(const QList<clsCsEstAsk> &Claims)
     const int count = static_cast<int>(std::min<qsizetype>(Claims.size(), PrintRows));
     GoneLines.clear();
     std::fill(std::begin(LineClaimNo), std::end(LineClaimNo), 0);
+    std::fill(std::begin(LinePartyNo), std::end(LinePartyNo), QString());
     flxPrint->SetRedraw(false);
     flxPrint->ClearData();
     double asked = 0, paid = 0;
@@ -701,6 +705,7 @@ void frmCsEstimatePrintTab::ShowClaimRows(const QList<clsCsEstAsk> &Claims)
         flxPrint->SetTextMatrix(i, PcClaimNm, a.ClaimNm);
         const int k = i - 1;
         LineClaimNo[k] = RowClaimNo(i);
+        LinePartyNo[k] = a.ClaimNo;
         numAskPrice[k]->SetValue(a.AskPrice);
         idtAskPrtDate[k]->SetValue(a.AskPrtDate);
         numPayPrice[k]->SetValue(a.PayPrice);
@@ -740,6 +745,7 @@ void frmCsEstimatePrintTab::ClearPrintPart()
     flxPrint->ClearData();
     GoneLines.clear();
     std::fill(std::begin(LineClaimNo), std::end(LineClaimNo), 0);
+    std::fill(std::begin(LinePartyNo), std::end(LinePartyNo), QString());
     ResetPrintDates();
     for (int i = 0; i < PrintRows; ++i) {
         numAskPrice[i]->SetValue(0.0);

@@ -149,10 +149,14 @@ private:
         // The claim the line stands for (RowClaimNo): that of the billing row it was shown for
         // first, kept wherever its payer moves.
         int ClaimNo = 0;
+        // The billing party's 請求先No the line was shown with ("" or "0" for a name typed or
+        // taken from the customer): a party of the master is no typed name (SameClaims).
+        QString PartyNo;
     };
     // The claim each print line stands for (PrintLine::ClaimNo), 0 for a line without a billing
-    // row.
+    // row, and the 請求先No it was shown with (PrintLine::PartyNo).
     int LineClaimNo[PrintRows] = {};
+    QString LinePartyNo[PrintRows];
     // The print lines whose billing party went since the claims were shown (ShowClaimRows) or
     // the screen was cleared, with their ticks, amounts and dates: the party chosen again takes
     // its line back (RefreshPrintTab).

@@ -1,6 +1,7 @@
 #include "Connection.h"
 #include "CellTexts.h"
 #include "DatabaseTaskMark.h"
+#include "EngineFileGuard.h"
 #include "JetFunctions.h"
 #include "JetTranslator.h"
 #include "RecordsetData.h"
@@ -88,6 +89,13 @@ QString FileOf(sqlite3 *h)
 // empty for the statement's own errors (syntax, constraints).
 QString FileProblem(sqlite3 *h, int code, const QString &file)
 {
+    // Something other than a file at the name of the journal or another file of the engine's (a
+    // named pipe the engine was kept from waiting on, a folder): what stands there is the cause,
+    // also where the engine, unable to look into it, took it for a journal left half written.
+    if (const int primary = code & 0xff;
+        primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY)
+        if (const QString odd = EngineFileGuard::WorkingFileRefusal(h); !odd.isEmpty())
+            return QStringLiteral("データベース '%1' を使用できません。%2").arg(file, odd);
     const QString reason = FileSystem::ErrorText(h ? sqlite3_system_errno(h) : 0);
     switch (code) {
     case SQLITE_READONLY_DBMOVED:
@@ -620,6 +628,7 @@ void AdviseMemoryMap(sqlite3 *h)
 
 sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char *member, BusyWait *wait)
 {
+    EngineFileGuard::Install();
     sqlite3 *h = nullptr;
     // A connection is used by one thread at a time: SQLite's own locking of every call is
     // not needed.
@@ -996,6 +1005,7 @@ void Connection::CreateDatabase(const QString &path)
     if (QFileInfo::exists(file))
         AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' は既に存在します。").arg(path),
                         SourceName("CreateDatabase"));
+    EngineFileGuard::Install();
     sqlite3 *h = nullptr;
     int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
@@ -1108,6 +1118,17 @@ void Connection::Close()
 bool Connection::IsOpen() const { return p->db != nullptr; }
 
 QString Connection::Path() const { return p->path; }
+
+Connection::EngineFileNames Connection::EngineFiles() const
+{
+    const char *file = p->db ? sqlite3_db_filename(p->db, "main") : nullptr;
+    if (!file || !*file)
+        return {};
+    const char *journal = sqlite3_filename_journal(file);
+    const char *wal = sqlite3_filename_wal(file);
+    return {journal ? QString::fromUtf8(journal) : QString(), wal ? QString::fromUtf8(wal) : QString(),
+            QString::fromUtf8(file) + QStringLiteral("-shm")};
+}
 
 void Connection::SetConnectionString(const QString &s) { p->connectionString = s; }
 

@@ -102,6 +102,16 @@ public:
     void Close(); // closing a closed connection is no error
     bool IsOpen() const;
     QString Path() const;
+    // The files the engine reads and writes beside the open database, as it names them (beside
+    // the file a symbolic link at Path() leads to, under that file's name): its rollback journal
+    // ("-journal"), and the write-ahead log ("-wal") and its index ("-shm"), which it would take
+    // up as its own were a file there when it opens the database. Empty while closed.
+    struct EngineFileNames {
+        QString Journal;
+        QString Wal;
+        QString Shm;
+    };
+    EngineFileNames EngineFiles() const;
 
     // The connection string kept for diagnostics (never logged).
     void SetConnectionString(const QString &s);

@@ -1,6 +1,7 @@
 #include "DatabaseFile.h"
 
 #include "Connection.h"
+#include "EngineFileGuard.h"
 #include "JetFunctions.h"
 
 #include "platform/os/FileSystem.h"
@@ -61,6 +62,7 @@ public:
     Handle(const QString &path, int flags, int busyTimeoutSeconds, const QString &shownAs = QString())
         : m_shownAs(shownAs.isEmpty() ? path : shownAs)
     {
+        EngineFileGuard::Install();
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
             m_openFailure = FailureOf(m_db, m_db ? sqlite3_extended_errcode(m_db) : rc, m_shownAs);
@@ -114,6 +116,10 @@ Failure CopyPages(const Handle &source, const Handle &destination, const QString
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return FailureOf(destination.Db(), code, held);
+    // Something other than a file at the name of the source's journal or another file of the
+    // engine's (EngineFileGuard) is the source's fault too.
+    if (!EngineFileGuard::WorkingFileRefusal(source.Db()).isEmpty())
+        return FailureOf(source.Db(), SQLITE_CANTOPEN, source.ShownAs());
     const bool sourceAtFault = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
     return FailureOf(destination.Db(), code, sourceAtFault ? source.ShownAs() : destination.ShownAs());
 }

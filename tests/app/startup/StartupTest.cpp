@@ -12,6 +12,7 @@
 #include "core/clsSysSettingManager.h"
 #include "platform/db/Connection.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/os/TextFile.h"
 #include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
@@ -763,6 +764,69 @@ TEST_F(StartupTest, ConnectionStringFromTheSettings)
     clsDbManager never;
     never.DBClose();
     EXPECT_EQ(never.Connection(), nullptr);
+}
+
+// A database linked in from another folder (a shared disk): the engine writes its journal beside
+// the file the link leads to, under that file's name, and no list file or PDF the clerk names is
+// written there, in or out of a transaction, nor at the link's own journal name.
+TEST_F(StartupTest, TheJournalOfALinkedDatabaseIsNeverAChosenName)
+{
+    WriteIni(DefaultIniText());
+    CopyInstalledDatabase();
+    QDir().mkpath(Folder().FilePath("share"));
+    const QString real = Folder().FilePath("share/工房.mdb");
+    ASSERT_TRUE(QFile::rename(DbPath(), real));
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(DbPath()).constData()), 0);
+    clsDbManager db;
+    db.DBOpen();
+    Connection *conn = db.Connection();
+    ASSERT_NE(conn, nullptr);
+    const QString journal = real + QStringLiteral("-journal");
+    const QString refused = QStringLiteral(
+        "ファイル '%1' に書き込めません。使用中のデータベースのジャーナル '%2' です。安全のため、何も書き込んで"
+        "いません。");
+    for (const bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "while another write is under way" : "between writes");
+        if (writing) {
+            conn->BeginTrans();
+            conn->Execute(QStringLiteral("UPDATE [システム設定] SET [備考] = '作業中' WHERE [No] = 14"));
+            // Where the engine keeps what it would roll back.
+            ASSERT_TRUE(QFileInfo(journal).isFile());
+        }
+        const QByteArray before = Folder().ReadFile("share/工房.mdb-journal");
+        for (const QString &name : {journal, DbPath() + QStringLiteral("-journal")}) {
+            SCOPED_TRACE(name.toStdString());
+            QString refusal;
+            EXPECT_FALSE(WriteFileWhole(name, "a,b\r\n", &refusal));
+            EXPECT_EQ(refusal, refused.arg(name, name));
+        }
+        EXPECT_EQ(Folder().ReadFile("share/工房.mdb-journal"), before);
+        EXPECT_FALSE(QFile::exists(DbPath() + QStringLiteral("-journal")));
+        if (writing)
+            conn->RollbackTrans();
+    }
+    EXPECT_FALSE(QFile::exists(journal));
+    db.DBClose();
+    // Let go of with the database, it is a name like any other.
+    EXPECT_TRUE(WriteFileWhole(journal, "a,b\r\n"));
+}
+
+// A named pipe at the journal's name of the database stops the start naming it, in place of
+// waiting for ever for something to be written into it; the pipe is never opened.
+TEST_F(StartupTest, APipeAtTheJournalsNameStopsTheStartNamingIt)
+{
+    WriteIni(DefaultIniText());
+    CopyInstalledDatabase();
+    WatchedPipe pipe(DbPath() + QStringLiteral("-journal"));
+    ASSERT_TRUE(pipe.Made());
+    Msgs().ExpectMsg(901, QStringLiteral("データベース '%1' を使用できません。ファイル '%1-journal' を読み込めません。"
+                                         "通常のファイルではなく名前付きパイプです。")
+                              .arg(DbPath()));
+    EXPECT_EQ(Main(), kExitStartFailed);
+    EXPECT_EQ(MainWindow(), nullptr);
+    Msgs().Verify();
+    Msgs().SaveLastPng(QStringLiteral("Startup_JournalIsPipe.png"));
+    EXPECT_FALSE(pipe.Release());
 }
 
 TEST_F(StartupTest, ConnectionTimeoutThatIsNoNumberNamesItself)

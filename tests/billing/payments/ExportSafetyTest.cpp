@@ -378,10 +378,10 @@ TEST_F(ExportSafetyTest, EveryListFileRefusesALinkAPipeAndAFullDisk)
 }
 
 // The database in use under every name that stands for it (its own, another spelling, a second
-// hard link), its journal and task mark and the settings file, chosen at every export and at the
-// preview's PDF save (its dialog answered through the one modal road): each is refused naming the
-// file and what it is, nothing says it was written, and the database and the settings file keep
-// every byte.
+// hard link), its journal, task mark and the engine's other files and the settings file, chosen
+// at every export and at the preview's PDF save (its dialog answered through the one modal road):
+// each is refused naming the file and what it is, nothing says it was written, and the database
+// and the settings file keep every byte.
 TEST_F(ExportSafetyTest, TheDatabaseAndTheSettingsFileAreNeverAChosenName)
 {
     const QString out = Folder().FilePath("out");
@@ -401,6 +401,9 @@ TEST_F(ExportSafetyTest, TheDatabaseAndTheSettingsFileAreNeverAChosenName)
         {hardLink, database, db},
         {db + "-journal", "使用中のデータベースのジャーナル", db + "-journal"},
         {db + "-task", "使用中のデータベースの保守作業の印", db + "-task"},
+        // Names the engine would take up as its write-ahead log and its index were a file there.
+        {db + "-wal", "使用中のデータベースの作業用のファイル", db + "-wal"},
+        {db + "-shm", "使用中のデータベースの作業用のファイル", db + "-shm"},
         {IniPath(), "このプログラムの設定ファイル", IniPath()},
     };
     const Recordset rows = OrderSalesRows();

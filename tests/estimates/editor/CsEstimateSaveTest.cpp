@@ -108,8 +108,9 @@ protected:
     };
     // The estimate stored: the sample (社保 and 自己負担 received, 生活保護 open), or two claims,
     // 社保 with a 内金 of 50,000 and 自己負担 open, or as received in full (both received), or the
-    // sample whose 自己負担 party is named 「　」.
-    enum Shape { kSample, kAdvance, kTwoReceived, kBlankSelfPay };
+    // sample whose 自己負担 party is named 「　」, or whose 自己負担 claim was stored against the
+    // billing party F0001 (架空市福祉事務所).
+    enum Shape { kSample, kAdvance, kTwoReceived, kBlankSelfPay, kSelfPayParty };
     // A case of billing rows edited and saved, and what everything says of the money afterwards.
     struct PayerCase {
         const char *name;
@@ -142,6 +143,23 @@ protected:
                QStringLiteral("\r\n\r\n※「いいえ」ボタンを選択するとマスタの内容が上書きされます。");
     }
 
+    // The sample's 自己負担 row 3 made another payer by the edits, newParty (its 請求先コード code):
+    // 見本 太郎's 47,998 is asked about, naming newParty, and Yes stores newParty there without it.
+    static PayerCase TaroReplaced(const char *name, std::vector<CellEdit> edits, const QString &newParty,
+                                  const QString &code = {})
+    {
+        return PayerCase{
+            .name = name,
+            .shape = kSample,
+            .edits = std::move(edits),
+            .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：" + newParty,
+            .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|" + newParty + "||0"},
+            .balance = "95,997",
+            .unpaid = "335990|143995",
+            .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", newParty + "|0|0"},
+            .codes = {"S0001", "F0001", code}};
+    }
+
     // Runs the cases, each on an estimate of its own of one customer: the edits made on the
     // re-opened estimate as the clerk makes them, then 反映. A question about the money is
     // answered No first (nothing stored, the screen kept), then Yes; the master question, when
@@ -168,6 +186,8 @@ protected:
             }
             if (c.shape == kBlankSelfPay)
                 s.Asks[2].ClaimNm = QStringLiteral("　");
+            if (c.shape == kSelfPayParty)
+                s.Asks[2].ClaimNm = QStringLiteral("架空市福祉事務所");
             samples.Store(s);
             if (!c.s0001Renamed.isEmpty())
                 Conn()->Execute("UPDATE [請求先] SET [請求先] = '" + c.s0001Renamed +
@@ -907,25 +927,13 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
 TEST_F(CsEstimateSaveTest, RowEmptiedEndsItsClaim)
 {
     const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
-    // 見本 花子 in row 3 after the edits: a new payer, 見本 太郎's money asked about.
-    const auto refilled = [](const char *name, std::vector<CellEdit> edits) {
-        return PayerCase{
-            .name = name,
-            .shape = kSample,
-            .edits = std::move(edits),
-            .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：見本 花子",
-            .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 花子||0"},
-            .balance = "95,997",
-            .unpaid = "335990|143995",
-            .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "見本 花子|0|0"},
-            .codes = {"S0001", "F0001", ""}};
-    };
     RunPayerCases({
-        refilled("sample, row 3 emptied, the grid left, 自己負担 見本 花子 typed into it",
-                 {{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}}),
-        refilled(
+        TaroReplaced("sample, row 3 emptied, the grid left, 自己負担 見本 花子 typed into it",
+                     {{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}}, "見本 花子"),
+        TaroReplaced(
             "sample, row 3 given 社保 and S0002, the grid left, then 自己負担 見本 花子",
-            {{3, ins, "社保"}, {3, code, "S0002"}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}}),
+            {{3, ins, "社保"}, {3, code, "S0002"}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 花子"}},
+            "見本 花子"),
         {.name = "sample, row 3 emptied, the grid left, 自己負担 見本 太郎 typed back",
          .shape = kSample,
          .edits = {{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 太郎"}},
@@ -934,6 +942,34 @@ TEST_F(CsEstimateSaveTest, RowEmptiedEndsItsClaim)
          .balance = "95,997",
          .unpaid = "383988|95997",
          .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "見本 太郎|47998|47998"}},
+    });
+}
+
+// A billing party chosen by its code in a self-paying row is another payer, not the row's typed
+// name corrected: 見本 太郎's row (47,998 received) given F0001 is asked about, naming his money
+// and the welfare office (No stores nothing; Yes stores the office without it), also where his
+// name is typed back over the master's and 909 answered Yes puts the master's in its place; and
+// the other way, a 自己負担 claim stored against F0001 whose code is emptied and a name typed.
+TEST_F(CsEstimateSaveTest, PartyCodeInSelfPayRowIsAnotherPayer)
+{
+    const int code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
+    const QString office = QStringLiteral("架空市福祉事務所");
+    PayerCase typedBack =
+        TaroReplaced("sample, F0001 typed into the 自己負担 row 3, 見本 太郎 typed back, 909 answered Yes",
+                     {{3, code, "F0001"}, {3, party, "見本 太郎"}}, office, "F0001");
+    typedBack.master = MasterQuestion("F0001", "見本 太郎", "架空市福祉事務所");
+    RunPayerCases({
+        TaroReplaced("sample, F0001 typed into the 自己負担 row 3", {{3, code, "F0001"}}, office, "F0001"),
+        typedBack,
+        {.name = "自己負担 stored against F0001, its code emptied and 見本 太郎 typed",
+         .shape = kSelfPayParty,
+         .edits = {{3, code, ""}, {3, party, "見本 太郎"}},
+         .question = "請求先：架空市福祉事務所　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：見本 太郎",
+         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 太郎||0"},
+         .balance = "95,997",
+         .unpaid = "335990|143995",
+         .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "見本 太郎|0|0"},
+         .codes = {"S0001", "F0001", ""}},
     });
 }
 

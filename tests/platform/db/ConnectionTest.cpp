@@ -3,6 +3,7 @@
 #include "support/ReadOnlyPath.h"
 #include "platform/db/DatabaseTaskMark.h"
 #include "platform/os/FileSystem.h"
+#include "support/WatchedPipe.h"
 
 #include <condition_variable>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <algorithm>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <sqlite3.h>
@@ -212,6 +214,68 @@ TEST(ConnectionFile, RollbackJournalNotWal)
     Connection db;
     db.Open(path);
     EXPECT_EQ(DbTest::Rows(db.OpenRecordset(QStringLiteral("PRAGMA journal_mode"))), QStringLiteral("delete"));
+}
+
+// The engine opens a database's journal itself, at the opening and before each later read: a
+// named pipe at the journal's name is never opened (the engine would wait on it for ever), and a
+// pipe or a folder there refuses the opening or the read, naming the journal and what stands
+// there. Once a file stands there again, the database opens.
+TEST(ConnectionFile, OnlyAFileAtTheJournalsNameIsOpened)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("j.mdb"));
+    const QString journal = path + QStringLiteral("-journal");
+    Connection::CreateDatabase(path);
+    {
+        Connection db;
+        db.Open(path);
+        db.Execute(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+        db.Execute(QStringLiteral("INSERT INTO t VALUES (7)"));
+    }
+    const QString refused = QStringLiteral(
+        "データベース '%1' を使用できません。ファイル '%2' を読み込めません。通常のファイルではなく%3です。");
+    const auto opening = [&](bool readOnly) {
+        return Failure([&] {
+            Connection db;
+            readOnly ? db.OpenReadOnly(path) : db.Open(path);
+        });
+    };
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "opened to read" : "opened to write");
+        {
+            WatchedPipe pipe(journal);
+            ASSERT_TRUE(pipe.Made());
+            const AppError e = opening(readOnly);
+            EXPECT_EQ(e.Number(), ERR_DB);
+            EXPECT_EQ(e.Description(), refused.arg(path, journal, QStringLiteral("名前付きパイプ")));
+            EXPECT_FALSE(pipe.Release());
+        }
+        EXPECT_TRUE(QFile::remove(journal));
+        ASSERT_TRUE(QDir().mkdir(journal));
+        EXPECT_EQ(opening(readOnly).Description(), refused.arg(path, journal, QStringLiteral("フォルダ")));
+        ASSERT_TRUE(QDir().rmdir(journal));
+    }
+    // At the write-ahead log's name, which the engine would take up.
+    {
+        WatchedPipe pipe(path + QStringLiteral("-wal"));
+        ASSERT_TRUE(pipe.Made());
+        EXPECT_EQ(opening(false).Description(),
+                  refused.arg(path, path + QStringLiteral("-wal"), QStringLiteral("名前付きパイプ")));
+        EXPECT_FALSE(pipe.Release());
+    }
+    EXPECT_TRUE(QFile::remove(path + QStringLiteral("-wal")));
+    // Put there while the database is open: the next read is refused in place of waiting.
+    Connection db;
+    db.Open(path);
+    {
+        WatchedPipe pipe(journal);
+        ASSERT_TRUE(pipe.Made());
+        const AppError e = Failure([&] { db.OpenRecordset(QStringLiteral("SELECT n FROM t")); });
+        EXPECT_EQ(e.Description(), refused.arg(path, journal, QStringLiteral("名前付きパイプ")));
+        EXPECT_FALSE(pipe.Release());
+    }
+    EXPECT_TRUE(QFile::remove(journal));
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT n FROM t")).Value(0), QStringLiteral("7"));
 }
 
 // A database file in a folder of its own, for making the one or the other read-only.

@@ -6,6 +6,7 @@
 #include "platform/db/DatabaseTaskMark.h"
 #include "support/LeftJournal.h"
 #include "support/TestMount.h"
+#include "support/WatchedPipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +108,29 @@ TEST_F(DatabaseFileTest, FailedBackupLeavesNoFile)
         EXPECT_EQ(FilesIn(dir.filePath(QStringLiteral("bk"))), before) << c.what;
     }
     EXPECT_EQ(Bytes(kept), QByteArray("keep me"));
+}
+
+// A named pipe at the journal's name of the database copied or checked is never opened (the
+// engine would wait on it for ever): the backup and the check are refused naming it, and no copy
+// is left.
+TEST_F(DatabaseFileTest, APipeAtTheJournalsNameIsNeverOpened)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    WatchedPipe pipe(journal);
+    ASSERT_TRUE(pipe.Made());
+    const QString refused =
+        QStringLiteral(
+            "データベース '%1' を使用できません。ファイル '%2' を読み込めません。通常のファイルではなく名前付き"
+            "パイプです。")
+            .arg(path, journal);
+    const AppError e = Failure([&] { DatabaseFile::BackupTo(path, Backup(QStringLiteral("a.mdb"))); });
+    EXPECT_EQ(
+        e.Description(),
+        QStringLiteral("データベース '%1' を '%2' にコピーできません。").arg(path, Backup(QStringLiteral("a.mdb"))) +
+            refused);
+    EXPECT_EQ(FilesIn(dir.filePath(QStringLiteral("bk"))), QStringList());
+    EXPECT_EQ(DatabaseFile::Check(path), refused);
+    EXPECT_FALSE(pipe.Release());
 }
 
 // Restoring writes the copy's content into the file, also when the copy is smaller.

@@ -1,0 +1,26 @@
+// The files the database engine opens itself beside a database (its rollback journal, the
+// write-ahead log and its index where one stands, and the database file again at each opening),
+// taken only as regular files. The engine would open a
+// named pipe standing at its journal's name to read it and wait there for ever, at the start and
+// at any later read (a journal is looked at before every read, as one left behind holds changes
+// to take back): a folder, a named pipe, a device or a link to one under such a name is refused,
+// and the statement fails in place of waiting.
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+namespace EngineFileGuard {
+
+// Puts the guard before every file the engine opens from now on, in this process (done once; each
+// place that opens a database calls it first).
+void Install();
+
+// Why the database of the handle cannot be used as far as the engine's files beside it go (its
+// journal, and the write-ahead log and its index it takes up where they stand): "" while a
+// regular file or nothing stands at each of their names, else the refusal naming the first that
+// is something else and what stands there (FileSystem::NotReadableText).
+QString WorkingFileRefusal(sqlite3 *handle);
+
+} // namespace EngineFileGuard
