@@ -8,7 +8,9 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QValidator>
 
 namespace {
@@ -82,6 +84,15 @@ public:
 };
 
 } // namespace
+
+namespace ImText_detail {
+// The notice of every text box (ImText::SetTooLongNotice).
+ImText::TooLongNotice &TooLongNotice()
+{
+    static ImText::TooLongNotice notice;
+    return notice;
+}
+} // namespace ImText_detail
 
 bool NeverEntersText(QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; }
 
@@ -281,9 +292,33 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
         // not fit brings back what the box had when the clerk entered it.
         return m_wholeEntry ? oldText : m_entered;
     }
-    if (bound)
-        filtered = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
+    if (bound) {
+        if (m_userEdit)
+            filtered = AsKept(filtered);
+        const QString fits = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
+        if (fits != filtered && m_wholeEntry && m_userEdit) {
+            // Put in at once: whole or not at all, never its head without its tail.
+            m_tooLong = true;
+            return oldText;
+        }
+        filtered = fits;
+    }
     return newText.left(prefix) + filtered + newText.right(suffix);
+}
+
+QString ImText::AsKept(const QString &inserted) const
+{
+    return m_narrowKana ? StrConvNarrow(StrConvKatakana(inserted)) : inserted;
+}
+
+void ImText::SetTooLongNotice(TooLongNotice notice) { ImText_detail::TooLongNotice() = std::move(notice); }
+
+void ImText::TellTooLong()
+{
+    if (const TooLongNotice &notice = ImText_detail::TooLongNotice())
+        notice(this, m_maxChars, m_maxBytes);
+    else
+        QApplication::beep();
 }
 
 bool ImText::TakeShownText()
@@ -345,8 +380,13 @@ void ImText::inputMethodEvent(QInputMethodEvent *e)
 
 void ImText::contextMenuEvent(QContextMenuEvent *e)
 {
-    // The menu's paste is the user's.
-    AsUserEdit([&] { QLineEdit::contextMenuEvent(e); }, true);
+    // The menu's paste (its undo, redo and delete) is the user's, a text put in at once: the menu
+    // is open while the edit it chooses runs, so that the edit passes the same check as Ctrl+V.
+    const QPointer<QMenu> menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    AsUserEdit([&] { menu->exec(e->globalPos()); }, true);
+    delete menu.data();
 }
 
 void ImText::dropEvent(QDropEvent *e)
