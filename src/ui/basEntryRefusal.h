@@ -100,6 +100,7 @@ bool TakeFocusedEntry(const QWidget *window);
 // program's automation, a program's set that no check met); never is a default stored in place
 // of what a box shows. Closing a screen without saving reads nothing.
 bool ReadEntriesWhole(QWidget *window);
-// What a save (a print of what the boxes show) begins with: TakeFocusedEntry, then
-// ReadEntriesWhole. False when either refused; the save then stores nothing.
+// What a save (a print of what the boxes show, a search or a list read by the conditions the boxes
+// hold) begins with: TakeFocusedEntry, then ReadEntriesWhole. False when either refused; the save
+// then stores nothing, the search reads nothing.
 bool TakeEntriesForSave(QWidget *window);
