@@ -3,6 +3,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/TypedNumber.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -254,6 +255,9 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
     // as the digits around a character dropped here.
     if (m_takesNumber && !m_userEdit)
         return edited;
+    // An undo or a redo brings back what the box held: every text it held passed these checks.
+    if (m_restoring && !m_takesNumber)
+        return edited;
     // What the program sets is kept as it is, as the limits keep it.
     const bool bound = !m_typingOnly || m_userEdit;
     const QString newText = m_takesNumber && bound ? NarrowTypedNumber(edited) : edited;
@@ -370,7 +374,10 @@ void ImText::focusOutEvent(QFocusEvent *e)
 
 void ImText::keyPressEvent(QKeyEvent *e)
 {
-    AsUserEdit([&] { QLineEdit::keyPressEvent(e); }, e->matches(QKeySequence::Paste));
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
+        AsRestoring([&] { QLineEdit::keyPressEvent(e); });
+    else
+        AsUserEdit([&] { QLineEdit::keyPressEvent(e); }, e->matches(QKeySequence::Paste));
 }
 
 void ImText::inputMethodEvent(QInputMethodEvent *e)
@@ -385,8 +392,32 @@ void ImText::contextMenuEvent(QContextMenuEvent *e)
     const QPointer<QMenu> menu = createStandardContextMenu();
     if (!menu)
         return;
+    RestoreByMenu(menu);
     AsUserEdit([&] { menu->exec(e->globalPos()); }, true);
     delete menu.data();
+}
+
+void ImText::RestoreByMenu(QMenu *menu)
+{
+    // The standard menu's entries are known by the keys they show beside their captions.
+    const auto key = [](QKeySequence::StandardKey k) {
+        return QLatin1Char('\t') + QKeySequence(k).toString(QKeySequence::NativeText);
+    };
+    const QString undoKey = key(QKeySequence::Undo), redoKey = key(QKeySequence::Redo);
+    for (QAction *action : menu->actions()) {
+        const bool undo = action->text().endsWith(undoKey);
+        if (!undo && !action->text().endsWith(redoKey))
+            continue;
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, [this, undo] {
+            AsRestoring([&] {
+                if (undo)
+                    QLineEdit::undo();
+                else
+                    QLineEdit::redo();
+            });
+        });
+    }
 }
 
 void ImText::dropEvent(QDropEvent *e)

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QMenu;
+
 // Control characters (C0, DEL and C1) and the invisible format characters (the zero-width space
 // and joiners, the word joiner, the byte-order mark, the direction marks: text copied from web
 // pages and PDF files brings them) never enter a text box or a cell, typed, pasted or dropped: a
@@ -157,6 +159,18 @@ private:
         }
     }
     void TellTooLong();
+    // Runs an undo or a redo of the clerk's: it brings back a text the box held before, whole (a
+    // stored city longer than typing may make comes back as it was, never cut).
+    template <class F>
+    void AsRestoring(F &&f)
+    {
+        const bool was = m_restoring;
+        m_restoring = true;
+        AsUserEdit(std::forward<F>(f));
+        m_restoring = was;
+    }
+    // Makes the menu's undo and redo restore as the keys do (AsRestoring).
+    void RestoreByMenu(QMenu *menu);
     // Whether the edit of newText (from oldText) brings a number the box does not take.
     bool RefusesNumber(const QString &oldText, const QString &newText, const QString &inserted) const;
     // The inserted part as the box keeps it: narrowed to half-width katakana in a box for readings,
@@ -165,6 +179,7 @@ private:
     bool m_typingOnly = false;
     bool m_userEdit = false;
     bool m_wholeEntry = false; // the user's edit puts a text in at once
+    bool m_restoring = false;  // an undo or a redo brings back a text the box held
     int m_maxChars = 0;
     int m_maxBytes = 0;
     QString m_format;

@@ -229,6 +229,20 @@ TEST_F(InputBoxTest, LimitsForTypingOnlyKeepTheProgramsTexts)
     QApplication::clipboard()->setText(QStringLiteral("平井"));
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cbo->currentText(), longCity);
+    // Deleted and brought back by an undo (its key or the menu's), it comes back whole, never cut.
+    for (bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "the menu's undo" : "Ctrl+Z");
+        edit->SetText(longCity);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        EXPECT_EQ(cbo->currentText(), QString());
+        if (byMenu)
+            TypedNumbers::ChooseFromMenu(edit, QKeySequence::Undo);
+        else
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cbo->currentText(), longCity);
+    }
 }
 
 // Control characters never enter a text box: a NUL pasted with a name would cut the statement

@@ -38,11 +38,11 @@ inline const char *Describe(Way way)
                                        : "the X selection by the middle button";
 }
 
-// Opens the edit's own menu, as the right button does, and chooses its paste (known by its key,
-// whatever the language of its caption).
-inline void PasteByMenu(QLineEdit *edit)
+// Opens the edit's own menu, as the right button does, and chooses the entry of the standard key
+// (Paste, Undo: known by the key shown beside it, whatever the language of its caption).
+inline void ChooseFromMenu(QLineEdit *edit, QKeySequence::StandardKey entry)
 {
-    const QString key = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    const QString key = QLatin1Char('\t') + QKeySequence(entry).toString(QKeySequence::NativeText);
     auto chosen = std::make_shared<bool>(false);
     QTimer::singleShot(0, edit, [key, chosen] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -63,6 +63,7 @@ inline void PasteByMenu(QLineEdit *edit)
     QCoreApplication::processEvents();
     QTEST_ASSERT(*chosen);
 }
+inline void PasteByMenu(QLineEdit *edit) { ChooseFromMenu(edit, QKeySequence::Paste); }
 
 // The text as an input method commits it: ASCII digits and signs in their full-width forms.
 inline QString FullWidth(const QString &text)
