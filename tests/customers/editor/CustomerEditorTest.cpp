@@ -339,6 +339,35 @@ TEST_F(CustomerEditorTest, ATextLongerThanItsBoxIsRefusedWholeNamingTheBox)
               name30 + QStringLiteral("|札幌市中央区"));
 }
 
+// An address whose prefecture or city shows nothing (a full-width blank typed in Japanese input,
+// a no-break space pasted) has none there: the customer stores none, and the prefecture master
+// gets no pair for an address that shows nothing, and one pair only for a prefecture without a
+// city, however often it is saved.
+TEST_F(CustomerEditorTest, APrefectureAndCityThatShowNothingAreNone)
+{
+    StoreKitamura();
+    const int before = One("SELECT COUNT(*) FROM [都道府県]").toInt();
+    const struct {
+        QString pref, city, stored;
+        int pairsAdded;
+    } cases[] = {{QStringLiteral("　"), QStringLiteral("\u00A0"), QStringLiteral("|"), 0},
+                 {QStringLiteral("北海道"), QStringLiteral("　\u200B"), QStringLiteral("北海道|"), 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        for (int save = 0; save < 2; ++save) {
+            auto f = Open(1, kId);
+            f->cboPref->setEditText(c.pref);
+            f->cboCity->setEditText(c.city);
+            Msgs().ExpectMsg(902, "保存しました。");
+            f->cmdExec[0]->click();
+            Msgs().Verify();
+        }
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [都道府県]").toInt(), before + c.pairsAdded);
+        EXPECT_EQ(One("SELECT [都道府県] & '|' & [市区郡] FROM [顧客情報]"), c.stored);
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客情報] WHERE [市区郡] IS NULL"), "1");
+    }
+}
+
 // 生年月日 refuses a text that is no whole date, naming itself, however it comes: 「1958/02/30」
 // typed then Enter (the focus stays in the box), 「19580230」 typed then Tab (the focus goes on, as
 // after any refusal on Tab), 「１９５８年７月２１日」 pasted, 「2026/12/32」 typed over a date; the date
