@@ -1,7 +1,7 @@
-// The X selection put into a text box of the customer editor by a real middle click, under a real X
-// server with a window manager: a text longer than the box takes is refused whole, naming the box
-// and its limit, as a paste is; the box keeps its text and the X selection stays the clerk's. A
-// text that fits goes in beside what the box holds.
+// The X selection put into a text box of the customer editor by a real middle click (or by its
+// keys, Ctrl+Shift+Insert), under a real X server with a window manager: a text longer than the box
+// takes is refused whole, naming the box and its limit, as a paste is; the box keeps its text and
+// the X selection stays the clerk's. A text that fits goes in beside what the box holds.
 #include "xserver/ChartKeysFixture.h"
 
 #include "customers/frmCustomer.h"
@@ -57,6 +57,15 @@ TEST_F(TextBoxesUnderXTest, TheMiddleButtonPutsATextInWholeOrNotAtAll)
         EXPECT_EQ(XInput::PutSelection(c.box, c.taken), QString());
         XInput::WaitFor([&] { return c.box->text() != c.held; });
         EXPECT_EQ(c.box->text(), c.held + c.taken);
+        // The X selection by its keys (Ctrl+Shift+Insert) the same.
+        c.box->setText(c.held);
+        c.box->end(false);
+        QApplication::clipboard()->setText(c.put, QClipboard::Selection);
+        Msgs().ExpectMsg(101, c.said);
+        XInput::Key(XInput::Insert, {XInput::ControlL, XInput::ShiftL});
+        XInput::WaitFor([&] { return Msgs().AllMet(); });
+        Msgs().Verify();
+        EXPECT_EQ(c.box->text(), c.held);
     }
 }
 
