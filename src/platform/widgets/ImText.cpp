@@ -305,7 +305,12 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
             m_tooLong = true;
             return oldText;
         }
-        filtered = fits;
+        // A key past the limit is passed over whole: one that becomes two characters as kept
+        // (「ガ」 as 「ｶﾞ」) never leaves the first without its mark.
+        if (fits != filtered && m_userEdit)
+            filtered.clear();
+        else
+            filtered = fits;
     }
     return newText.left(prefix) + filtered + newText.right(suffix);
 }

@@ -683,6 +683,14 @@ TEST_F(InputBoxTest, TypedKanaBecomeHalfWidthKatakanaForReadings)
     commit.setCommitString(QStringLiteral("やまだ　タロウ"));
     QApplication::sendEvent(txtKana, &commit);
     EXPECT_EQ(txtKana->Text(), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    // At the limit a key whose half-width form takes two places is passed over whole: 「ガ」 is never
+    // kept as 「ｶ」 without its mark, another reading.
+    txtKana->SetMaxLength(9);
+    txtKana->end(false);
+    Type(txtKana, QStringLiteral("ガ"));
+    EXPECT_EQ(txtKana->Text(), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    Type(txtKana, QStringLiteral("カ"));
+    EXPECT_EQ(txtKana->Text(), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳｶ"));
 }
 
 } // namespace
