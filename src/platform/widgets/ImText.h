@@ -105,8 +105,10 @@ public:
 
     bool IsAllowedChar(QChar c) const;
     // The text an edit may put into the box: control and disallowed characters of the inserted
-    // part dropped, the inserted part cut to the limits (unless the limits bind typing only and
-    // the change is not the user's).
+    // part dropped; a key past the limits passed over, a text the user puts in at once that does
+    // not fit refused whole (the old text back, the notice told), another's cut to the limits
+    // (unless the limits bind typing only and the change is not the user's). An undo or a redo
+    // brings back what the box held as it was.
     QString FitEdit(const QString &oldText, const QString &newText) const;
 
 signals:
