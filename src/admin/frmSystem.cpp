@@ -213,6 +213,7 @@ void frmSystem::BuildCompanyTab(QFrame *frame)
     AddRow(grid, frame, QStringLiteral("〒："), txtZip);
     AddRow(grid, frame, QStringLiteral("住所："), txtAddr1);
     AddRow(grid, frame, QString(), txtAddr2);
+    NameAddressBoxes(nullptr, nullptr, txtAddr1, txtAddr2);
     AddRow(grid, frame, QStringLiteral("企業名："), txtOffice);
     AddRow(grid, frame, QStringLiteral("代表者名："), txtUserNm);
     AddRow(grid, frame, QStringLiteral("登録名称："), txtTradeNm);
@@ -235,6 +236,7 @@ void frmSystem::BuildCompanyTab(QFrame *frame)
                      {{1, QStringLiteral("当座")}, {2, QStringLiteral("普通")}, {3, QStringLiteral("なし")}});
     txtChkAcnt = MakeImText(fraTransfer, QStringLiteral("txtChkAcnt"), 30, ImeMode::Off, 2200);
     kindRow->insertWidget(1, txtChkAcnt);
+    SetEntryCaption(txtChkAcnt, QStringLiteral("口座番号"));
     txtAcntNo = MakeImText(fraTransfer, QStringLiteral("txtAcntNo"), 26, ImeMode::KatakanaHalf, 4200);
     AddRow(transfer, fraTransfer, QStringLiteral("名義："), txtAcntNo);
     transfer->setColumnMinimumWidth(0, WidgetKit::TwipsToPx(1300));

@@ -129,7 +129,7 @@ void InstallStartupHooks()
 void InstallScreenHooks()
 {
     InstallApplicationHooks();
-    InstallCellLengthNotice();
+    InstallLengthNotices();
     EnterMovesOn::Install();
     ComboListKeys::Install();
     FirstEntryFocus::Install();

@@ -21,6 +21,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
 
@@ -378,6 +379,12 @@ void frmCsEstimateList::tabEstList_Click(int previousTab)
     const int tab = tabEstList->Tab();
     if (tab == previousTab)
         return;
+    // The conditions are read whole before a list is read by them: one that does not read is
+    // refused naming its box, and the clerk stays on the conditions, in that box.
+    if (previousTab == TabConditions && !TakeEntriesForSave(this)) {
+        tabEstList->SetTab(TabConditions);
+        return;
+    }
     RunWithWaitCursor([&] {
         for (int i = 0; i < 3; ++i)
             fraData[size_t(i)]->setEnabled(i == tab);

@@ -12,6 +12,7 @@
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basControlUtil.h"
 #include "ui/basFocusEvents.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basScreenKit.h"
 
 #include <QCheckBox>
@@ -55,6 +56,7 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     cboPref = MakeCharCombo(p, QStringLiteral("cboPref"), 8, 1400);
     cboCity = MakeCharCombo(p, QStringLiteral("cboCity"), 12, 1900);
     txtAddr = MakeImText(p, QStringLiteral("txtAddr"), 100, ImeMode::Hiragana, 3360);
+    NameAddressBoxes(cboPref, cboCity, txtAddr);
     txtTelNo = MakeImText(p, QStringLiteral("txtTelNo"), 30, ImeMode::Off, 1800);
     cboIns = new QComboBox(p);
     cboIns->setObjectName(QStringLiteral("cboIns"));

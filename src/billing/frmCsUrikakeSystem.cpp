@@ -8,6 +8,7 @@
 #include "platform/widgets/WidgetKit.h"
 #include "reports/clsReportManager.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 
 #include <QButtonGroup>
@@ -125,6 +126,9 @@ void frmCsUrikakeSystem::Form_Unload() { SaveFormPos(this); }
 
 void frmCsUrikakeSystem::cmdSearch_Click()
 {
+    // The dates are read whole first: one that does not read is refused naming its box.
+    if (!TakeEntriesForSave(this))
+        return;
     // Only the chosen kind's own pair counts.
     const int16_t kind = Selected(optSearchDay);
     const QString from = idtDateFrom[size_t(kind)]->Value();

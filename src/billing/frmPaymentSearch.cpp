@@ -7,6 +7,7 @@
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 
 #include <QCheckBox>
@@ -51,7 +52,12 @@ frmPaymentSearch::frmPaymentSearch(const Setup &setup, QWidget *parent) : QueryU
 
     m_orderPicker = new clsCodePicker(txtOrderCd, txtOrderNm, cmdOrderSelect, OrderSource());
     LinkDatePair(idtDateFrom, idtDateTo, setup.DateCaption);
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    // A date range is read whole before the search: one that does not read is refused naming
+    // its box, and nothing is searched.
+    connect(cmdSearch, &QPushButton::clicked, this, [this] {
+        if (TakeEntriesForSave(this))
+            cmdSearch_Click();
+    });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
 }
 

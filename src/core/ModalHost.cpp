@@ -187,11 +187,8 @@ void KeepLinesWhole(QMessageBox &box, const QString &text)
     for (const QString &line : lines)
         widest = qMax(widest, metrics.horizontalAdvance(line));
     const QString wrapped = lines.join(QLatin1Char('\n'));
-    if (wrapped != text) {
-        // As written: the breaks are lines, and nothing in a file's name is read as markup.
-        box.setTextFormat(Qt::PlainText);
+    if (wrapped != text)
         box.setText(wrapped);
-    }
     if (widest > 0)
         label->setMinimumWidth(widest + metrics.averageCharWidth());
 }
@@ -204,6 +201,9 @@ QList<int> SetUpMessageBox(QMessageBox &box, const MsgBoxRequest &request, QList
         r.Title = AppInfo::Title();
     box.setWindowTitle(r.Title);
     const QString text = QString(r.Prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // As written: a name or a file's name in a message is never read as markup ("<b>" would vanish
+    // and take the line breaks with it).
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (r.Icon()) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;

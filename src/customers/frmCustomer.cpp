@@ -56,8 +56,11 @@ frmCustomer::frmCustomer(QWidget *parent) : QueryUnloadDialog(parent)
 {
     InitScreen(this, QStringLiteral("frmCustomer"), frmCustomer_detail::kSubject);
     BuildControls();
-    // A date the box refuses is named in its message.
+    // A date the box refuses, and a text longer than a box takes, is named in its message: the boxes
+    // on a line of their own, and the parts of the address, by what they hold.
     SetEntryCaption(idtBirth, QStringLiteral("生年月日"));
+    NameAddressBoxes(cboPref, cboCity, txtAddr1, txtAddr2);
+    SetEntryCaption(txtInsured, QStringLiteral("被保険者名"));
 }
 
 frmCustomer::~frmCustomer() = default;

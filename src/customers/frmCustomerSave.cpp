@@ -27,7 +27,6 @@
 #include "masters/clsInsManager.h"
 #include "masters/clsOrder.h"
 #include "masters/clsOrderManager.h"
-#include "masters/clsPrefecture.h"
 #include "masters/clsPrefectureManager.h"
 #include "pickers/basTableFillers.h"
 #include "platform/db/Connection.h"
@@ -186,12 +185,7 @@ void frmCustomer::WriteCustomer(int index, QString &custId, int16_t &custSubId, 
     custNo = c.CustNo;
     const QString subText = QString::number(custSubId);
 
-    if (!c.Pref.isEmpty() || !c.City.isEmpty()) {
-        clsPrefecture pair;
-        pair.Pref = c.Pref;
-        pair.City = c.City;
-        Shared<clsPrefectureManager>().SaveData(pair, 1);
-    }
+    Shared<clsPrefectureManager>().AutoSave(c.Pref, c.City);
 
     // Every row of the key is written anew, so a new customer or branch takes the rows shown.
     Shared<clsCsInsManager>().DeleteData(custId, custSubId, 0);

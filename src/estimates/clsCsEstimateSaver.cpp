@@ -28,7 +28,6 @@
 #include "masters/clsIns.h"
 #include "masters/clsInsManager.h"
 #include "masters/clsOrderManager.h"
-#include "masters/clsPrefecture.h"
 #include "masters/clsPrefectureManager.h"
 #include "masters/clsProducer.h"
 #include "masters/clsProducerManager.h"
@@ -328,12 +327,7 @@ bool clsCsEstimateSaver::RegisterCustomer(clsCsEstimateDraft &Work)
     m_custId = Work.Customer.CustId;
     m_custSubId = static_cast<int32_t>(Val(Work.Customer.CustSubId));
 
-    if (!Work.Customer.Pref.isEmpty() || !Work.Customer.City.isEmpty()) {
-        clsPrefecture pair;
-        pair.Pref = Work.Customer.Pref;
-        pair.City = Work.Customer.City;
-        Shared<clsPrefectureManager>().SaveData(pair, 1);
-    }
+    Shared<clsPrefectureManager>().AutoSave(Work.Customer.Pref, Work.Customer.City);
     return true;
 }
 

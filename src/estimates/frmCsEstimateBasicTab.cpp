@@ -158,6 +158,7 @@ void frmCsEstimateBasicTab::BuildCustomerBoxes(QGroupBox *c)
     cboCity = MakeTyped(c, QStringLiteral("cboCity"), 1900);
     txtAddr1 = MakeImText(c, QStringLiteral("txtAddr1"), 100, ImeMode::Hiragana);
     txtAddr2 = MakeImText(c, QStringLiteral("txtAddr2"), 100, ImeMode::Hiragana);
+    NameAddressBoxes(cboPref, cboCity, txtAddr1, txtAddr2);
     txtTelNo = MakeImText(c, QStringLiteral("txtTelNo"), 30, ImeMode::Off, 1700);
     txtFax = MakeImText(c, QStringLiteral("txtFax"), 30, ImeMode::Off, 1700);
     lblEmail = MakeDisplayLabel(c, QStringLiteral("lblEmail"), 2800);

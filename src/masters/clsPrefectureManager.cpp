@@ -100,6 +100,16 @@ void clsPrefectureManager::SaveData(clsPrefecture &Pref, int16_t intMode)
     });
 }
 
+void clsPrefectureManager::AutoSave(const QString &Pref, const QString &City)
+{
+    clsPrefecture pair;
+    pair.Pref = m_sql->StoredText(QStringLiteral("都道府県"), Pref);
+    pair.City = m_sql->StoredText(QStringLiteral("市区郡"), City);
+    if (pair.Pref.isEmpty() && pair.City.isEmpty())
+        return;
+    SaveData(pair, 1);
+}
+
 int32_t clsPrefectureManager::CheckExistData(const QString &Pref, const QString &City)
 {
     QString sql = QStringLiteral("SELECT [管理No] FROM [都道府県] ");

@@ -36,6 +36,11 @@ public:
     // 順番; 順番 is the record's Seq for a stored row that has one, else now. Any failure raises
     // error 0x80040201 with its description.
     void SaveData(clsPrefecture &Pref, int16_t intMode = 0);
+    // Registers the pair of an address an editor saved, as SaveData mode 1 does, looked up as it
+    // is stored (a text that shows nothing is none, trailing blanks dropped), so that the pair
+    // stored before is found and refreshed, never added again; a pair of which neither shows
+    // anything registers nothing.
+    void AutoSave(const QString &Pref, const QString &City);
     // The 管理No of the stored pair equal to the two texts (an empty text matches NULL), or 0.
     int32_t CheckExistData(const QString &Pref, const QString &City);
     // Deletes the row of the 管理No; an empty or non-numeric key deletes nothing and raises

@@ -7,6 +7,7 @@
 #include "platform/widgets/WidgetKit.h"
 #include "reports/clsReportManager.h"
 #include "statistics/frmStMoneyEndList.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
 
@@ -63,6 +64,9 @@ void frmStMoneyEndSearch::done(int result)
 
 void frmStMoneyEndSearch::cmdSearch_Click()
 {
+    // The dates are read whole first: one that does not read is refused naming its box.
+    if (!TakeEntriesForSave(this))
+        return;
     const QString from = idtDateFrom->Value();
     const QString to = idtDateTo->Value();
     // The list fills its grid as the search reads the rows.

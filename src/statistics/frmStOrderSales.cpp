@@ -12,6 +12,7 @@
 #include "platform/widgets/WidgetKit.h"
 #include "reports/clsReportManager.h"
 #include "reports/lists/repStOrderSales.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
 
@@ -115,6 +116,9 @@ void frmStOrderSales::done(int result)
 
 void frmStOrderSales::cmdPrint_Click(int index)
 {
+    // The dates are read whole first: one that does not read is refused naming its box.
+    if (!TakeEntriesForSave(this))
+        return;
     if (index == 1 && ShowMsg(203) != vbYes)
         return;
     const QString code = RTrim(txtOrderCd->Text()), name = RTrim(txtOrderNm->Text());

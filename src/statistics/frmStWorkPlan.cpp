@@ -18,6 +18,7 @@
 #include "reports/lists/repStWorkPlanTO2.h"
 #include "reports/lists/repStWorkPlanTOB5.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
 
@@ -175,6 +176,9 @@ std::unique_ptr<WorkPlanLayout> frmStWorkPlan::NewLayout(int32_t prtType, int32_
 
 void frmStWorkPlan::cmdPrint_Click(int index)
 {
+    // The dates are read whole first: one that does not read is refused naming its box.
+    if (!TakeEntriesForSave(this))
+        return;
     const bool atOnce = index == 1;
     if (atOnce && ShowMsg(203) != vbYes)
         return;

@@ -186,7 +186,9 @@ void frmMsEstimateList::BuildFilters()
     const std::pair<const char16_t *, QComboBox *> combos[] = {
         {u"種目", cboItem}, {u"採型区分", cboPickKbn}, {u"名称", cboName}, {u"型式", cboForm}};
     for (const auto &[caption, combo] : combos) {
-        row2->addWidget(MakeCaption(fraHeader, QString::fromUtf16(caption)));
+        QLabel *label = MakeCaption(fraHeader, QString::fromUtf16(caption));
+        label->setBuddy(combo); // names the combo in its messages
+        row2->addWidget(label);
         row2->addWidget(combo);
         row2->addSpacing(WidgetKit::TwipsToPx(120));
     }

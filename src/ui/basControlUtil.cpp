@@ -4,6 +4,7 @@
 #include "core/basMessage.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/WidgetKit.h"
@@ -424,11 +425,12 @@ void RefuseCellEntry(FlexGrid *Grid, int Row, int Col, const QString &Restore, c
 }
 } // namespace
 
-void InstallCellLengthNotice()
+void InstallLengthNotices()
 {
     FlexGrid::SetTooLongNotice([](FlexGrid *grid, int row, int col, int maxLength) {
-        SayCellRefused(grid, row, col, QStringLiteral("%1文字以内の文字列").arg(maxLength));
+        SayCellRefused(grid, row, col, LengthLimitText(maxLength, 0) + QStringLiteral("の文字列"));
     });
+    ImText::SetTooLongNotice(&SayWhyTooLong);
 }
 
 bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly, int MaxDigits)

@@ -125,9 +125,10 @@ bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bo
 bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore);
 // Makes every grid's cell editor name its cell when it refuses a text put in at once that is
 // longer than the cell takes (FlexGrid::SetEditMaxLength): message 101 ("3行目の「入金日」に10文字
-// 以内の文字列を入力して下さい。"), the editor keeping its text and the cell the focus. Installed
-// once at start-up.
-void InstallCellLengthNotice();
+// 以内の文字列を入力して下さい。"), the editor keeping its text and the cell the focus; and every
+// text box name itself so (SayWhyTooLong: "「氏名」に30文字以内の文字列を…"), the box keeping its
+// text. Installed once at start-up.
+void InstallLengthNotices();
 
 // ---- option-button groups ----
 // The group's buttons; each button's index is its property "Index" (its place in the list

@@ -13,7 +13,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -178,6 +181,85 @@ bool TakeNumber(QComboBox *combo)
     return false;
 }
 
+// A caption's text as a message names its box: without its accelerator mark and its colon.
+QString CaptionName(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    static const QRegularExpression colon(QStringLiteral("[：:\\s]+$"));
+    caption.remove(colon);
+    return caption.trimmed();
+}
+
+// A label that names the box beside it: its text ends in a colon ("氏名：").
+const QLabel *AsCaption(const QLayoutItem *item)
+{
+    const auto *label = item ? qobject_cast<const QLabel *>(item->widget()) : nullptr;
+    if (!label)
+        return nullptr;
+    const QString text = label->text().trimmed();
+    return text.endsWith(QStringLiteral("：")) || text.endsWith(QLatin1Char(':')) ? label : nullptr;
+}
+
+// The items that lead from the layout to the one holding w, outermost first.
+bool PathTo(QLayout *layout, const QWidget *w, QList<std::pair<QLayout *, int>> &path)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && PathTo(item->layout(), w, path))) {
+            path.prepend({layout, i});
+            return true;
+        }
+    }
+    return false;
+}
+
+// The caption before the item in its layout: in a row of boxes the nearest caption before it, in a
+// column the one just above it, in a grid the nearest one before it in its row, in a form its row's
+// label.
+const QLabel *CaptionBefore(QLayout *layout, int index)
+{
+    if (auto *row = qobject_cast<QBoxLayout *>(layout)) {
+        const bool across = row->direction() == QBoxLayout::LeftToRight || row->direction() == QBoxLayout::RightToLeft;
+        for (int i = index - 1; i >= 0; --i) {
+            if (const QLabel *label = AsCaption(row->itemAt(i)))
+                return label;
+            if (!across)
+                break;
+        }
+    } else if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int r = 0, c = 0, rows = 0, cols = 0;
+        grid->getItemPosition(index, &r, &c, &rows, &cols);
+        for (int col = c - 1; col >= 0; --col)
+            if (const QLabel *label = AsCaption(grid->itemAtPosition(r, col)))
+                return label;
+    } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+        int r = 0;
+        QFormLayout::ItemRole role = QFormLayout::LabelRole;
+        form->getItemPosition(index, &r, &role);
+        if (role == QFormLayout::FieldRole)
+            return AsCaption(form->itemAt(r, QFormLayout::LabelRole));
+    }
+    return nullptr;
+}
+
+// The caption of the line a box stands on in its screen's layout, where no label is its buddy: the
+// nearest caption before it in its row, else the one that heads the row of the grid holding that
+// row (氏名's two boxes are both 氏名), and so on out to the frame that holds it. Null for a box on a
+// line without a caption.
+const QLabel *LineCaption(const QWidget *box)
+{
+    for (const QWidget *w = box; w && !w->isWindow(); w = w->parentWidget()) {
+        QLayout *layout = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
+        QList<std::pair<QLayout *, int>> path;
+        if (!layout || !PathTo(layout, w, path))
+            continue;
+        for (auto it = path.crbegin(); it != path.crend(); ++it)
+            if (const QLabel *label = CaptionBefore(it->first, it->second))
+                return label;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void SetEntryCaption(QWidget *box, const QString &caption)
@@ -190,20 +272,27 @@ QString EntryCaption(const QWidget *box)
 {
     if (!box)
         return QString();
+    // The edit of a combo is named as the combo.
+    if (auto *combo = qobject_cast<const QComboBox *>(box->parentWidget()); combo && combo->lineEdit() == box)
+        box = combo;
     const QVariant own = box->property(kCaption);
     if (own.isValid())
         return own.toString();
     const QList<QLabel *> labels = box->window()->findChildren<QLabel *>();
-    for (const QLabel *l : labels) {
-        if (l->buddy() != box)
-            continue;
-        QString caption = l->text();
-        caption.remove(QLatin1Char('&'));
-        static const QRegularExpression colon(QStringLiteral("[：:\\s]+$"));
-        caption.remove(colon);
-        return caption.trimmed();
-    }
+    for (const QLabel *l : labels)
+        if (l->buddy() == box)
+            return CaptionName(l->text());
+    if (const QLabel *l = LineCaption(box))
+        return CaptionName(l->text());
     return QString();
+}
+
+void NameAddressBoxes(QWidget *pref, QWidget *city, QWidget *line1, QWidget *line2)
+{
+    SetEntryCaption(pref, QStringLiteral("都道府県"));
+    SetEntryCaption(city, QStringLiteral("市区町村"));
+    SetEntryCaption(line1, line2 ? QStringLiteral("住所１") : QStringLiteral("住所"));
+    SetEntryCaption(line2, QStringLiteral("住所２"));
 }
 
 QString EntryRangeText(double minValue, double maxValue, int decimals)
@@ -262,6 +351,27 @@ void SayWhyEntriesRefused(QWidget *form)
 }
 
 bool SaysWhyRefused(const QWidget *box) { return box && box->property(kSaysWhy).toBool(); }
+
+QString LengthLimitText(int maxChars, int maxBytes)
+{
+    if (maxBytes <= 0)
+        return QStringLiteral("%1文字以内").arg(maxChars);
+    const int chars = maxChars > 0 ? maxChars : maxBytes;
+    return QStringLiteral("全角%1文字（半角%2文字）以内")
+        .arg(std::min(chars, maxBytes / 2))
+        .arg(std::min(chars, maxBytes));
+}
+
+void SayWhyTooLong(ImText *box, int maxChars, int maxBytes)
+{
+    if (!box)
+        return;
+    QWidget *named = box;
+    if (auto *combo = qobject_cast<QComboBox *>(box->parentWidget()); combo && combo->lineEdit() == box)
+        named = combo;
+    ShowMsg(101, QStringLiteral("「%1」に%2の文字列").arg(EntryCaption(named), LengthLimitText(maxChars, maxBytes)));
+    KeepFocusAfterRefusal(named);
+}
 
 void CellRefused(FlexGrid *grid, int row, int col)
 {

@@ -20,8 +20,14 @@ class QComboBox;
 class QWidget;
 
 void SetEntryCaption(QWidget *box, const QString &caption);
-// "" when neither the screen nor a label names the box.
+// The box's caption: the one its screen gave it, else the label whose buddy it is, else the caption
+// that heads its line on the screen (the nearest label ending in a colon before it in its row, or
+// heading the row of its grid: 氏名's two boxes are both 氏名); a combo's edit is named as the combo.
+// "" when none names the box.
 QString EntryCaption(const QWidget *box);
+// Names the boxes of an address, which share one caption on the screen, by what each holds:
+// 都道府県, 市区町村 and 住所１, 住所２ (住所 for one line alone). A box may be null.
+void NameAddressBoxes(QWidget *pref, QWidget *city, QWidget *line1, QWidget *line2 = nullptr);
 // "0～999,999,999", "-5～5", "0.5～9.5": the ends as the clerk types them, grouped by three.
 QString EntryRangeText(double minValue, double maxValue, int decimals);
 
@@ -42,6 +48,15 @@ void SayWhyRefused(ImDate *box);
 void SayWhyEntriesRefused(QWidget *form);
 // Whether the box's refusals show the message.
 bool SaysWhyRefused(const QWidget *box);
+
+// What a length limit takes, as a refusal names it: "30文字以内", or where bytes as counted in
+// Shift JIS bind, "全角4文字（半角8文字）以内" (0 for no limit of that kind).
+QString LengthLimitText(int maxChars, int maxBytes);
+// What a text box (a combo's edit: the combo) says when it refuses a text put in at once that is
+// longer than its limits (ImText::SetTooLongNotice): message 101 with its caption and limit
+// ("「住所」に全角4文字（半角8文字）以内の文字列を入力して下さい。"), as a cell says it; the box keeps
+// its text.
+void SayWhyTooLong(ImText *box, int maxChars, int maxBytes);
 
 // A typed combo that takes a number from minValue to maxValue with at most decimals decimals, or
 // nothing: when the clerk leaves it, a typed text is read as the number boxes read theirs and
@@ -85,6 +100,7 @@ bool TakeFocusedEntry(const QWidget *window);
 // program's automation, a program's set that no check met); never is a default stored in place
 // of what a box shows. Closing a screen without saving reads nothing.
 bool ReadEntriesWhole(QWidget *window);
-// What a save (a print of what the boxes show) begins with: TakeFocusedEntry, then
-// ReadEntriesWhole. False when either refused; the save then stores nothing.
+// What a save (a print of what the boxes show, a search or a list read by the conditions the boxes
+// hold) begins with: TakeFocusedEntry, then ReadEntriesWhole. False when either refused; the save
+// then stores nothing, the search reads nothing.
 bool TakeEntriesForSave(QWidget *window);

@@ -157,6 +157,8 @@ QLabel *MakeDisplayLabel(QWidget *parent, const QString &name, int widthTwips, Q
 {
     auto *l = new DisplayLabel(parent);
     l->setObjectName(name);
+    // A stored value shows as it is stored: a name or a memo with "<b>" in it is never markup.
+    l->setTextFormat(Qt::PlainText);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(align | Qt::AlignVCenter);

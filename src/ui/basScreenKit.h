@@ -51,7 +51,7 @@ void RunWithWaitCursor(const std::function<void()> &action);
 QLabel *MakeCaption(QWidget *parent, const QString &text);
 // A sunken, framed label that shows a value (ClearControls empties it). It is as wide as its
 // width, or as its layout gives it, whatever value it shows: a long value is cut at its edge
-// rather than pushing the screen's columns aside.
+// rather than pushing the screen's columns aside. It shows a value as stored, never as markup.
 QLabel *MakeDisplayLabel(QWidget *parent, const QString &name, int widthTwips, Qt::Alignment align = Qt::AlignLeft);
 // A text box with a length limit in characters (0: none), an input-method mode and, when
 // given, a fixed width.

@@ -194,7 +194,8 @@ TEST_P(CodeNameScreensTest, OpeningAndControls)
 // limits, so on the institutions' screen (no length checks) a longer text arrives cut and
 // passes. Codes compare exactly and a ticked row's code is no duplicate. A code that shows nothing
 // is none: blanks of any width (the no-break space of text copied from a web page, the spaces of
-// U+2000 to U+200A, the full-width one) and the invisible characters, which the editor drops.
+// U+2000 to U+200A, the full-width one), the Braille blank and the invisible characters, which the
+// editor drops.
 TEST_P(CodeNameScreensTest, FindingsWhenARowIsLeftAndOn反映)
 {
     struct Case {
@@ -210,6 +211,7 @@ TEST_P(CodeNameScreensTest, FindingsWhenARowIsLeftAndOn反映)
         {"\u2003", QString(), 1},
         {"\u3000\u00A0", QString(), 1},
         {"\u200B\uFEFF", QString(), 1},
+        {"\u2800", QString(), 1}, // the Braille blank, drawn as a blank
         {code10, QString(), 0},
         {code10 + "K", QString(), T().codeCheck ? 3 : 0},
         {QString(), longName, 0},

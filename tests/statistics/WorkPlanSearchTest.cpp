@@ -114,15 +114,22 @@ TEST_F(WorkPlanSearchTest, StateAtOpening)
     EXPECT_EQ(f->cmdClose->text(), "閉じる(&X)");
     EXPECT_EQ(f->findChildren<QPushButton *>("cmdPrint").size(), 2);
 
-    // Typed keys and text the input method commits alike.
+    // Typed keys stop at the limit; a text the input method commits at once is refused whole when
+    // longer, naming the box, and goes in whole when it fits.
     f->cboProducer->setFocus();
     QTest::keyClicks(f->cboProducer->lineEdit(), QString("abcdefghij").repeated(3));
     EXPECT_EQ(f->cboProducer->currentText(), QString("abcdefghij").repeated(3).left(25));
     f->cboProducer->setEditText(QString());
     QInputMethodEvent commit;
     commit.setCommitString(QString("義肢装具製作担当").repeated(4));
+    Msgs().ExpectMsg(101, "「製作担当者」に25文字以内の文字列を入力して下さい。");
     QApplication::sendEvent(f->cboProducer->lineEdit(), &commit);
-    EXPECT_EQ(f->cboProducer->currentText(), QString("義肢装具製作担当").repeated(4).left(25));
+    Msgs().Verify();
+    EXPECT_EQ(f->cboProducer->currentText(), QString());
+    QInputMethodEvent fits;
+    fits.setCommitString(QString("義肢装具製作担当").repeated(3));
+    QApplication::sendEvent(f->cboProducer->lineEdit(), &fits);
+    EXPECT_EQ(f->cboProducer->currentText(), QString("義肢装具製作担当").repeated(3));
 
     // As a clerk fills it in.
     f->txtOrderCd->setText("A100");

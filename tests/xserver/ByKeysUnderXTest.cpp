@@ -9,6 +9,7 @@
 #include "admin/frmSystem.h"
 #include "customers/frmCustomer.h"
 #include "customers/frmCustomerList.h"
+#include "statistics/frmStMoneyEndSearch.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "reports/clsReportManager.h"
 #include "reports/lists/repStOrderSales.h"
@@ -21,6 +22,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -237,6 +239,59 @@ TEST_F(ByKeysUnderXTest, EnterOnAMarkedRowOpensItAsEditDoes)
         ASSERT_TRUE(XInput::WaitFor([&] { return opened.size() == 2; })) << "Enter opened nothing";
         EXPECT_EQ(opened[1], opened[0]);
         EXPECT_TRUE(opened[1].startsWith(QStringLiteral("1 "))) << opened[1].toStdString();
+    }
+}
+
+// A date condition typed that is no date ("2026/02/30") stops what would read by it, named in
+// message 101, with keys and clicks as a clerk's: a click on the estimate list's 見積一覧 tab keeps
+// the conditions shown with the caret back in the box and no list read; a click on 検索 and Alt+S
+// of 入金完了一覧's search search nothing.
+TEST_F(ByKeysUnderXTest, ADateConditionThatIsNoDateReadsNoList)
+{
+    SKIP_WITHOUT_X();
+    const auto type = [](const QString &text) {
+        for (const QChar c : text)
+            XInput::Key(c.unicode());
+    };
+    frmCsEstimateList list;
+    list.SetOpenMode(1);
+    list.Load();
+    ASSERT_TRUE(list.Loaded());
+    ASSERT_TRUE(XInput::ShowActive(&list));
+    ImDate *from = list.idtRecvDate[0];
+    FocusOn(from);
+    type(QStringLiteral("2026/02/30"));
+    ASSERT_TRUE(XInput::WaitFor([&] { return from->text() == QStringLiteral("2026/02/30"); }));
+    Msgs().ExpectMsg(101, QStringLiteral("「受付日（から）」に正しい日付を入力して下さい。"));
+    QTabBar *tabs = list.tabEstList->tabBar();
+    XInput::Click(tabs, tabs->tabRect(frmCsEstimateList::TabEstimates).center());
+    XInput::WaitFor([&] { return Msgs().AllMet() && from->hasFocus(); });
+    XInput::Settle();
+    Msgs().Verify();
+    EXPECT_EQ(list.tabEstList->Tab(), frmCsEstimateList::TabConditions);
+    EXPECT_TRUE(from->hasFocus());
+    EXPECT_EQ(list.flxEstList->Rows(), 1);
+    list.close();
+
+    frmStMoneyEndSearch search;
+    search.Load();
+    ASSERT_TRUE(XInput::ShowActive(&search));
+    for (bool click : {true, false}) {
+        SCOPED_TRACE(click ? "clicked" : "Alt+S");
+        FocusOn(search.idtDateFrom);
+        XInput::Key('a', {kControl});
+        type(QStringLiteral("2026/02/30"));
+        ASSERT_TRUE(XInput::WaitFor([&] { return search.idtDateFrom->text() == QStringLiteral("2026/02/30"); }));
+        Msgs().ExpectMsg(101, QStringLiteral("「入金年月日（から）」に正しい日付を入力して下さい。"));
+        if (click)
+            XInput::Click(search.cmdSearch);
+        else
+            XInput::Key('s', {XInput::AltL});
+        XInput::WaitFor([&] { return Msgs().AllMet() && search.idtDateFrom->hasFocus(); });
+        XInput::Settle();
+        Msgs().Verify();
+        EXPECT_TRUE(search.idtDateFrom->hasFocus());
+        EXPECT_EQ(search.idtDateFrom->Value(), QString());
     }
 }
 

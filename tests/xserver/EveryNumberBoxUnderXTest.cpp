@@ -31,6 +31,9 @@ protected:
         NumberEntryWalk::TearDown();
     }
     QList<Way> Ways() const override { return {Way::Selection, Way::DropUnfocused}; }
+    // The text boxes' lengths are walked offscreen; their middle button is tried on the screens of
+    // TextBoxesUnderXTest.
+    QList<Way> TextWays() const override { return {}; }
     // A middle click into a cell is made (its editor turns it away); a cell's editor takes no drop.
     bool IntoCells(Way way) const override { return way != Way::DropUnfocused; }
     // 反映 clicked as a clerk clicks it (the focus goes to the button first), and handled: it says

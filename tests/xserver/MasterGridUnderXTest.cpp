@@ -17,6 +17,10 @@
 #include "masterscreens/frmPrefectureData.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyleHints>
 
 namespace {
 
@@ -259,6 +263,50 @@ TEST_F(MasterGridUnderXTest, TheFirstDownInACellListMarksItsFirstRealEntry)
     EXPECT_NE(g->TextMatrix(row, frmInsuranceData::kInsNo), "");
     Msgs().ExpectMsg(201, QString(), vbNo);
     f->close();
+}
+
+// The X selection put into a cell by its keys (Ctrl+Shift+Insert) passes the cell's length as a
+// paste does, measured on the selection (not on the clipboard): a code longer than the cell takes
+// is refused whole naming the cell, the editor keeps what was typed, never the code's head without
+// its tail; one that fits goes in whole. The middle button puts nothing into a cell and says
+// nothing.
+TEST_F(MasterGridUnderXTest, TheSelectionPutInByKeysIsWholeOrRefusedWhole)
+{
+    SKIP_WITHOUT_X();
+    auto f = Shown<frmClaimData>();
+    FlexGrid *g = GridOf(*f);
+    const int code = 3;
+    const int row = g->Rows() - 1; // the new-entry row
+    FocusGrid(g, row, code);
+    Type(QStringLiteral("k"));
+    ASSERT_TRUE(XInput::WaitFor([&] { return g->IsEditing(); }));
+    QPointer<QLineEdit> edit = qobject_cast<QLineEdit *>(g->Editor());
+    ASSERT_NE(edit, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    QApplication::clipboard()->setText(QStringLiteral("0123456789").repeated(2), QClipboard::Selection);
+    Msgs().ExpectMsg(101, QStringLiteral("%1行目の「請求先コード」に20文字以内の文字列を入力して下さい。").arg(row));
+    XInput::Key(XInput::Insert, {XInput::ControlL, XInput::ShiftL});
+    XInput::WaitFor([&] { return Msgs().AllMet(); });
+    XInput::Settle();
+    Msgs().Verify();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), QStringLiteral("k"));
+    QApplication::clipboard()->setText(QStringLiteral("0123456789012345678"), QClipboard::Selection);
+    XInput::Key(XInput::Insert, {XInput::ControlL, XInput::ShiftL});
+    XInput::WaitFor([&] { return !edit || edit->text() != QStringLiteral("k"); });
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), QStringLiteral("k0123456789012345678"));
+    // The middle button: nothing goes in, nothing is said.
+    edit->setText(QStringLiteral("k"));
+    const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(0); // a click of its own
+    EXPECT_EQ(XInput::PutSelection(edit, QStringLiteral("0123456789").repeated(2)), QString());
+    XInput::Settle();
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(doubleClick);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), QStringLiteral("k"));
+    XInput::Key(XInput::Escape);
+    ASSERT_TRUE(XInput::WaitFor([&] { return !g->IsEditing(); }));
 }
 
 } // namespace

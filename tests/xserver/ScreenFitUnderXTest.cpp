@@ -422,42 +422,60 @@ TEST_F(ScreenFitUnderXTest, EditorsKeepTheirLayoutWhenAStoredRecordOpens)
 }
 
 // A message wider than the screen (a backup refused: the database's full name, the target's and
-// the cause in one line) is wrapped within it: every line, the file names and the cause, shows
-// whole inside the box, nothing of the text lost, and the box fits a laptop's desktop.
+// the cause in one line; a file's name of one long word, without a folder or a blank to break at)
+// is wrapped within it: every line, the file names and the cause, shows whole inside the box,
+// nothing of the text lost, and the box fits a laptop's desktop. Every message shows as written,
+// never read as markup.
 TEST_F(ScreenFitUnderXTest, AMessageWiderThanTheScreenIsReadWhole)
 {
     SKIP_WITHOUT_X();
-    QString said;
+    QString backup;
     try {
         DatabaseFile::BackupTo(DbPath(), QStringLiteral("/proc/sys/kernel/") +
                                              QStringLiteral("バックアップ先の長いフォルダ名").repeated(4) +
                                              QStringLiteral("/Kelmora20260401090000.mdb"));
     } catch (const AppError &e) {
-        said = e.Description();
+        backup = e.Description();
     }
-    ASSERT_TRUE(said.contains(QStringLiteral("コピーできません。"))) << said.toStdString();
-    MsgBoxRequest request;
-    request.Prompt = said;
-    request.Style = vbOKOnly | vbExclamation;
-    request.MsgCode = 901;
-    QMessageBox box;
-    SetUpMessageBox(box, request);
-    ASSERT_TRUE(XInput::ShowActive(&box));
-    XInput::Settle();
-    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    ASSERT_NE(label, nullptr);
-    // Broken into lines, nothing left out or changed.
-    const QStringList lines = label->text().split(QLatin1Char('\n'));
-    EXPECT_GT(lines.size(), 1);
-    EXPECT_EQ(lines.join(QString()), said);
-    const QFontMetrics metrics(label->font());
-    for (const QString &line : lines)
-        EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
-    EXPECT_TRUE(box.rect().contains(QRect(label->mapTo(&box, QPoint(0, 0)), label->size())));
-    const QRect screen = box.screen()->availableGeometry();
-    EXPECT_LE(box.frameGeometry().width(), std::min(kDesktopWidth, screen.width()));
-    EXPECT_TRUE(screen.contains(box.frameGeometry()));
-    EXPECT_TRUE(box.grab().save(ArtifactPath(QStringLiteral("message-wrapped-backup.png"))));
+    ASSERT_TRUE(backup.contains(QStringLiteral("コピーできません。"))) << backup.toStdString();
+    const QString oneWord = QStringLiteral("ファイル '") +
+                            QStringLiteral("Kelmora_backup_of_the_workshop").repeated(8) +
+                            QStringLiteral(".mdb' を開けません。<b>許可がありません</b>");
+    const struct {
+        QString prompt;
+        const char *png;
+    } cases[] = {{backup, "message-wrapped-backup.png"},
+                 {oneWord, "message-wrapped-one-word.png"},
+                 // A name a clerk typed, short enough for one line, is no markup either: its line
+                 // break stays and its text shows as typed.
+                 {QStringLiteral("顧客 <b>北村</b> &lt;誠司&gt; を削除しますか？\n見積も削除されます。"),
+                  "message-name-as-typed.png"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.png);
+        MsgBoxRequest request;
+        request.Prompt = c.prompt;
+        request.Style = vbOKOnly | vbExclamation;
+        request.MsgCode = 901;
+        QMessageBox box;
+        SetUpMessageBox(box, request);
+        ASSERT_TRUE(XInput::ShowActive(&box));
+        XInput::Settle();
+        auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        // Broken into lines, nothing left out or changed, and shown as written (never as markup).
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        EXPECT_GT(lines.size(), 1);
+        EXPECT_EQ(lines.join(QString()), QString(c.prompt).remove(QLatin1Char('\n')));
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        const QFontMetrics metrics(label->font());
+        for (const QString &line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+        EXPECT_TRUE(box.rect().contains(QRect(label->mapTo(&box, QPoint(0, 0)), label->size())));
+        const QRect screen = box.screen()->availableGeometry();
+        EXPECT_LE(box.frameGeometry().width(), std::min(kDesktopWidth, screen.width()));
+        EXPECT_TRUE(screen.contains(box.frameGeometry()));
+        EXPECT_TRUE(box.grab().save(ArtifactPath(QString::fromLatin1(c.png))));
+    }
 }
 
 } // namespace

@@ -42,6 +42,8 @@ enum Sym : unsigned {
     Right = 0xff53,
     AltL = 0xffe9,
     ShiftL = 0xffe1,
+    ControlL = 0xffe3,
+    Insert = 0xff63,
 };
 
 // Presses and releases a key, with modifier keys held down around it.

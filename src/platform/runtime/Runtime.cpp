@@ -1327,7 +1327,10 @@ namespace {
 // control character, an invisible format character (the zero-width space and joiners, the word
 // joiner, the byte-order mark, the direction marks) or one of the other characters the Unicode
 // standard leaves unseen where they stand alone (Default_Ignorable_Code_Point: the combining
-// grapheme joiner, the Hangul fillers, the variation selectors, the tags).
+// grapheme joiner, the Hangul fillers, the variation selectors, the tags), and the Braille blank
+// U+2800, which the workshop's fonts draw as a blank the width of a letter. (The Hangul fillers
+// stay unseen in a font that has Hangul; one without draws its box for a missing letter, and a text
+// of fillers alone is no name on either workstation.)
 bool ShowsNothing(char32_t u)
 {
     if (QChar::isSpace(u))
@@ -1336,7 +1339,7 @@ bool ShowsNothing(char32_t u)
     if (category == QChar::Other_Control || category == QChar::Other_Format)
         return true;
     return u == 0x034F || u == 0x115F || u == 0x1160 || u == 0x17B4 || u == 0x17B5 || (u >= 0x180B && u <= 0x180F) ||
-           u == 0x3164 || (u >= 0xFE00 && u <= 0xFE0F) || u == 0xFFA0 || (u >= 0xFFF0 && u <= 0xFFF8) ||
+           u == 0x2800 || u == 0x3164 || (u >= 0xFE00 && u <= 0xFE0F) || u == 0xFFA0 || (u >= 0xFFF0 && u <= 0xFFF8) ||
            (u >= 0xE0000 && u <= 0xE0FFF);
 }
 

@@ -111,7 +111,8 @@ QString RTrim(const QString &s);
 // that show nothing: blanks of any width (half-width, full-width "　", the no-break space U+00A0
 // and the spaces U+2000 to U+200A that text copied from web pages and PDF files brings), control
 // characters and the invisible format characters (the zero-width space U+200B, the joiners U+200C
-// and U+200D, the word joiner U+2060, the byte-order mark U+FEFF, a variation selector alone).
+// and U+200D, the word joiner U+2060, the byte-order mark U+FEFF, a variation selector alone) and
+// the characters drawn as nothing or as a blank alone (the Hangul fillers, the Braille blank U+2800).
 // Every check that requires a name, a code or another text asks this, and the SQL builder stores
 // such a text as NULL, so that a blank typed or pasted by mistake is never stored for one.
 bool IsEmptyText(const QString &s);

@@ -263,6 +263,15 @@ public:
         return true;
     }
 
+    // What the paste key puts in: the clipboard's text, or, for Ctrl+Shift+Insert (X11's paste of the
+    // selection), the X selection's.
+    static QString PastedText(const QKeyEvent *k)
+    {
+        const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        const bool selection = k->key() == Qt::Key_Insert && mods == (Qt::ControlModifier | Qt::ShiftModifier);
+        return QApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    }
+
     static int AsciiOf(const QKeyEvent *k)
     {
         const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
@@ -321,7 +330,7 @@ protected:
             return false;
         int key = ascii;
         emit m_grid->KeyPressEdit(m_grid->m_editRow, m_grid->m_editCol, &key);
-        if (key == 22 && RefusedAsTooLong(QApplication::clipboard()->text()))
+        if (key == 22 && RefusedAsTooLong(PastedText(k)))
             return true;
         if (key == ascii)
             return false;

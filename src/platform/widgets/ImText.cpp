@@ -3,12 +3,15 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/TypedNumber.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QValidator>
 
 namespace {
@@ -82,6 +85,15 @@ public:
 };
 
 } // namespace
+
+namespace ImText_detail {
+// The notice of every text box (ImText::SetTooLongNotice).
+ImText::TooLongNotice &TooLongNotice()
+{
+    static ImText::TooLongNotice notice;
+    return notice;
+}
+} // namespace ImText_detail
 
 bool NeverEntersText(QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; }
 
@@ -243,6 +255,9 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
     // as the digits around a character dropped here.
     if (m_takesNumber && !m_userEdit)
         return edited;
+    // An undo or a redo brings back what the box held: every text it held passed these checks.
+    if (m_restoring && !m_takesNumber)
+        return edited;
     // What the program sets is kept as it is, as the limits keep it.
     const bool bound = !m_typingOnly || m_userEdit;
     const QString newText = m_takesNumber && bound ? NarrowTypedNumber(edited) : edited;
@@ -281,9 +296,38 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
         // not fit brings back what the box had when the clerk entered it.
         return m_wholeEntry ? oldText : m_entered;
     }
-    if (bound)
-        filtered = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
+    if (bound) {
+        if (m_userEdit)
+            filtered = AsKept(filtered);
+        const QString fits = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
+        if (fits != filtered && m_wholeEntry && m_userEdit) {
+            // Put in at once: whole or not at all, never its head without its tail.
+            m_tooLong = true;
+            return oldText;
+        }
+        // A key past the limit is passed over whole: one that becomes two characters as kept
+        // (「ガ」 as 「ｶﾞ」) never leaves the first without its mark.
+        if (fits != filtered && m_userEdit)
+            filtered.clear();
+        else
+            filtered = fits;
+    }
     return newText.left(prefix) + filtered + newText.right(suffix);
+}
+
+QString ImText::AsKept(const QString &inserted) const
+{
+    return m_narrowKana ? StrConvNarrow(StrConvKatakana(inserted)) : inserted;
+}
+
+void ImText::SetTooLongNotice(TooLongNotice notice) { ImText_detail::TooLongNotice() = std::move(notice); }
+
+void ImText::TellTooLong()
+{
+    if (const TooLongNotice &notice = ImText_detail::TooLongNotice())
+        notice(this, m_maxChars, m_maxBytes);
+    else
+        QApplication::beep();
 }
 
 bool ImText::TakeShownText()
@@ -335,7 +379,10 @@ void ImText::focusOutEvent(QFocusEvent *e)
 
 void ImText::keyPressEvent(QKeyEvent *e)
 {
-    AsUserEdit([&] { QLineEdit::keyPressEvent(e); }, e->matches(QKeySequence::Paste));
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
+        AsRestoring([&] { QLineEdit::keyPressEvent(e); });
+    else
+        AsUserEdit([&] { QLineEdit::keyPressEvent(e); }, e->matches(QKeySequence::Paste));
 }
 
 void ImText::inputMethodEvent(QInputMethodEvent *e)
@@ -345,8 +392,37 @@ void ImText::inputMethodEvent(QInputMethodEvent *e)
 
 void ImText::contextMenuEvent(QContextMenuEvent *e)
 {
-    // The menu's paste is the user's.
-    AsUserEdit([&] { QLineEdit::contextMenuEvent(e); }, true);
+    // The menu's paste (its undo, redo and delete) is the user's, a text put in at once: the menu
+    // is open while the edit it chooses runs, so that the edit passes the same check as Ctrl+V.
+    const QPointer<QMenu> menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    RestoreByMenu(menu);
+    AsUserEdit([&] { menu->exec(e->globalPos()); }, true);
+    delete menu.data();
+}
+
+void ImText::RestoreByMenu(QMenu *menu)
+{
+    // The standard menu's entries are known by the keys they show beside their captions.
+    const auto key = [](QKeySequence::StandardKey k) {
+        return QLatin1Char('\t') + QKeySequence(k).toString(QKeySequence::NativeText);
+    };
+    const QString undoKey = key(QKeySequence::Undo), redoKey = key(QKeySequence::Redo);
+    for (QAction *action : menu->actions()) {
+        const bool undo = action->text().endsWith(undoKey);
+        if (!undo && !action->text().endsWith(redoKey))
+            continue;
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, [this, undo] {
+            AsRestoring([&] {
+                if (undo)
+                    QLineEdit::undo();
+                else
+                    QLineEdit::redo();
+            });
+        });
+    }
 }
 
 void ImText::dropEvent(QDropEvent *e)

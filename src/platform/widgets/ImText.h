@@ -8,6 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <functional>
+
+class QMenu;
+
 // Control characters (C0, DEL and C1) and the invisible format characters (the zero-width space
 // and joiners, the word joiner, the byte-order mark, the direction marks: text copied from web
 // pages and PDF files brings them) never enter a text box or a cell, typed, pasted or dropped: a
@@ -82,6 +86,16 @@ public:
     // type: a stored city or one from the postal-code dictionary is kept whole).
     void SetLimitsForTypingOnly(bool on) { m_typingOnly = on; }
 
+    // Keys typed one by one stop at the length limits (a key past them is passed over). A text put
+    // in at once (pasted, dropped, committed by an input method, the X selection by the middle
+    // button) that would leave the box longer than a limit is refused whole, never cut: the box
+    // keeps the text it had, the clipboard and the X selection keep theirs, and the notice set
+    // with SetTooLongNotice tells the clerk (its box, its limits in characters and in bytes as
+    // counted in Shift JIS, 0 for none). Without a notice the box beeps. A box that takes a number
+    // refuses its own way (NumberRefused).
+    using TooLongNotice = std::function<void(ImText *box, int maxChars, int maxBytes)>;
+    static void SetTooLongNotice(TooLongNotice notice);
+
     // The last gate before a save, for a box that takes a number (and is not read by its owner as
     // the clerk leaves it): the text the box shows is the one the program set or the clerk's
     // edits left, or it is read now as a text put in at once would be: a number the box takes is
@@ -91,8 +105,10 @@ public:
 
     bool IsAllowedChar(QChar c) const;
     // The text an edit may put into the box: control and disallowed characters of the inserted
-    // part dropped, the inserted part cut to the limits (unless the limits bind typing only and
-    // the change is not the user's).
+    // part dropped; a key past the limits passed over, a text the user puts in at once that does
+    // not fit refused whole (the old text back, the notice told), another's cut to the limits
+    // (unless the limits bind typing only and the change is not the user's). An undo or a redo
+    // brings back what the box held as it was.
     QString FitEdit(const QString &oldText, const QString &newText) const;
 
 signals:
@@ -137,15 +153,35 @@ private:
             m_numberRefused = false;
             selectAll();
             emit NumberRefused();
+        } else if (m_tooLong && !was) {
+            m_tooLong = false;
+            TellTooLong();
         } else if (outside) {
             emit PutInWithoutFocus();
         }
     }
+    void TellTooLong();
+    // Runs an undo or a redo of the clerk's: it brings back a text the box held before, whole (a
+    // stored city longer than typing may make comes back as it was, never cut).
+    template <class F>
+    void AsRestoring(F &&f)
+    {
+        const bool was = m_restoring;
+        m_restoring = true;
+        AsUserEdit(std::forward<F>(f));
+        m_restoring = was;
+    }
+    // Makes the menu's undo and redo restore as the keys do (AsRestoring).
+    void RestoreByMenu(QMenu *menu);
     // Whether the edit of newText (from oldText) brings a number the box does not take.
     bool RefusesNumber(const QString &oldText, const QString &newText, const QString &inserted) const;
+    // The inserted part as the box keeps it: narrowed to half-width katakana in a box for readings,
+    // so that the limits count what is kept.
+    QString AsKept(const QString &inserted) const;
     bool m_typingOnly = false;
     bool m_userEdit = false;
     bool m_wholeEntry = false; // the user's edit puts a text in at once
+    bool m_restoring = false;  // an undo or a redo brings back a text the box held
     int m_maxChars = 0;
     int m_maxBytes = 0;
     QString m_format;
@@ -154,6 +190,7 @@ private:
     bool m_takesNumber = false;
     bool m_numberOnLeaving = false;
     mutable bool m_numberRefused = false; // set while an edit is checked
+    mutable bool m_tooLong = false;       // a text put in at once was refused as too long
     QString m_entered;                    // the text when the clerk entered the box
     ImeMode m_ime = ImeMode::NoControl;
     bool m_programmatic = false;

@@ -36,10 +36,15 @@ TEST_F(EveryNumberBoxTest, EveryNumberBoxAndCellReadsWholeOrRefusesWhole)
           "frmCsEstimate idtPayInFinDate", "frmCsEstimate numPartialPayment", "frmCustomer idtBirth",
           "frmCustomerChart idtHospDate", "frmKakakuKI numNewKakaku1", "frmCsPayList imBulkPayDate"})
         EXPECT_TRUE(m_saved.contains(QString::fromUtf8(box))) << box;
+    // Text boxes and typed combos were given texts longer than they take.
+    for (const char *box : {"frmCustomer txtName1", "frmCustomer txtAddr1", "frmCustomer cboCity",
+                            "frmCustomerChart txtDiseaseNm", "frmCsEstimate txtGrantNo", "frmSystem txtOffice"})
+        EXPECT_TRUE(m_texts.contains(QString::fromUtf8(box))) << box;
     EXPECT_TRUE(m_faults.isEmpty()) << m_faults.size() << " entries not read whole:\n"
                                     << m_faults.join(u'\n').toStdString();
     std::cerr << "screens: " << m_screens.join(u' ').toStdString() << "\nentries: " << m_boxes.join(u'\n').toStdString()
-              << "\nsaves: " << m_saved.join(u'\n').toStdString() << std::endl;
+              << "\nsaves: " << m_saved.join(u'\n').toStdString() << "\ntexts: " << m_texts.join(u'\n').toStdString()
+              << std::endl;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/clsReadStamp.h"
 #include "support/app/SecondWorkstation.h"
 #include "support/app/SqliteShell.h"
+#include "support/app/TypedNumbers.h"
 
 #include "core/ModalHost.h"
 #include "customers/clsChart.h"
@@ -279,6 +280,92 @@ TEST_F(CustomerEditorTest, NameOfAPasteWithNulIsSavedWhole)
     Msgs().ExpectMsg(902, "顧客番号:202600001 で新規登録しました。");
     f->cmdExec[0]->click();
     EXPECT_EQ(One("SELECT [名前1] & '|' & [名前2] FROM [顧客情報]"), "北村|誠司");
+}
+
+// A name, reading or city put in at once (pasted by its key or by the box's menu, committed by an
+// input method, dropped, also while the clerk is in another box) that is longer than its box takes
+// is refused whole, naming the box and its limit: the box keeps its text, the clipboard its own.
+// One that fits exactly goes in whole, and 反映 stores it whole; keys typed one by one stop at the
+// limit, as before.
+TEST_F(CustomerEditorTest, ATextLongerThanItsBoxIsRefusedWholeNamingTheBox)
+{
+    StoreKitamura();
+    auto f = Open(1, kId);
+    using TypedNumbers::Way;
+    const QString name30 = QStringLiteral("寿限無寿限無五劫の擦り切れ海砂利水魚の水行末雲来末風来末食う");
+    ASSERT_EQ(name30.size(), 30);
+    const struct {
+        QLineEdit *box;
+        QString held, put, said;
+    } cases[] = {
+        {f->txtName1, QStringLiteral("北村"), name30 + QStringLiteral("処"),
+         QStringLiteral("「氏名」に30文字以内の文字列を入力して下さい。")},
+        {f->txtAddr2, QString(), QString(101, QChar(u'丁')),
+         QStringLiteral("「住所２」に100文字以内の文字列を入力して下さい。")},
+        {f->cboCity->lineEdit(), QStringLiteral("札幌市中央区"), QStringLiteral("西多摩郡日の出町"),
+         QStringLiteral("「市区町村」に全角6文字（半角12文字）以内の文字列を入力して下さい。")},
+    };
+    for (Way way : {Way::Paste, Way::InputMethod, Way::Drop, Way::DropUnfocused, Way::MenuPaste}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.box->objectName().toStdString() + ", " + TypedNumbers::Describe(way));
+            c.box->setText(c.held);
+            if (way == Way::DropUnfocused)
+                f->txtTelNo->setFocus();
+            else
+                c.box->setFocus();
+            Msgs().ExpectMsg(101, c.said);
+            TypedNumbers::Enter(c.box, c.put, way);
+            Msgs().Verify();
+            EXPECT_EQ(c.box->text(), c.held);
+            if (way == Way::Paste || way == Way::MenuPaste) {
+                EXPECT_EQ(QApplication::clipboard()->text(), c.put);
+            }
+        }
+    }
+    // Typed key by key, the name stops at its thirty characters and nothing is said.
+    f->txtName1->setFocus();
+    f->txtName1->selectAll();
+    for (QChar ch : name30 + QStringLiteral("処"))
+        QTest::sendKeyEvent(QTest::Click, f->txtName1, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    EXPECT_EQ(f->txtName1->Text(), name30);
+    // Pasted, thirty characters go in whole and are stored whole.
+    f->txtName1->SetText(QStringLiteral("北村"));
+    TypedNumbers::Enter(f->txtName1, name30, Way::Paste);
+    EXPECT_EQ(f->txtName1->Text(), name30);
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(One("SELECT [名前1] & '|' & [市区郡] FROM [顧客情報] WHERE [顧客枝番] = 1"),
+              name30 + QStringLiteral("|札幌市中央区"));
+}
+
+// An address whose prefecture or city shows nothing (a full-width blank typed in Japanese input,
+// a no-break space pasted) has none there: the customer stores none, and the prefecture master
+// gets no pair for an address that shows nothing, and one pair only for a prefecture without a
+// city, however often it is saved.
+TEST_F(CustomerEditorTest, APrefectureAndCityThatShowNothingAreNone)
+{
+    StoreKitamura();
+    const int before = One("SELECT COUNT(*) FROM [都道府県]").toInt();
+    const struct {
+        QString pref, city, stored;
+        int pairsAdded;
+    } cases[] = {{QStringLiteral("　"), QStringLiteral("\u00A0"), QStringLiteral("|"), 0},
+                 {QStringLiteral("北海道"), QStringLiteral("　\u200B"), QStringLiteral("北海道|"), 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        for (int save = 0; save < 2; ++save) {
+            auto f = Open(1, kId);
+            f->cboPref->setEditText(c.pref);
+            f->cboCity->setEditText(c.city);
+            Msgs().ExpectMsg(902, "保存しました。");
+            f->cmdExec[0]->click();
+            Msgs().Verify();
+        }
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [都道府県]").toInt(), before + c.pairsAdded);
+        EXPECT_EQ(One("SELECT [都道府県] & '|' & [市区郡] FROM [顧客情報]"), c.stored);
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客情報] WHERE [市区郡] IS NULL"), "1");
+    }
 }
 
 // 生年月日 refuses a text that is no whole date, naming itself, however it comes: 「1958/02/30」

@@ -30,13 +30,15 @@ TEST(Trim, HalfWidthSpaceOnly)
 }
 
 // A text is empty where it shows nothing: blanks of any width, control characters and the
-// invisible format characters, alone or mixed; one visible character makes it a text.
+// invisible format characters, the Hangul fillers and the Braille blank (drawn as a blank), alone
+// or mixed; one visible character makes it a text.
 TEST(IsEmptyText, WhatShowsNothing)
 {
-    const char16_t *empty[] = {u"",       u" ",      u"　",     u"\t",           u"\u00A0",          u"\u2000",
-                               u"\u2003", u"\u200A", u"\u202F", u"\u205F",       u"\u200B",          u"\u200C",
-                               u"\u200D", u"\u2060", u"\uFEFF", u"\u3000\u00A0", u" \u200B　\uFEFF", u"\r\n",
-                               u"\u001B", u"\uFE0F", u"\u3164", u"\U000E0020"};
+    const char16_t *empty[] = {u"",       u" ",           u"　",     u"\t",           u"\u00A0",          u"\u2000",
+                               u"\u2003", u"\u200A",      u"\u202F", u"\u205F",       u"\u200B",          u"\u200C",
+                               u"\u200D", u"\u2060",      u"\uFEFF", u"\u3000\u00A0", u" \u200B　\uFEFF", u"\r\n",
+                               u"\u001B", u"\uFE0F",      u"\u3164", u"\U000E0020",   u"\u115F",          u"\uFFA0",
+                               u"\u2800", u"\u2800\u3000"};
     for (const char16_t *t : empty)
         EXPECT_TRUE(IsEmptyText(QString::fromUtf16(t))) << QString::fromUtf16(t).toUcs4().value(0);
     const char16_t *texts[] = {u"a",  u"　山田", u"\u00A0x",      u"\u200B名",  u"-",

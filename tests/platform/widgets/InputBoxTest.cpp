@@ -82,11 +82,15 @@ TEST_F(InputBoxTest, TextLimitsInCharactersBytesAndAllowedCharacters)
     txtKana->SetMaxLengthBytes(5);
     TypeAndLeave(txtKana, QStringLiteral("ｱｲあいう"));
     EXPECT_EQ(txtKana->Text(), QStringLiteral("ｱｲあ"));
-    // A paste is cut to the room that is left, in the middle of the text too.
+    // A paste goes in whole where it fits, in the middle of the text too; one that does not fit the
+    // room that is left is refused whole, never cut.
     txtKana->SetText(QStringLiteral("ab"));
-    QApplication::clipboard()->setText(QStringLiteral("XYZW"));
     txtKana->setFocus();
     txtKana->setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("XYZW"));
+    QTest::keyClick(txtKana, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(txtKana->Text(), QStringLiteral("ab"));
+    QApplication::clipboard()->setText(QStringLiteral("XYZ"));
     QTest::keyClick(txtKana, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(txtKana->Text(), QStringLiteral("aXYZb"));
 
@@ -97,6 +101,93 @@ TEST_F(InputBoxTest, TextLimitsInCharactersBytesAndAllowedCharacters)
     // The program may set what it wants, within the length.
     txtZip->SetText(QStringLiteral("abc"));
     EXPECT_EQ(txtZip->Text(), QStringLiteral("abc"));
+}
+
+// A text put in at once (pasted by its key or by the box's own menu, committed by an input method,
+// dropped, also while the clerk is in another box) that would pass the box's limit, in characters
+// or in bytes as counted in Shift JIS, is refused whole: the box keeps its text, the notice names
+// the box and its limits once, and the clipboard keeps its text. One that fits goes in whole (a
+// reading as the half-width katakana it is kept as); keys typed one by one stop at the limit. A
+// number box's menu paste is read whole as its key's is. (The X selection by the middle button is
+// walked under the X server.)
+TEST_F(InputBoxTest, TextPutInAtOnceGoesInWholeOrIsRefusedWhole)
+{
+    auto *name = Add<ImText>("txtName");
+    auto *city = Add<ImText>("txtCity");
+    auto *kana = Add<ImText>("txtKana");
+    auto *days = Add<ImText>("txtDays");
+    Show();
+    name->SetMaxLength(6);
+    city->SetMaxLengthBytes(8);
+    kana->SetMaxLengthBytes(6);
+    kana->SetNarrowKana(true);
+    days->SetMaxLength(2);
+    days->SetFormat(QStringLiteral("9"));
+    days->SetTakesNumber(true);
+    struct Told {
+        ImText *box;
+        int chars, bytes;
+    };
+    QList<Told> told;
+    ImText::SetTooLongNotice([&told](ImText *box, int chars, int bytes) { told << Told{box, chars, bytes}; });
+    using TypedNumbers::Way;
+    const struct {
+        ImText *box;
+        const char *put;
+        const char *kept; // null: refused
+    } cases[] = {
+        {name, "義肢装具製作所", nullptr}, {name, "義肢装具製作", "義肢装具製作"},
+        {city, "西多摩郡日", nullptr},     {city, "日の出町", "日の出町"},
+        {kana, "ヤマモトタロウ", nullptr}, {kana, "ヤマモト", "ﾔﾏﾓﾄ"}, // eight bytes full-width, four as kept
+    };
+    for (Way way : {Way::Paste, Way::InputMethod, Way::Drop, Way::DropUnfocused, Way::MenuPaste}) {
+        for (const auto &c : cases) {
+            const QString put = QString::fromUtf8(c.put);
+            SCOPED_TRACE(c.box->objectName().toStdString() + " " + c.put + ", " + TypedNumbers::Describe(way));
+            c.box->SetText(QString());
+            told.clear();
+            if (way == Way::DropUnfocused)
+                other->setFocus();
+            else
+                c.box->setFocus();
+            TypedNumbers::Enter(c.box, put, way);
+            if (c.kept) {
+                EXPECT_EQ(c.box->Text(), QString::fromUtf8(c.kept));
+                EXPECT_TRUE(told.isEmpty());
+            } else {
+                EXPECT_EQ(c.box->Text(), QString());
+                ASSERT_EQ(told.size(), 1);
+                EXPECT_EQ(told[0].box, c.box);
+                EXPECT_EQ(told[0].chars, c.box->MaxLength());
+                EXPECT_EQ(told[0].bytes, c.box->MaxLengthBytes());
+            }
+            if (way == Way::Paste || way == Way::MenuPaste) {
+                EXPECT_EQ(QApplication::clipboard()->text(), put);
+            }
+        }
+    }
+    // Typed key by key, the name stops at its limit and nothing is said.
+    name->SetText(QString());
+    told.clear();
+    TypeAndLeave(name, QStringLiteral("義肢装具製作所"));
+    EXPECT_EQ(name->Text(), QStringLiteral("義肢装具製作"));
+    EXPECT_TRUE(told.isEmpty());
+    // A text put in beside what the box holds counts it: the room left is what binds.
+    name->SetText(QStringLiteral("山田"));
+    name->setFocus();
+    name->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("義肢装具製"));
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(name->Text(), QStringLiteral("山田"));
+    EXPECT_EQ(told.size(), 1);
+    // The menu's paste into a box that takes a number is read whole as Ctrl+V's is.
+    QSignalSpy refused(days, &ImText::NumberRefused);
+    days->SetText(QStringLiteral("14"));
+    days->setFocus();
+    TypedNumbers::Enter(days, QStringLiteral("1e3"), Way::MenuPaste);
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(days->Text(), QStringLiteral("14"));
+    ImText::SetTooLongNotice({});
 }
 
 // A combo's edit box limits what the user types; a text the program puts there (a stored city,
@@ -119,15 +210,39 @@ TEST_F(InputBoxTest, LimitsForTypingOnlyKeepTheProgramsTexts)
     EXPECT_EQ(cbo->currentText(), longCity);
     edit->SetText(longCity + QStringLiteral("平井"));
     EXPECT_EQ(cbo->currentText(), longCity + QStringLiteral("平井"));
-    // Typing and pasting stay within the twelve bytes.
+    // Typing and pasting stay within the twelve bytes: keys stop there, a longer paste is refused.
     edit->SetText(QString());
     TypeAndLeave(edit, longCity);
     EXPECT_EQ(cbo->currentText(), QStringLiteral("西多摩郡日の"));
-    QApplication::clipboard()->setText(QStringLiteral("あいうえおかきく"));
     edit->SetText(QStringLiteral("ab"));
     edit->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("あいうえおか"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("ab"));
+    QApplication::clipboard()->setText(QStringLiteral("あいうえお"));
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cbo->currentText(), QStringLiteral("abあいうえお"));
+    // A text the program set longer than the limit takes no more.
+    edit->SetText(longCity);
+    edit->setFocus();
+    edit->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("平井"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cbo->currentText(), longCity);
+    // Deleted and brought back by an undo (its key or the menu's), it comes back whole, never cut.
+    for (bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "the menu's undo" : "Ctrl+Z");
+        edit->SetText(longCity);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        EXPECT_EQ(cbo->currentText(), QString());
+        if (byMenu)
+            TypedNumbers::ChooseFromMenu(edit, QKeySequence::Undo);
+        else
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cbo->currentText(), longCity);
+    }
 }
 
 // Control characters never enter a text box: a NUL pasted with a name would cut the statement
@@ -144,14 +259,14 @@ TEST_F(InputBoxTest, PastedControlCharactersAreDropped)
                            QStringLiteral("様");
     QApplication::clipboard()->setText(pasted);
 
-    txtName->SetMaxLengthBytes(10);
+    txtName->SetMaxLengthBytes(12);
     txtName->SetText(QStringLiteral("ab"));
     txtName->setFocus();
     txtName->setCursorPosition(1);
     QTest::keyClick(txtName, Qt::Key_V, Qt::ControlModifier);
-    // The limit counts what is kept: five characters of ten bytes fill it exactly.
-    EXPECT_EQ(txtName->Text(), QStringLiteral("a山田太郎b"));
-    EXPECT_EQ(txtName->cursorPosition(), 5);
+    // The limit counts what is kept: five characters of ten bytes beside "ab" fill it exactly.
+    EXPECT_EQ(txtName->Text(), QStringLiteral("a山田太郎様b"));
+    EXPECT_EQ(txtName->cursorPosition(), 6);
 
     txtMemo->setFocus();
     QTest::keyClick(txtMemo, Qt::Key_V, Qt::ControlModifier);
@@ -568,6 +683,14 @@ TEST_F(InputBoxTest, TypedKanaBecomeHalfWidthKatakanaForReadings)
     commit.setCommitString(QStringLiteral("やまだ　タロウ"));
     QApplication::sendEvent(txtKana, &commit);
     EXPECT_EQ(txtKana->Text(), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    // At the limit a key whose half-width form takes two places is passed over whole: 「ガ」 is never
+    // kept as 「ｶ」 without its mark, another reading.
+    txtKana->SetMaxLength(9);
+    txtKana->end(false);
+    Type(txtKana, QStringLiteral("ガ"));
+    EXPECT_EQ(txtKana->Text(), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    Type(txtKana, QStringLiteral("カ"));
+    EXPECT_EQ(txtKana->Text(), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳｶ"));
 }
 
 } // namespace

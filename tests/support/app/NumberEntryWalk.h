@@ -260,6 +260,10 @@ protected:
         for (qsizetype i = 0; i < boxes.size(); ++i)
             if (boxes[i].value() != held[i])
                 boxes[i].restore(held[i]);
+        for (ImText *box : screen->findChildren<ImText *>())
+            if (!box->TakesNumber() && (box->MaxLength() > 0 || box->MaxLengthBytes() > 0) && !TextWays().isEmpty() &&
+                Fresh(box))
+                TryTextBox(screen, box);
         for (FlexGrid *grid : screen->findChildren<FlexGrid *>())
             if (grid->Editable() && Fresh(grid))
                 TryGrid(screen, grid);
@@ -276,6 +280,11 @@ protected:
 
     // The ways tried: into a box, and (those a cell's editor takes) into a cell.
     virtual QList<Way> Ways() const { return {Way::Keys, Way::Paste, Way::InputMethod, Way::Drop, Way::DropUnfocused}; }
+    // The ways a text longer than a text box takes is put into it at once.
+    virtual QList<Way> TextWays() const
+    {
+        return {Way::Paste, Way::InputMethod, Way::Drop, Way::DropUnfocused, Way::MenuPaste};
+    }
     // A cell's editor takes no drop.
     virtual bool IntoCells(Way way) const { return way != Way::Drop && way != Way::DropUnfocused; }
     // A cell's editor turns the middle button away on purpose (its text would pass by the key
@@ -348,6 +357,57 @@ protected:
                 ExpectWholeOrRefused(b.value(), old, QStringLiteral("「") + EntryCaption(box) + QStringLiteral("」に"),
                                      b.reads(read), trace);
             }
+        }
+    }
+
+    // A text box with a length limit (names, addresses, codes; a typed combo's edit) given a text one
+    // character longer than it takes, of a character it takes, each way at once: it is refused whole
+    // with message 101 naming the box and its limit, the box's text kept.
+    void TryTextBox(QDialog *screen, ImText *box)
+    {
+        QWidget *named = box->parentWidget() && qobject_cast<QComboBox *>(box->parentWidget())
+                             ? box->parentWidget()
+                             : static_cast<QWidget *>(box);
+        const QString where = MenuScreens::NameOf(screen) + QStringLiteral(" ") + MenuScreens::NameOf(named);
+        m_texts << where;
+        EXPECT_FALSE(EntryCaption(named).isEmpty()) << where.toStdString() << " has no caption to name it by";
+        QChar taken = QLatin1Char('9');
+        for (QChar c : {QChar(u'あ'), QChar(u'A'), QChar(u'a'), QChar(u'9')}) {
+            if (box->IsAllowedChar(c)) {
+                taken = c;
+                break;
+            }
+        }
+        const int limit = box->MaxLength() > 0 ? box->MaxLength() : box->MaxLengthBytes();
+        const QString entry(limit + 1, taken);
+        const QString held = box->Text();
+        for (Way way : TextWays()) {
+            const QString trace =
+                QStringLiteral("%1: %2 characters, %3").arg(where).arg(entry.size()).arg(TypedNumbers::Describe(way));
+            SCOPED_TRACE(trace.toStdString());
+            if (way == Way::DropUnfocused) {
+                Box tried;
+                tried.box = tried.edit = box;
+                FocusElsewhere(screen, tried);
+            } else {
+                box->setFocus();
+            }
+            QCoreApplication::processEvents();
+            m_shown.clear();
+            Put(box, entry, way);
+            screen->setFocus();
+            QCoreApplication::processEvents();
+            QStringList said;
+            for (const MsgBoxRequest &r : m_shown)
+                said << r.Prompt;
+            const bool refused =
+                said.size() == 1 && m_shown[0].MsgCode == 101 &&
+                said[0].startsWith(QStringLiteral("「") + EntryCaption(named) + QStringLiteral("」に")) &&
+                said[0].contains(QStringLiteral("以内の文字列"));
+            if (box->Text() != held || !refused)
+                Fault(trace, box->Text(), held, said);
+            if (box->Text() != held)
+                box->SetText(held);
         }
     }
 
@@ -531,4 +591,6 @@ public:
     // The screens walked, the boxes and cells tried, the boxes whose save was tried, and what
     // went wrong.
     QStringList m_screens, m_boxes, m_saved, m_faults;
+    // The text boxes given a text longer than they take.
+    QStringList m_texts;
 };

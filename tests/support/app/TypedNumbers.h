@@ -10,17 +10,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
+#include <memory>
 
 namespace TypedNumbers {
 
 // DropUnfocused is a drop onto a box while the clerk is in another one (the focus elsewhere), as a
-// drag from another program may bring it; the caller puts the focus there.
-enum class Way { Keys, Paste, InputMethod, Drop, Selection, DropUnfocused };
+// drag from another program may bring it; the caller puts the focus there. MenuPaste is the paste
+// of the box's own menu (the right button's).
+enum class Way { Keys, Paste, InputMethod, Drop, Selection, DropUnfocused, MenuPaste };
 inline constexpr Way kEveryWay[] = {Way::Keys, Way::Paste, Way::InputMethod};
 inline const char *Describe(Way way)
 {
@@ -29,8 +34,36 @@ inline const char *Describe(Way way)
            : way == Way::InputMethod   ? "an input method's commit"
            : way == Way::Drop          ? "dropped"
            : way == Way::DropUnfocused ? "dropped while the clerk is in another box"
+           : way == Way::MenuPaste     ? "pasted by the box's menu"
                                        : "the X selection by the middle button";
 }
+
+// Opens the edit's own menu, as the right button does, and chooses the entry of the standard key
+// (Paste, Undo: known by the key shown beside it, whatever the language of its caption).
+inline void ChooseFromMenu(QLineEdit *edit, QKeySequence::StandardKey entry)
+{
+    const QString key = QLatin1Char('\t') + QKeySequence(entry).toString(QKeySequence::NativeText);
+    auto chosen = std::make_shared<bool>(false);
+    QTimer::singleShot(0, edit, [key, chosen] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (!*chosen && action->text().endsWith(key)) {
+                *chosen = true;
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    const QPoint at(edit->width() / 2, edit->height() / 2);
+    QContextMenuEvent menuKey(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &menuKey);
+    // A menu that does not wait for its choice has it made once it shows.
+    QCoreApplication::processEvents();
+    QTEST_ASSERT(*chosen);
+}
+inline void PasteByMenu(QLineEdit *edit) { ChooseFromMenu(edit, QKeySequence::Paste); }
 
 // The text as an input method commits it: ASCII digits and signs in their full-width forms.
 inline QString FullWidth(const QString &text)
@@ -85,6 +118,10 @@ inline void Enter(QLineEdit *edit, const QString &text, Way way)
         QApplication::sendEvent(edit, &commit);
         break;
     }
+    case Way::MenuPaste:
+        QApplication::clipboard()->setText(text);
+        PasteByMenu(edit);
+        break;
     case Way::Selection:
         QApplication::clipboard()->setText(text, QClipboard::Selection);
         QTest::mouseClick(edit, Qt::MiddleButton, Qt::NoModifier, QPoint(edit->width() - 2, edit->height() / 2));

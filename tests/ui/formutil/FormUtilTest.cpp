@@ -286,7 +286,7 @@ TEST_F(FormUtilTest, WaitCursorScopeEndsWithTheAction)
 } // namespace
 
 // A display label keeps its width whatever it shows; a value cut at its edge shows whole as the
-// pointer's tip, a value that fits shows none.
+// pointer's tip, a value that fits shows none; a value shows as stored.
 TEST(DisplayLabelTest, ACutValueShowsWholeUnderThePointer)
 {
     QDialog screen;
@@ -308,4 +308,7 @@ TEST(DisplayLabelTest, ACutValueShowsWholeUnderThePointer)
         EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.cut ? c.value : QString());
         QToolTip::hideText();
     }
+    // A stored value shows as it is stored, never read as markup: "<b>" stays, nothing turns bold.
+    label->setText(QStringLiteral("<b>北村</b>"));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
