@@ -1,6 +1,7 @@
 #include "ImText.h"
 
 #include "platform/runtime/Runtime.h"
+#include "platform/widgets/DropTaken.h"
 #include "platform/widgets/TypedNumber.h"
 
 #include <QAction>
@@ -427,7 +428,9 @@ void ImText::RestoreByMenu(QMenu *menu)
 
 void ImText::dropEvent(QDropEvent *e)
 {
+    const QString before = text();
     AsUserEdit([&] { QLineEdit::dropEvent(e); }, true);
+    DropTaken::TellSource(e, before, text());
 }
 
 void ImText::mouseReleaseEvent(QMouseEvent *e)

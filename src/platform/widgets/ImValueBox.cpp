@@ -1,6 +1,7 @@
 #include "ImValueBox.h"
 
 #include "platform/runtime/Runtime.h"
+#include "platform/widgets/DropTaken.h"
 #include "platform/widgets/FocusMoves.h"
 #include "platform/widgets/TypedNumber.h"
 
@@ -157,7 +158,9 @@ void ImValueBox::inputMethodEvent(QInputMethodEvent *e)
 void ImValueBox::dropEvent(QDropEvent *e)
 {
     const QMimeData *data = e->mimeData();
+    const QString before = text();
     PutWhole(data && data->hasText() ? data->text() : QString(), [&] { QLineEdit::dropEvent(e); });
+    DropTaken::TellSource(e, before, text());
 }
 
 void ImValueBox::mouseReleaseEvent(QMouseEvent *e)

@@ -672,6 +672,45 @@ TEST_F(InputBoxTest, EveryWayInReadsWholeOrRefusesWhole)
     EXPECT_TRUE(apply->IsNull());
 }
 
+// A drop the box refuses is not taken: a program that offered to move its text keeps it. One the
+// box takes is taken.
+TEST_F(InputBoxTest, ARefusedDropLeavesTheDraggedTextWhereItWas)
+{
+    auto *apply = Add<ImNumber>("numApply");
+    auto *name = Add<ImText>("txtName");
+    auto *date = Add<ImDate>("dtDate");
+    Show();
+    apply->SetRange(0, 999);
+    name->SetMaxLength(4);
+    ImText::SetTooLongNotice([](ImText *, int, int) {});
+    const auto drop = [](QLineEdit *box, const QString &text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at(box->width() - 2, box->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent e(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &e);
+        return e.isAccepted() && e.dropAction() != Qt::IgnoreAction;
+    };
+    other->setFocus();
+    const struct {
+        QLineEdit *box;
+        const char *text;
+        bool taken;
+    } cases[] = {
+        {apply, "1e3", false}, {apply, "12", true},        {name, "山田太郎様", false},
+        {name, "山田", true},  {date, "2026年3月", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(drop(c.box, QString::fromUtf8(c.text)), c.taken);
+    }
+    EXPECT_EQ(apply->Value(), QStringLiteral("12"));
+    EXPECT_EQ(name->Text(), QStringLiteral("山田"));
+    ImText::SetTooLongNotice({});
+}
+
 TEST_F(InputBoxTest, TypedKanaBecomeHalfWidthKatakanaForReadings)
 {
     auto *txtKana = Add<ImText>("txtKana1");
