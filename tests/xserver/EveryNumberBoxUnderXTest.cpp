@@ -36,13 +36,25 @@ protected:
     QList<Way> TextWays() const override { return {}; }
     // A middle click into a cell is made (its editor turns it away); a cell's editor takes no drop.
     bool IntoCells(Way way) const override { return way != Way::DropUnfocused; }
-    // 反映 clicked as a clerk clicks it (the focus goes to the button first), and handled: it says
-    // something or closes its screen (the walk names a save that does neither, after a while).
+    // 反映 clicked as a clerk clicks it (the focus goes to the button first), and handled: the save
+    // runs while the click is handled, so what it says is known once the button reports the click.
+    // On a busy machine the window manager may still hold the window when the click is made: a
+    // click that never reached the button (nothing handled it meanwhile, so nothing can come of it
+    // later) is made again once the window is active and placed. The walk names a save that
+    // neither says anything nor closes its screen.
     void Press(QPushButton *button) override
     {
-        XInput::WaitActivePlaced(button->window(), 20000);
-        XInput::Click(button);
-        XInput::WaitFor([&] { return !m_shown.isEmpty() || !button->window()->isVisible(); }, 5000);
+        int clicks = 0;
+        const QMetaObject::Connection counted =
+            QObject::connect(button, &QAbstractButton::clicked, button, [&clicks] { ++clicks; });
+        QWidget *screen = button->window();
+        const auto handled = [&] { return clicks > 0 || !m_shown.isEmpty() || !screen->isVisible(); };
+        for (int attempt = 0; attempt < 3 && !handled(); ++attempt) {
+            XInput::WaitActivePlaced(screen, 20000);
+            XInput::Click(button);
+            XInput::WaitFor(handled, 20000);
+        }
+        QObject::disconnect(counted);
         XInput::Settle();
     }
     void Put(QLineEdit *edit, const QString &text, Way way) override
