@@ -243,7 +243,7 @@ int MsgBox(const MsgBoxRequest &request)
     QList<QPushButton *> buttons;
     const QList<int> answers = SetUpMessageBox(box, r, &buttons);
     const int cancel = answers.indexOf(vbCancel);
-    box.exec();
+    ShowModal(&box);
     const int pressed = buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
     if (pressed < 0)
         return cancel >= 0 ? vbCancel : answers.first();
@@ -300,7 +300,7 @@ FileDialogAnswer RunFileDialog(const FileDialogRequest &request, QWidget *parent
     dlg.setDirectory(FileDialogs::StartFolder(KindOf(request), request.Folder));
     if (!request.FileName.isEmpty())
         dlg.selectFile(request.FileName);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (ShowModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return {dlg.selectedFiles().first(), int(filters.indexOf(dlg.selectedNameFilter())) + 1};
 }

@@ -162,6 +162,32 @@ TEST(ModalHost, ScreensGoThroughTheHook)
     EXPECT_EQ(received, &dlg);
 }
 
+// A message box and a file dialog the program shows itself (no hook of their own answers them)
+// take the one modal road too, so that a test answers them as it answers a screen.
+TEST(ModalHost, MessageBoxesAndFileDialogsTakeTheModalRoad)
+{
+    const MsgBoxHook msgs = SetMsgBoxHook({});
+    const FileDialogHook files = SetFileDialogHook({});
+    QStringList received;
+    const ModalHook prev = SetModalHook([&](QDialog *d) {
+        received << QString::fromLatin1(d->metaObject()->className());
+        if (auto *box = qobject_cast<QMessageBox *>(d))
+            for (QAbstractButton *b : box->buttons())
+                if (b->text().startsWith(QStringLiteral("いいえ")))
+                    b->click();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("保存しますか？"), vbYesNo | vbQuestion), vbNo);
+    FileDialogRequest r;
+    r.Title = QStringLiteral("名前を付けて保存");
+    r.Kind = QStringLiteral("ModalHostTest");
+    EXPECT_EQ(ShowFileDialog(r), QString());
+    SetModalHook(prev);
+    SetFileDialogHook(files);
+    SetMsgBoxHook(msgs);
+    EXPECT_EQ(received, (QStringList{QStringLiteral("QMessageBox"), QStringLiteral("QFileDialog")}));
+}
+
 TEST(ModalHost, CancelledFileDialogRaisesWhenAsked)
 {
     auto prev = SetFileDialogHook([](const FileDialogRequest &) { return QString(); });
