@@ -84,6 +84,23 @@ QString CannotWriteText(const QString &path, int err)
     return QStringLiteral("ファイル '%1' に書き込めません。%2").arg(QDir::toNativeSeparators(path), ErrorText(err));
 }
 
+// Writes the bytes whole to fd (a short write is carried on): 0, or the errno of the write that
+// failed (EIO for one that wrote nothing).
+int WriteWhole(int fd, QByteArrayView bytes)
+{
+    const char *at = bytes.data();
+    for (qsizetype left = bytes.size(); left > 0;) {
+        const ssize_t n = ::write(fd, at, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        at += n;
+        left -= n;
+    }
+    return 0;
+}
+
 QString CannotOpenText(const QString &path, int err)
 {
     return QStringLiteral("ファイル '%1' を開けません。%2").arg(QDir::toNativeSeparators(path), ErrorText(err));
@@ -344,19 +361,7 @@ bool AppendToOwnFile(const QString &path, QByteArrayView bytes, QString *refusal
         return false;
     }
     const int fl = ::fcntl(fd, F_GETFL);
-    err = fl >= 0 && ::fcntl(fd, F_SETFL, fl | O_APPEND) == 0 ? 0 : errno;
-    const char *at = bytes.data();
-    for (qsizetype left = bytes.size(); !err && left > 0;) {
-        const ssize_t n = ::write(fd, at, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : EIO;
-            break;
-        }
-        at += n;
-        left -= n;
-    }
+    err = fl >= 0 && ::fcntl(fd, F_SETFL, fl | O_APPEND) == 0 ? WriteWhole(fd, bytes) : errno;
     if (::close(fd) != 0 && !err)
         err = errno;
     if (err && refusal)
@@ -432,17 +437,8 @@ bool FileReplacer::Write(QByteArrayView bytes)
 {
     if (m_fd < 0)
         return false;
-    const char *at = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(m_fd, at, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return Fail(n < 0 ? errno : EIO);
-        at += n;
-        left -= n;
-    }
+    if (const int err = WriteWhole(m_fd, bytes); err != 0)
+        return Fail(err);
     return true;
 }
 
