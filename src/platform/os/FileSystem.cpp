@@ -117,6 +117,13 @@ QString KindName(unsigned mode)
                                             : QStringLiteral("特殊なファイル");
 }
 
+// The refusal to read a name under which something of the mode stands that is no regular file.
+QString NotRegularToReadText(const QString &path, unsigned mode)
+{
+    return QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。")
+        .arg(QDir::toNativeSeparators(path), KindName(mode));
+}
+
 // Whether the name may be replaced as a file of the kind: 0, the errno of a look that could not
 // tell, or ELOOP with the refusal (naming shown, the name as the caller gave it) for a name that
 // stands for no file of the kind or for a file the program keeps in use.
@@ -217,8 +224,7 @@ QString NotReadableText(const QString &path, int *err)
         return QStringLiteral(
                    "ファイル '%1' を読み込めません。通常のファイルではなく、%2を指すシンボリックリンクです。")
             .arg(QDir::toNativeSeparators(path), KindName(st.st_mode));
-    return QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。")
-        .arg(QDir::toNativeSeparators(path), KindName(st.st_mode));
+    return NotRegularToReadText(path, st.st_mode);
 }
 
 int OpenFileToRead(const QString &path, QString *refusal, int *err)
@@ -244,10 +250,7 @@ int OpenFileToRead(const QString &path, QString *refusal, int *err)
         ::close(fd);
         // Something else was put under the name since it was looked at.
         const QString now = NotReadableText(path);
-        return refuse(ELOOP, now.isEmpty()
-                                 ? QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。")
-                                       .arg(QDir::toNativeSeparators(path), KindName(st.st_mode))
-                                 : now);
+        return refuse(ELOOP, now.isEmpty() ? NotRegularToReadText(path, st.st_mode) : now);
     }
     const int fl = ::fcntl(fd, F_GETFL);
     if (fl >= 0)
@@ -326,9 +329,7 @@ int OpenOwnFile(const QString &path, OwnFileAccess access, QString *refusal, int
         // O_NOFOLLOW answers ELOOP for a symbolic link at the name.
         if (code == ELOOP)
             return refuse(code, NotOwnFileText(path));
-        return refuse(
-            code,
-            QStringLiteral("ファイル '%1' を開けません。%2").arg(QDir::toNativeSeparators(path), ErrorText(code)));
+        return refuse(code, CannotOpenText(path, code));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
@@ -651,7 +652,7 @@ bool OwnTempFile::Create(const QString &target, unsigned mode)
         struct stat mine {
         }, named{};
         if (!LockByte(fd, F_WRLCK) || ::fstat(fd, &mine) != 0 || ::stat(Native(path).constData(), &named) != 0 ||
-            mine.st_ino != named.st_ino || mine.st_dev != named.st_dev) {
+            !SameFile(mine, named)) {
             ::close(fd);
             continue;
         }
