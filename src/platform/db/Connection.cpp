@@ -1119,16 +1119,7 @@ bool Connection::IsOpen() const { return p->db != nullptr; }
 
 QString Connection::Path() const { return p->path; }
 
-Connection::EngineFileNames Connection::EngineFiles() const
-{
-    const char *file = p->db ? sqlite3_db_filename(p->db, "main") : nullptr;
-    if (!file || !*file)
-        return {};
-    const char *journal = sqlite3_filename_journal(file);
-    const char *wal = sqlite3_filename_wal(file);
-    return {journal ? QString::fromUtf8(journal) : QString(), wal ? QString::fromUtf8(wal) : QString(),
-            QString::fromUtf8(file) + QStringLiteral("-shm")};
-}
+Connection::EngineFileNames Connection::EngineFiles() const { return EngineFileGuard::WorkingFiles(p->db); }
 
 void Connection::SetConnectionString(const QString &s) { p->connectionString = s; }
 

@@ -1,6 +1,7 @@
 // One SQLite database file, spoken to in the Jet SQL dialect the program writes.
 #pragma once
 
+#include "EngineFileGuard.h"
 #include "Recordset.h"
 #include "RowPrint.h"
 
@@ -102,15 +103,10 @@ public:
     void Close(); // closing a closed connection is no error
     bool IsOpen() const;
     QString Path() const;
-    // The files the engine reads and writes beside the open database, as it names them (beside
-    // the file a symbolic link at Path() leads to, under that file's name): its rollback journal
-    // ("-journal"), and the write-ahead log ("-wal") and its index ("-shm"), which it would take
-    // up as its own were a file there when it opens the database. Empty while closed.
-    struct EngineFileNames {
-        QString Journal;
-        QString Wal;
-        QString Shm;
-    };
+    // The files the engine reads and writes beside the open database (EngineFileGuard::FileNames:
+    // its journal, its write-ahead log and that log's index), beside the file a symbolic link at
+    // Path() leads to. Empty while closed.
+    using EngineFileNames = EngineFileGuard::FileNames;
     EngineFileNames EngineFiles() const;
 
     // The connection string kept for diagnostics (never logged).

@@ -44,14 +44,21 @@ void Install()
     });
 }
 
-QString WorkingFileRefusal(sqlite3 *handle)
+FileNames WorkingFiles(sqlite3 *handle)
 {
     const char *file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
     if (!file || !*file)
-        return QString();
-    const QString shm = QString::fromUtf8(file) + QStringLiteral("-shm");
-    for (const QString &name :
-         {QString::fromUtf8(sqlite3_filename_journal(file)), QString::fromUtf8(sqlite3_filename_wal(file)), shm}) {
+        return {};
+    const char *journal = sqlite3_filename_journal(file);
+    const char *wal = sqlite3_filename_wal(file);
+    return {journal ? QString::fromUtf8(journal) : QString(), wal ? QString::fromUtf8(wal) : QString(),
+            QString::fromUtf8(file) + QStringLiteral("-shm")};
+}
+
+QString WorkingFileRefusal(sqlite3 *handle)
+{
+    const FileNames files = WorkingFiles(handle);
+    for (const QString &name : {files.Journal, files.Wal, files.Shm}) {
         if (name.isEmpty())
             continue;
         if (const QString odd = FileSystem::NotReadableText(name); !odd.isEmpty())

@@ -17,6 +17,18 @@ namespace EngineFileGuard {
 // place that opens a database calls it first).
 void Install();
 
+// The files the engine reads and writes beside a database, as it names them (beside the file a
+// symbolic link leads to, under that file's name): its rollback journal ("-journal"), and the
+// write-ahead log ("-wal") and its index ("-shm"), which it would take up as its own were a file
+// there when it opens the database.
+struct FileNames {
+    QString Journal;
+    QString Wal;
+    QString Shm;
+};
+// Those of the handle's database; all empty while the handle has no database file.
+FileNames WorkingFiles(sqlite3 *handle);
+
 // Why the database of the handle cannot be used as far as the engine's files beside it go (its
 // journal, and the write-ahead log and its index it takes up where they stand): "" while a
 // regular file or nothing stands at each of their names, else the refusal naming the first that
