@@ -60,24 +60,27 @@ void Forget(const QString &path)
 
 clsProfile::clsProfile()
 {
-    m_path = Locate();
+    QString odd;
+    m_path = Locate(&odd);
     if (m_path.isEmpty())
         AppError::RaiseApp(QStringLiteral("INIﾌｧｲﾙが見つかりません。"));
     // A folder, a named pipe or a link to one under the name is refused, naming it: it is never
     // opened (a pipe would hold the program), nor is the next folder's file taken in its place.
-    const QString odd = FileSystem::NotReadableText(m_path);
     if (!odd.isEmpty())
         AppError::RaiseApp(odd);
 }
 
-QString clsProfile::Locate()
+QString clsProfile::Locate(QString *refusal)
 {
     for (const QString &folder : {AppInfo::Path(), AppInfo::DataPath()}) {
         const QString file = BuildPath(folder, FileName());
         int err = 0;
         const QString odd = FileSystem::NotReadableText(file, &err);
-        if (err == 0 || !odd.isEmpty())
+        if (err == 0 || !odd.isEmpty()) {
+            if (refusal)
+                *refusal = odd;
             return file;
+        }
     }
     return QString();
 }

@@ -21,8 +21,9 @@ public:
     QString Path() const;
     // The settings file that serves: the program folder's Kelmora.ini when it exists, else the
     // data folder's when that exists, else the empty text. Anything standing under the name (a
-    // folder, a pipe) counts, so that it is refused rather than passed over.
-    static QString Locate();
+    // folder, a pipe) counts, so that it is refused rather than passed over: its refusal, naming it
+    // and what stands there, into *refusal ("" for a regular file).
+    static QString Locate(QString *refusal = nullptr);
 
     // Removes the whole section (a missing one is no error). A file that cannot be written (a
     // read-only file or file system, a full disk) stays exactly as it was, and false is answered;
