@@ -38,8 +38,8 @@ public:
     void WriteLog(const QString &Message);
     // Appends the message as one line. Raises when the report cannot be written.
     void WriteLogNoDate(const QString &Message);
-    // Closes the report file if it is open (the lines go to the report's temporary file as they
-    // are written: nothing stays open between them).
+    // Closes the report file if it is open: it never is, as the lines go to the report's temporary
+    // file, which stays open from the start until Finish puts it in place or Discard drops it.
     void RemoveFile();
     // The three sections.
     void WriteKanseiLost();
