@@ -124,8 +124,6 @@ void clsKDBManager::KDBOpen(const QString &kdbPath, const QString &kdbName)
     m_archive = std::move(conn);
     const Staged *staged = FindStaged(file);
     if (!staged) {
-        if (!IsArchiveThere(file, "KDBOpen"))
-            RaiseMissing(file, "KDBOpen");
         m_staged.push_back(StageCopy(file, file));
         staged = &m_staged.back();
     }
@@ -337,11 +335,12 @@ const clsKDBManager::Staged *clsKDBManager::FindStaged(const QString &file) cons
 }
 
 // A copy of `from` under a new temporary name beside `file` (".<name>.XXXXXX", so that no list
-// of archives shows it), writable by the program and held locked by it while the run lasts. It is
-// written through the checked replace: every write, the flush to the disk and the close are
-// checked, and a copy cut short (a full disk, a read-only folder) is removed and refused, naming
-// the copy's file and the cause in Japanese (the archive itself when it is the archive's name
-// that refuses).
+// of archives shows it), writable by the program and held locked by it while the run lasts. A
+// missing `from` raises as KDBOpen's missing archive, and anything but a regular file under its
+// name is refused, naming it, without being opened. The copy is written through the checked
+// replace: every write, the flush to the disk and the close are checked, and a copy cut short (a
+// full disk, a read-only folder) is removed and refused, naming the copy's file and the cause in
+// Japanese (the archive itself when it is the archive's name that refuses).
 clsKDBManager::Staged clsKDBManager::StageCopy(const QString &file, const QString &from)
 {
     QFile source;
