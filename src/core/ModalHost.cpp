@@ -129,10 +129,11 @@ QStringList WrapLine(const QString &line, const QFontMetrics &metrics, int room)
         qsizetype fits = 0;   // the longest start of rest that fits
         qsizetype broken = 0; // where it may break
         for (qsizetype at = chars.toNextBoundary(); at > 0; at = chars.toNextBoundary()) {
-            if (metrics.horizontalAdvance(rest.left(at)) > room)
+            const int width = metrics.horizontalAdvance(rest.left(at));
+            if (width > room)
                 break;
             fits = at;
-            if (LineMayBreakAfter(rest.at(at - 1)) && metrics.horizontalAdvance(rest.left(at)) * 2 > room)
+            if (LineMayBreakAfter(rest.at(at - 1)) && width * 2 > room)
                 broken = at;
         }
         if (fits == 0) // not even one character fits: it goes alone
