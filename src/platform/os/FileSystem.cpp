@@ -124,6 +124,52 @@ QString NotRegularToReadText(const QString &path, unsigned mode)
         .arg(QDir::toNativeSeparators(path), KindName(mode));
 }
 
+bool SameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+struct KeptFiles {
+    std::mutex lock;
+    QHash<QString, QList<KeptFile>> byKey;
+};
+
+KeptFiles &Kept()
+{
+    static KeptFiles kept;
+    return kept;
+}
+
+// KeptFileRefusal of a name whose lstat is named (all zero where nothing stands).
+QString KeptFileRefusalOf(const QString &path, const struct stat &named)
+{
+    QList<KeptFile> files;
+    {
+        KeptFiles &kept = Kept();
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        for (const QList<KeptFile> &some : std::as_const(kept.byKey))
+            files += some;
+    }
+    if (files.isEmpty() || path.isEmpty())
+        return QString();
+    // The chosen name itself (a link there is refused before this is asked), and its folder as
+    // the file system knows it, whatever way the path took there.
+    const QFileInfo chosen(path);
+    struct stat folder {};
+    const bool exists = named.st_mode != 0;
+    const bool folderKnown = ::stat(Native(chosen.absolutePath()).constData(), &folder) == 0;
+    for (const KeptFile &k : std::as_const(files)) {
+        const QFileInfo keptInfo(k.Path);
+        struct stat file {
+        }, keptFolder{};
+        const bool same =
+            (exists && ::stat(Native(k.Path).constData(), &file) == 0 && SameFile(named, file)) ||
+            (folderKnown && chosen.fileName() == keptInfo.fileName() &&
+             ::stat(Native(keptInfo.absolutePath()).constData(), &keptFolder) == 0 && SameFile(folder, keptFolder));
+        if (same)
+            return QStringLiteral("ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。")
+                .arg(QDir::toNativeSeparators(path), k.What, QDir::toNativeSeparators(k.Path));
+    }
+    return QString();
+}
+
 // Whether the name may be replaced as a file of the kind: 0, the errno of a look that could not
 // tell, or ELOOP with the refusal (naming shown, the name as the caller gave it) for a name that
 // stands for no file of the kind or for a file the program keeps in use.
@@ -137,24 +183,11 @@ int Admit(const QString &shown, const QString &target, ReplaceTarget kind, struc
         return ELOOP;
     }
     if (kind == ReplaceTarget::ChosenFile) {
-        *refusal = KeptFileRefusal(target);
+        *refusal = KeptFileRefusalOf(target, *found);
         if (!refusal->isEmpty())
             return ELOOP;
     }
     return 0;
-}
-
-bool SameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-struct KeptFiles {
-    std::mutex lock;
-    QHash<QString, QList<KeptFile>> byKey;
-};
-
-KeptFiles &Kept()
-{
-    static KeptFiles kept;
-    return kept;
 }
 
 } // namespace
@@ -171,35 +204,10 @@ void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files)
 
 QString KeptFileRefusal(const QString &path)
 {
-    QList<KeptFile> files;
-    {
-        KeptFiles &kept = Kept();
-        const std::lock_guard<std::mutex> hold(kept.lock);
-        for (const QList<KeptFile> &some : std::as_const(kept.byKey))
-            files += some;
-    }
-    if (files.isEmpty() || path.isEmpty())
-        return QString();
-    // The chosen name itself (a link there is refused before this is asked), and its folder as
-    // the file system knows it, whatever way the path took there.
-    const QFileInfo chosen(path);
-    struct stat named {
-    }, folder{};
-    const bool exists = ::lstat(Native(path).constData(), &named) == 0;
-    const bool folderKnown = ::stat(Native(chosen.absolutePath()).constData(), &folder) == 0;
-    for (const KeptFile &k : std::as_const(files)) {
-        const QFileInfo keptInfo(k.Path);
-        struct stat file {
-        }, keptFolder{};
-        const bool same =
-            (exists && ::stat(Native(k.Path).constData(), &file) == 0 && SameFile(named, file)) ||
-            (folderKnown && chosen.fileName() == keptInfo.fileName() &&
-             ::stat(Native(keptInfo.absolutePath()).constData(), &keptFolder) == 0 && SameFile(folder, keptFolder));
-        if (same)
-            return QStringLiteral("ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。")
-                .arg(QDir::toNativeSeparators(path), k.What, QDir::toNativeSeparators(k.Path));
-    }
-    return QString();
+    struct stat named {};
+    if (::lstat(Native(path).constData(), &named) != 0)
+        named = {};
+    return KeptFileRefusalOf(path, named);
 }
 
 QString NotReadableText(const QString &path, int *err)
