@@ -216,8 +216,12 @@ Registry ReadRegistry(const QString &file)
 void Places::Load(const QList<WriteLog::Write> &writes, const QString &scan)
 {
     QHash<QString, QSet<QString>> wanted;
+    QHash<QString, QString> built; // when each program's file was written, asked once a program
     for (const WriteLog::Write &w : writes) {
-        if (w.Built != QString::number(QFileInfo(w.Program).lastModified().toMSecsSinceEpoch()))
+        QString &now = built[w.Program];
+        if (now.isEmpty())
+            now = QString::number(QFileInfo(w.Program).lastModified().toMSecsSinceEpoch());
+        if (w.Built != now)
             m_rebuilt.insert(w.Program);
         for (const QString &address : w.Addresses)
             if (address != QLatin1String("-"))
