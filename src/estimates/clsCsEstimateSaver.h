@@ -23,12 +23,13 @@
 // claim holding a received amount or a 入金日 (its billing row removed or given another payer,
 // whatever the count of rows) and claims whose received amounts make or raise an excess over
 // the estimate's total less the ledger's 値引額 (ReceivedExcess), each when the user does not
-// confirm it (asked before anything is written, after the registrations' questions, No
-// preselected), a customer, party or institution the user does not confirm, and a new estimate
-// whose tax rate differs from the system's when the user does not confirm it. A stored
-// 入金完了日 the claims no longer support (a claim without 入金日, less received than the total
-// less the ledger's 値引額) is cleared. Errors are reported through ShowError. No widget is built
-// here: the questions go through the program's message layer.
+// confirm it (asked with nothing held once the customer and the billing parties are
+// registered, before the institution's questions, No preselected), a customer, party or
+// institution the user does not confirm, and a new estimate whose tax rate differs from the
+// system's when the user does not confirm it. A stored 入金完了日 the claims no longer support
+// (a claim without 入金日, less received than the total less the ledger's 値引額) is cleared.
+// Errors are reported through ShowError. No widget is built here: the questions go through the
+// program's message layer.
 #pragma once
 
 #include "estimates/clsCsEstimateDraft.h"

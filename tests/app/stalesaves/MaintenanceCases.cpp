@@ -51,7 +51,7 @@ public:
 
     void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left) override
     {
-        ExpectRowsKept(fx, read, left, Replaced());
+        StaleSaveScreen::ExpectKept(fx, read, left);
         // The pair and the element the other workstation priced are in the list; its own line of
         // the list is not (the list is the price tables' pairs, nothing else).
         EXPECT_EQ(fx.One("SELECT COUNT(*) FROM [基本要素選択] WHERE [種目] = '他端末義足' AND [採型区分] = '他端末' "
@@ -104,7 +104,7 @@ public:
 
     void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left) override
     {
-        ExpectRowsKept(fx, read, left, Replaced());
+        StaleSaveScreen::ExpectKept(fx, read, left);
         EXPECT_EQ(TableRowsText(fx.Conn(), QStringLiteral("郵便番号簿")),
                   QStringLiteral("01101|0600001|北海道|札幌市中央区|北一条西|\n"));
     }
@@ -189,7 +189,7 @@ public:
 
     void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left) override
     {
-        ExpectRowsKept(fx, read, left, Replaced());
+        StaleSaveScreen::ExpectKept(fx, read, left);
         EXPECT_EQ(gPriceYear, QStringLiteral("2031"));
         // The workshop's own rows the other workstation added are kept beside the new official ones.
         EXPECT_EQ(fx.One("SELECT [新価格] FROM [価格部品] WHERE [ID] = 9000101"), "2500");

@@ -70,7 +70,8 @@ public:
     // For a kept case, after the action: what the other workstation wrote is still there (read:
     // the database when the screen had read it, left: as the other workstation left it). By
     // default every row line the other workstation changed is as it left it, but in the tables
-    // the action replaces by design (Replaced).
+    // the action replaces by design (Replaced): the test fails on every line LinesNotKept names
+    // in the database as it is now.
     virtual void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left);
     // Whether the action writes rows through statements (a copy of the whole file writes none:
     // the write watch is told of the file, "*").
@@ -96,9 +97,6 @@ public:
 // back. Lines of the tables named are left out (what the action replaces by design).
 QStringList LinesNotKept(const QString &read, const QString &left, const QString &after,
                          const QStringList &replacedTables = {});
-// Fails the test on every line LinesNotKept names in the database as it is now.
-void ExpectRowsKept(StaleSaveFixture &fx, const QString &read, const QString &left,
-                    const QStringList &replacedTables = {});
 
 struct StaleSaveCase {
     std::string Name; // the test's name: letters, digits, '_'

@@ -100,15 +100,10 @@ QStringList LinesNotKept(const QString &read, const QString &left, const QString
     return lost;
 }
 
-void ExpectRowsKept(StaleSaveFixture &fx, const QString &read, const QString &left, const QStringList &replacedTables)
-{
-    const QStringList lost = LinesNotKept(read, left, DatabaseText(fx.Conn()), replacedTables);
-    EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
-}
-
 void StaleSaveScreen::ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left)
 {
-    ExpectRowsKept(fx, read, left, Replaced());
+    const QStringList lost = LinesNotKept(read, left, DatabaseText(fx.Conn()), Replaced());
+    EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
 }
 
 QString StaleSaveScreenOf(const StaleSaveCase &c)

@@ -47,9 +47,9 @@ struct Function {
 };
 size_t qHash(const Function &f, size_t seed = 0) { return ::qHash(f.File, seed) ^ ::qHash(f.Name, seed); }
 
-Function FunctionOf(const QString &file, int line, const SuiteWrites::Places &places)
+// The function named at a line of a source file ("" where none is: the line stands for it).
+Function FunctionOf(const QString &file, int line, const QString &name)
 {
-    const QString name = places.FunctionAt(file, line);
     return Function{WriteLog::ProgramSource(file), name.isEmpty() ? QStringLiteral("(line %1)").arg(line) : name};
 }
 
@@ -87,7 +87,7 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
             }
             if (!OfProgram(kind))
                 continue;
-            a.ProgramFunctions << FunctionOf(f.File, f.Line, places);
+            a.ProgramFunctions << FunctionOf(f.File, f.Line, f.Function);
             if (kind == Kind::Program && !caller) {
                 caller = true;
                 a.Action = a.ProgramFunctions.last();
@@ -96,7 +96,7 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
     }
     if (w.InTransaction && KindOfFile(w.BeginnerFile, registry) == Kind::Program) {
         a.Who = Attribution::To::Action;
-        a.Action = FunctionOf(w.BeginnerFile, w.BeginnerLine, places);
+        a.Action = FunctionOf(w.BeginnerFile, w.BeginnerLine, places.FunctionAt(w.BeginnerFile, w.BeginnerLine));
         a.ProgramFunctions << a.Action;
     } else if (caller) {
         a.Who = Attribution::To::Action;
@@ -216,8 +216,12 @@ Registry ReadRegistry(const QString &file)
 void Places::Load(const QList<WriteLog::Write> &writes, const QString &scan)
 {
     QHash<QString, QSet<QString>> wanted;
+    QHash<QString, QString> built; // when each program's file was written, asked once a program
     for (const WriteLog::Write &w : writes) {
-        if (w.Built != QString::number(QFileInfo(w.Program).lastModified().toMSecsSinceEpoch()))
+        QString &now = built[w.Program];
+        if (now.isEmpty())
+            now = QString::number(QFileInfo(w.Program).lastModified().toMSecsSinceEpoch());
+        if (w.Built != now)
             m_rebuilt.insert(w.Program);
         for (const QString &address : w.Addresses)
             if (address != QLatin1String("-"))
