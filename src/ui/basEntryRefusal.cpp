@@ -181,15 +181,6 @@ bool TakeNumber(QComboBox *combo)
     return false;
 }
 
-// A caption's text as a message names its box: without its accelerator mark and its colon.
-QString CaptionName(QString caption)
-{
-    caption.remove(QLatin1Char('&'));
-    static const QRegularExpression colon(QStringLiteral("[：:\\s]+$"));
-    caption.remove(colon);
-    return caption.trimmed();
-}
-
 // A label that names the box beside it: its text ends in a colon ("氏名：").
 const QLabel *AsCaption(const QLayoutItem *item)
 {
@@ -266,6 +257,14 @@ void SetEntryCaption(QWidget *box, const QString &caption)
 {
     if (box)
         box->setProperty(kCaption, caption);
+}
+
+QString CaptionName(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    static const QRegularExpression colon(QStringLiteral("[：:\\s]+$"));
+    caption.remove(colon);
+    return caption.trimmed();
 }
 
 QString EntryCaption(const QWidget *box)
