@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -252,8 +253,14 @@ QString PutSelection(QLineEdit *box, const QString &text)
     QApplication::clipboard()->setText(text, QClipboard::Selection);
     MiddleReleases releases;
     box->installEventFilter(&releases);
+    // A click of its own, however soon after the last one on the same box: never a double click,
+    // and nothing waits out the double-click time.
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int doubleClick = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(0);
     Click(box, at, 2);
     WaitFor([&] { return releases.count > 0 || !alive; }, placing);
+    hints->setMouseDoubleClickInterval(doubleClick);
     if (alive)
         box->removeEventFilter(&releases);
     Settle();
