@@ -39,17 +39,6 @@ QGroupBox *MakeConditionFrame(QWidget *parent, const QString &name, const QStrin
     return g;
 }
 
-namespace {
-// A row's caption as a refusal names its box: without its colon ("受付日：" is 受付日).
-QString CaptionName(const QString &caption)
-{
-    QString name = caption.trimmed();
-    while (name.endsWith(QStringLiteral("：")) || name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    return name;
-}
-} // namespace
-
 void AddConditionRow(QGridLayout *grid, const QString &caption, std::initializer_list<QWidget *> controls)
 {
     const int row = grid->rowCount();
@@ -57,11 +46,8 @@ void AddConditionRow(QGridLayout *grid, const QString &caption, std::initializer
     grid->addWidget(MakeCaption(parent, caption), row, 0);
     auto *line = new QHBoxLayout;
     line->setSpacing(WidgetKit::TwipsToPx(60));
-    for (QWidget *w : controls) {
+    for (QWidget *w : controls)
         line->addWidget(w);
-        if (qobject_cast<ImDate *>(w) && EntryCaption(w).isEmpty())
-            SetEntryCaption(w, CaptionName(caption));
-    }
     line->addStretch();
     grid->addLayout(line, row, 1);
 }

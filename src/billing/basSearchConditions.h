@@ -30,7 +30,8 @@ class QWidget;
 // A group frame of conditions, named and captioned, laid out as rows of a caption (right-aligned)
 // and the controls side by side (grid receives its layout).
 QGroupBox *MakeConditionFrame(QWidget *parent, const QString &name, const QString &caption, QGridLayout *&grid);
-// A date box of the row that has no caption of its own is named by the row's.
+// A box of the row that has no caption of its own is named in its messages by the row's
+// (EntryCaption finds it).
 void AddConditionRow(QGridLayout *grid, const QString &caption, std::initializer_list<QWidget *> controls);
 // The "～" between the boxes of a pair.
 QLabel *MakeTilde(QWidget *parent);

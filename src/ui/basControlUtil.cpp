@@ -376,35 +376,27 @@ bool CheckClipNum() { return WidgetKit::ClipboardTextConsistsOf(NumChars); }
 namespace {
 // Esc, Enter and Backspace pass; any other key goes through the cell's filter, a full-width one
 // (a digit sent by a keyboard in a Japanese input mode or a remote desktop) as its half-width one,
-// which the cell then takes in its place; a paste the clipboard check refuses becomes 0.
-int FilterCellKey(int KeyAscii, int16_t (*filter)(int16_t), bool (*clipOk)())
+// which the cell then takes in its place. Whatever is pasted goes in, so that a paste is read whole
+// or refused whole, with the cell's message, when the cell is left: never read as the digits
+// around a swallowed key, nor swallowed in silence.
+int FilterCellKey(int KeyAscii, int16_t (*filter)(int16_t))
 {
     if (KeyAscii == 27 || KeyAscii == 13 || KeyAscii == 8)
         return KeyAscii;
     if (KeyAscii > 0 && KeyAscii <= 0xFFFF)
         KeyAscii = NarrowTypedChar(QChar(char16_t(KeyAscii))).unicode();
-    const int key = filter(static_cast<int16_t>(KeyAscii));
-    if (key == 22 && !clipOk())
-        return 0;
-    return key;
+    return filter(static_cast<int16_t>(KeyAscii));
 }
-} // namespace
-
-namespace {
-// What a number or date cell's editor lets in besides its keys: whatever is pasted, so that a paste
-// goes in whole and is read whole or refused whole, with the cell's message, when the cell is
-// left: never read as the digits around a swallowed key, nor swallowed in silence.
-bool PasteGoesInWhole() { return true; }
 } // namespace
 
 int FilterNumCellKey(int KeyAscii)
 {
     if (KeyAscii == '.' || KeyAscii == 0xFF0E) // ．
         return '.';
-    return FilterCellKey(KeyAscii, FilterKeyNum, PasteGoesInWhole);
+    return FilterCellKey(KeyAscii, FilterKeyNum);
 }
 
-int FilterDateCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyDate, PasteGoesInWhole); }
+int FilterDateCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyDate); }
 
 namespace {
 // Message 101 names the row and the column as its header does (without a sort mark) and what the

@@ -159,6 +159,15 @@ bool ClerkIn(const QComboBox *combo)
     return (focus && (focus == combo || combo->isAncestorOf(focus))) || combo->property(kDropping).toBool();
 }
 
+// A typed number combo's refusal: its range and whether it takes decimals (see TakeNumbersOnly).
+void ShowComboRefused(QComboBox *combo)
+{
+    const int decimals = combo->property(kComboDecimals).toInt();
+    ShowRefused(combo,
+                EntryRangeText(combo->property(kComboMin).toDouble(), combo->property(kComboMax).toDouble(), decimals),
+                decimals == 0 ? QStringLiteral("整数") : QStringLiteral("数値"));
+}
+
 // The combo's typed text checked as its clerk leaves it (see TakeNumbersOnly).
 bool TakeNumber(QComboBox *combo)
 {
@@ -174,20 +183,8 @@ bool TakeNumber(QComboBox *combo)
         return true;
     }
     WidgetKit::SetComboText(combo, entered);
-    const int decimals = combo->property(kComboDecimals).toInt();
-    ShowRefused(combo,
-                EntryRangeText(combo->property(kComboMin).toDouble(), combo->property(kComboMax).toDouble(), decimals),
-                decimals == 0 ? QStringLiteral("整数") : QStringLiteral("数値"));
+    ShowComboRefused(combo);
     return false;
-}
-
-// A caption's text as a message names its box: without its accelerator mark and its colon.
-QString CaptionName(QString caption)
-{
-    caption.remove(QLatin1Char('&'));
-    static const QRegularExpression colon(QStringLiteral("[：:\\s]+$"));
-    caption.remove(colon);
-    return caption.trimmed();
 }
 
 // A label that names the box beside it: its text ends in a colon ("氏名：").
@@ -266,6 +263,14 @@ void SetEntryCaption(QWidget *box, const QString &caption)
 {
     if (box)
         box->setProperty(kCaption, caption);
+}
+
+QString CaptionName(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    static const QRegularExpression colon(QStringLiteral("[：:\\s]+$"));
+    caption.remove(colon);
+    return caption.trimmed();
 }
 
 QString EntryCaption(const QWidget *box)
@@ -491,11 +496,7 @@ bool ReadsWhole(QWidget *w)
         QString plain;
         if (ReadTypedNumber(combo->currentText(), plain))
             return true;
-        const int decimals = combo->property(kComboDecimals).toInt();
-        ShowRefused(
-            combo,
-            EntryRangeText(combo->property(kComboMin).toDouble(), combo->property(kComboMax).toDouble(), decimals),
-            decimals == 0 ? QStringLiteral("整数") : QStringLiteral("数値"));
+        ShowComboRefused(combo);
         return false;
     }
     return true;

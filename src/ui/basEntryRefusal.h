@@ -20,6 +20,9 @@ class QComboBox;
 class QWidget;
 
 void SetEntryCaption(QWidget *box, const QString &caption);
+// A caption's text as a message names its box: without its accelerator mark and its colon
+// ("受付日：" is 受付日).
+QString CaptionName(QString caption);
 // The box's caption: the one its screen gave it, else the label whose buddy it is, else the caption
 // that heads its line on the screen (the nearest label ending in a colon before it in its row, or
 // heading the row of its grid: 氏名's two boxes are both 氏名); a combo's edit is named as the combo.

@@ -10,26 +10,12 @@
 #include "xserver/XInput.h"
 
 #include <QElapsedTimer>
-#include <QStyleHints>
 #include <iostream>
 
 namespace {
 
 class EveryNumberBoxUnderXTest : public NumberEntryWalk {
 protected:
-    void SetUp() override
-    {
-        NumberEntryWalk::SetUp();
-        // Each middle click is a click of its own, however soon after the last one on the same
-        // box, without the walk waiting out the double-click time.
-        m_doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
-    }
-    void TearDown() override
-    {
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(m_doubleClick);
-        NumberEntryWalk::TearDown();
-    }
     QList<Way> Ways() const override { return {Way::Selection, Way::DropUnfocused}; }
     // The text boxes' lengths are walked offscreen; their middle button is tried on the screens of
     // TextBoxesUnderXTest.
@@ -92,7 +78,6 @@ protected:
         return false;
     }
 
-    int m_doubleClick = 0;
     QStringList m_unreached;
 };
 

@@ -20,7 +20,6 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyleHints>
 
 namespace {
 
@@ -298,11 +297,8 @@ TEST_F(MasterGridUnderXTest, TheSelectionPutInByKeysIsWholeOrRefusedWhole)
     EXPECT_EQ(edit->text(), QStringLiteral("k0123456789012345678"));
     // The middle button: nothing goes in, nothing is said.
     edit->setText(QStringLiteral("k"));
-    const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    QGuiApplication::styleHints()->setMouseDoubleClickInterval(0); // a click of its own
     EXPECT_EQ(XInput::PutSelection(edit, QStringLiteral("0123456789").repeated(2)), QString());
     XInput::Settle();
-    QGuiApplication::styleHints()->setMouseDoubleClickInterval(doubleClick);
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->text(), QStringLiteral("k"));
     XInput::Key(XInput::Escape);

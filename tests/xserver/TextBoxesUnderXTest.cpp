@@ -9,27 +9,10 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QStyleHints>
 
 namespace {
 
-class TextBoxesUnderXTest : public ChartKeysFixture {
-protected:
-    void SetUp() override
-    {
-        ChartKeysFixture::SetUp();
-        // Each middle click is a click of its own, without waiting out the double-click time.
-        m_doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
-    }
-    void TearDown() override
-    {
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(m_doubleClick);
-        ChartKeysFixture::TearDown();
-    }
-    int m_doubleClick = 0;
-};
+class TextBoxesUnderXTest : public ChartKeysFixture {};
 
 TEST_F(TextBoxesUnderXTest, TheMiddleButtonPutsATextInWholeOrNotAtAll)
 {

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -75,6 +76,15 @@ bool PlacedAsShown(QWidget *window)
     return onServer == window->mapToGlobal(QPoint(0, 0));
 }
 
+// The window's parent on the server (XCB_NONE when the server does not answer).
+xcb_window_t ParentOf(xcb_connection_t *c, xcb_window_t w)
+{
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+    const xcb_window_t parent = tree ? tree->parent : XCB_NONE;
+    std::free(tree);
+    return parent;
+}
+
 // Whether the server shows the window on top at the point (global), inside the frame the window
 // manager put around it, the frame wholly on the screen: the root's child there is that frame. A
 // window just opened at the screen's corner stands where the program put it until the window
@@ -85,23 +95,15 @@ bool OnTopAt(QWidget *window, const QPoint &global)
     xcb_connection_t *c = Conn();
     if (!c || !window->windowHandle())
         return false;
-    xcb_query_tree_reply_t *own = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(window->winId())), nullptr);
-    if (!own)
-        return false;
-    xcb_window_t frame = own->parent;
-    std::free(own);
-    while (frame != Root()) { // the frame is the root's child the window stands in
-        xcb_query_tree_reply_t *up = xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr);
-        if (!up)
-            return false;
-        const xcb_window_t parent = up->parent;
-        std::free(up);
-        if (parent == Root())
-            break;
-        frame = parent;
-    }
-    if (frame == Root())
+    // The frame is the root's child the window stands in.
+    xcb_window_t frame = ParentOf(c, xcb_window_t(window->winId()));
+    if (frame == XCB_NONE || frame == Root())
         return false; // not taken in by the window manager yet
+    for (xcb_window_t up = ParentOf(c, frame); up != Root(); up = ParentOf(c, frame)) {
+        if (up == XCB_NONE)
+            return false;
+        frame = up;
+    }
     xcb_get_geometry_reply_t *placed = xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr);
     if (!placed)
         return false;
@@ -115,16 +117,7 @@ bool OnTopAt(QWidget *window, const QPoint &global)
         return false;
     const xcb_window_t top = at->child;
     std::free(at);
-    for (xcb_window_t w = xcb_window_t(window->winId()); w != XCB_NONE && w != Root();) {
-        if (w == top)
-            return true;
-        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
-        if (!tree)
-            return false;
-        w = tree->parent;
-        std::free(tree);
-    }
-    return false;
+    return top == frame;
 }
 
 void Fake(uint8_t type, uint8_t detail, int x = 0, int y = 0)
@@ -260,8 +253,14 @@ QString PutSelection(QLineEdit *box, const QString &text)
     QApplication::clipboard()->setText(text, QClipboard::Selection);
     MiddleReleases releases;
     box->installEventFilter(&releases);
+    // A click of its own, however soon after the last one on the same box: never a double click,
+    // and nothing waits out the double-click time.
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int doubleClick = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(0);
     Click(box, at, 2);
     WaitFor([&] { return releases.count > 0 || !alive; }, placing);
+    hints->setMouseDoubleClickInterval(doubleClick);
     if (alive)
         box->removeEventFilter(&releases);
     Settle();

@@ -53,8 +53,9 @@ void Key(unsigned sym, std::initializer_list<unsigned> held = {});
 // the press (and what it queues on it) before the release comes, as with a hand's click.
 void Click(QWidget *w, QPoint at = QPoint(-1, -1), unsigned button = 1, int holdMs = 0);
 // Makes the text the X selection and puts it into the box with a real middle click at the box's
-// end (its last point no other widget covers), once the box shows on top at that point. Says what went wrong ("" when the box had the
-// click with the text as the selection).
+// end (its last point no other widget covers), once the box shows on top at that point: a click of
+// its own, never a double click however soon after the last. Says what went wrong ("" when the box
+// had the click with the text as the selection).
 QString PutSelection(QLineEdit *box, const QString &text);
 // Lets the server and the program handle everything sent so far: a round trip to the server,
 // then the program's pending events.

@@ -362,15 +362,13 @@ void ImText::focusInEvent(QFocusEvent *e)
     m_entered = text();
     QLineEdit::focusInEvent(e);
     // A box that takes a number selects its text when clicked into as when entered by Tab, so that
-    // what is typed replaces it: once the click ends, never while the button is down (the release
-    // would make the box's text the X selection in place of what the clerk selected elsewhere).
-    m_selectOnRelease = m_takesNumber && !isReadOnly() && e->reason() == Qt::MouseFocusReason &&
-                        (QApplication::mouseButtons() & Qt::LeftButton);
+    // what is typed replaces it.
+    m_clickSelects.Entered(e, m_takesNumber && !isReadOnly());
 }
 
 void ImText::focusOutEvent(QFocusEvent *e)
 {
-    m_selectOnRelease = false;
+    m_clickSelects.Left();
     QLineEdit::focusOutEvent(e);
     // A number the box took shows as its plain number once the clerk has left ("0050" is 50).
     QString plain;
@@ -437,11 +435,7 @@ void ImText::mouseReleaseEvent(QMouseEvent *e)
 {
     // The middle button puts the X selection in at once, as a paste does.
     AsUserEdit([&] { QLineEdit::mouseReleaseEvent(e); }, e->button() == Qt::MiddleButton);
-    if (m_selectOnRelease && e->button() == Qt::LeftButton) {
-        m_selectOnRelease = false;
-        if (!hasSelectedText()) // a part the clerk selected by dragging stays as chosen
-            selectAll();
-    }
+    m_clickSelects.Released(this, e);
 }
 
 // ---- several lines ----

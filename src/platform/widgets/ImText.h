@@ -3,6 +3,7 @@
 // the text, typed or set by the program.
 #pragma once
 
+#include "ClickSelects.h"
 #include "ImeHints.h"
 
 #include <QLineEdit>
@@ -194,10 +195,9 @@ private:
     QString m_entered;                    // the text when the clerk entered the box
     ImeMode m_ime = ImeMode::NoControl;
     bool m_programmatic = false;
-    QString m_accepted; // the text before the edit being checked
-    QString m_taken;    // the text the program set or the clerk's edits left
-    // Entered by a press of the left button: a number box selects its text as the click ends.
-    bool m_selectOnRelease = false;
+    QString m_accepted;          // the text before the edit being checked
+    QString m_taken;             // the text the program set or the clerk's edits left
+    ClickSelects m_clickSelects; // a number box's
 
 public:
     // The text before the edit being checked.

@@ -119,17 +119,15 @@ void ImValueBox::focusInEvent(QFocusEvent *e)
     QLineEdit::focusInEvent(e);
     if (isReadOnly())
         return;
-    // Entered by the left button, the text is selected once the click ends (mouseReleaseEvent):
-    // selected while the button is down, the release would make it the X selection in place of
-    // what the clerk selected elsewhere, and the next middle click would put the box's own text in.
-    m_selectOnRelease = e->reason() == Qt::MouseFocusReason && (QApplication::mouseButtons() & Qt::LeftButton);
-    if (!m_selectOnRelease)
+    // Entered by the left button, the text is selected once the click ends (ClickSelects); else at
+    // once.
+    if (!m_clickSelects.Entered(e))
         QMetaObject::invokeMethod(this, &QLineEdit::selectAll, Qt::QueuedConnection);
 }
 
 void ImValueBox::focusOutEvent(QFocusEvent *e)
 {
-    m_selectOnRelease = false;
+    m_clickSelects.Left();
     QLineEdit::focusOutEvent(e);
     // The box's own context menu (or another popup) takes the focus only while it is open.
     if (m_editing && e->reason() != Qt::PopupFocusReason && !FocusMoves::InPopup(QApplication::focusWidget())) {
@@ -169,11 +167,7 @@ void ImValueBox::mouseReleaseEvent(QMouseEvent *e)
     QClipboard *clip = QApplication::clipboard();
     const bool selection = e->button() == Qt::MiddleButton && clip->supportsSelection() && !isReadOnly();
     PutWhole(selection ? clip->text(QClipboard::Selection) : QString(), [&] { QLineEdit::mouseReleaseEvent(e); });
-    if (m_selectOnRelease && e->button() == Qt::LeftButton) {
-        m_selectOnRelease = false;
-        if (!hasSelectedText()) // a part the clerk selected by dragging stays as chosen
-            selectAll();
-    }
+    m_clickSelects.Released(this, e);
 }
 
 void ImValueBox::PutWhole(const QString &entry, const std::function<void()> &edit)

@@ -12,6 +12,7 @@
 // elsewhere stays what the middle button puts in).
 #pragma once
 
+#include "ClickSelects.h"
 #include "ImeHints.h"
 
 #include <QDate>
@@ -63,9 +64,7 @@ protected:
 private:
     // Takes the text as the value, or refuses it (EditRefused); either way the box shows its value.
     bool TakeOrRefuse(const QString &text);
-    // Entered by a press of the left button: the text is selected as the click ends, not copied
-    // to the X selection by the click's release as a clerk's own selection is.
-    bool m_selectOnRelease = false;
+    ClickSelects m_clickSelects;
 };
 
 // Date box: typed as yyyy/mm/dd (or 8 digits, or yyyy/m/d); an empty value is allowed. A box
