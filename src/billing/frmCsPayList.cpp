@@ -288,6 +288,8 @@ bool frmCsPayList::SavePayments()
     FlexGrid *g = flxEstList;
     Connection *conn = gDbManager->Connection();
     bool inTrans = false;
+    if (!ReadEntriesWhole(this))
+        return false;
     try {
         QList<clsPayListStore::Row> rows;
         for (int row = 1; row < g->Rows(); ++row) {

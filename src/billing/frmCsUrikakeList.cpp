@@ -15,6 +15,7 @@
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basControlUtil.h"
 #include "ui/basFormUtil.h"
+#include "ui/basEntryRefusal.h"
 
 #include <cstring>
 
@@ -248,6 +249,8 @@ void frmCsUrikakeList::AfterEdit(int row, int col)
 
 bool frmCsUrikakeList::SaveUrikake()
 {
+    if (!ReadEntriesWhole(this))
+        return false;
     FlexGrid *g = flxEstList;
     QList<UrikakeEdit> rows;
     for (int row = 1; row < g->Rows(); ++row) {

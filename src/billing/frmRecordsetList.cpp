@@ -414,13 +414,12 @@ void frmRecordsetList::cmdCsv_Click()
 bool frmRecordsetList::QueryUnload()
 {
     // The close box and the shortcuts leave a cell still being typed in: it counts as an edit; an
-    // entry the cell refuses keeps the screen open, as it stops 反映. Saved on the way out, every
-    // box is read whole first, as 反映 reads them.
+    // entry the cell refuses keeps the screen open, as it stops 反映.
     if (!TakeFocusedEntry(this))
         return false;
     flxEstList->FinishEdit(true);
     if (m_loaded && m_dataChanged && !m_design.CloseSubject.isEmpty())
-        return AskToSave(m_design.CloseSubject, [this] { return ReadEntriesWhole(this) && SaveChanges(); });
+        return AskToSave(m_design.CloseSubject, [this] { return SaveChanges(); });
     return true;
 }
 
