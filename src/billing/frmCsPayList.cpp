@@ -296,10 +296,10 @@ bool frmCsPayList::SavePayments()
             if (!g->Checked(row, ColUpdate))
                 continue;
             // A 入金日 that reads as no date stops the save, naming its cell: never stored as none.
+            // Taken, the cell holds the date as it is stored.
             if (!TakeDateCell(g, row, ColPayDate, g->TextMatrix(row, ColPayDate)))
                 return false;
-            const QString date = NormalizeDateStr(g->TextMatrix(row, ColPayDate));
-            g->SetTextMatrix(row, ColPayDate, date);
+            const QString date = g->TextMatrix(row, ColPayDate);
             rows.append({g->TextMatrix(row, ColEstId), g->TextMatrix(row, ColEstNo), g->TextMatrix(row, ColCustNm),
                          date, g->Checked(row, ColUnpaid)});
         }

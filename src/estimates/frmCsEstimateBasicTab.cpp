@@ -168,7 +168,7 @@ void frmCsEstimateBasicTab::BuildCustomerBoxes(QGroupBox *c)
     for (const HeaderBox &box : kHeaderBoxes) {
         const QString name = QString::fromUtf16(box.Name);
         if (box.Kind == Box::Date)
-            SetEntryCaption(MakeDate(c, name), QString::fromUtf16(box.Caption).remove(QStringLiteral("：")));
+            SetEntryCaption(MakeDate(c, name), CaptionName(QString::fromUtf16(box.Caption)));
         else
             MakeImText(c, name, box.MaxChars, box.Ime, box.WidthTwips);
     }

@@ -689,13 +689,18 @@ void frmCsEstimatePrintTab::ShowPrintPart(const clsCsEstimateDraft &Draft)
     idtDtlPrtDate->SetValue(Draft.Header.DtlPrtDate);
 }
 
+void frmCsEstimatePrintTab::ForgetLineClaims()
+{
+    GoneLines.clear();
+    std::fill(std::begin(LineClaimNo), std::end(LineClaimNo), 0);
+    std::fill(std::begin(LinePartyNo), std::end(LinePartyNo), QString());
+}
+
 void frmCsEstimatePrintTab::ShowClaimRows(const QList<clsCsEstAsk> &Claims)
 {
     // Four print lines: further claims have no line to stand in.
     const int count = static_cast<int>(std::min<qsizetype>(Claims.size(), PrintRows));
-    GoneLines.clear();
-    std::fill(std::begin(LineClaimNo), std::end(LineClaimNo), 0);
-    std::fill(std::begin(LinePartyNo), std::end(LinePartyNo), QString());
+    ForgetLineClaims();
     flxPrint->SetRedraw(false);
     flxPrint->ClearData();
     double asked = 0, paid = 0;
@@ -734,8 +739,7 @@ void frmCsEstimatePrintTab::ResetPrintDates()
 void frmCsEstimatePrintTab::ResetPrintTab()
 {
     flxPrint->ClearData();
-    GoneLines.clear();
-    std::fill(std::begin(LineClaimNo), std::end(LineClaimNo), 0);
+    ForgetLineClaims();
     for (QLabel *l : {lblAskPrice, lblAskDiff, lblPayPrice, lblPayDiff})
         l->setText(QStringLiteral("0"));
 }
@@ -743,9 +747,7 @@ void frmCsEstimatePrintTab::ResetPrintTab()
 void frmCsEstimatePrintTab::ClearPrintPart()
 {
     flxPrint->ClearData();
-    GoneLines.clear();
-    std::fill(std::begin(LineClaimNo), std::end(LineClaimNo), 0);
-    std::fill(std::begin(LinePartyNo), std::end(LinePartyNo), QString());
+    ForgetLineClaims();
     ResetPrintDates();
     for (int i = 0; i < PrintRows; ++i) {
         numAskPrice[i]->SetValue(0.0);

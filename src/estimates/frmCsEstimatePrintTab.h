@@ -161,6 +161,9 @@ private:
     // the screen was cleared, with their ticks, amounts and dates: the party chosen again takes
     // its line back (RefreshPrintTab).
     QList<PrintLine> GoneLines;
+    // No print line stands for a claim any more, and no line went (a screen cleared, claims shown
+    // afresh).
+    void ForgetLineClaims();
     // The print lines from the first down, as long as their 保険名 is neither empty nor "0".
     void GetPrintSettings(QList<PrintLine> &Settings) const;
     // The draft a document print reads (GetPrintInput); false as there.

@@ -99,7 +99,7 @@ void frmCsEstimateScheduleTab::BuildScheduleTab(QFrame *frame)
                                                                       {u"入金：", idtPayInPlnDate, idtPayInFinDate}};
     for (const auto &[caption, plan, done] : pairs) {
         // Named in their messages as the row and the column read together: "仮合予定日", "仮合実績日".
-        const QString row = QString::fromUtf16(caption).remove(QStringLiteral("："));
+        const QString row = CaptionName(QString::fromUtf16(caption));
         SetEntryCaption(plan, row + QStringLiteral("予定日"));
         SetEntryCaption(done, row + QStringLiteral("実績日"));
         dg->addWidget(Caption(dates, QString::fromUtf16(caption)), r, 0);

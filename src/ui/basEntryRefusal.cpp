@@ -522,19 +522,19 @@ bool ReadEntriesWhole(QWidget *window)
         return true;
     QWidget *screen = window->window();
     const QList<QWidget *> widgets = screen->findChildren<QWidget *>();
-    for (QWidget *w : widgets) {
-        if (w->window() != screen)
-            continue;
-        const bool was = g_readingForCommand;
-        g_readingForCommand = true;
-        const bool whole = ReadsWhole(w);
-        g_readingForCommand = was;
-        if (!whole) {
-            BringToClerk(w);
-            return false;
+    const bool was = g_readingForCommand;
+    g_readingForCommand = true;
+    QWidget *refused = nullptr;
+    for (QWidget *w : widgets)
+        if (w->window() == screen && !ReadsWhole(w)) {
+            refused = w;
+            break;
         }
-    }
-    return true;
+    g_readingForCommand = was;
+    if (!refused)
+        return true;
+    BringToClerk(refused);
+    return false;
 }
 
 bool TakeEntriesForSave(QWidget *window) { return TakeFocusedEntry(window) && ReadEntriesWhole(window); }
