@@ -169,11 +169,36 @@ def scan(src):
     return root, files
 
 
+LAMBDA_AFTER = re.compile(r'(?:[(,={;:?!&|]|\breturn)\s*$')
+LAMBDA_HEAD = re.compile(r'\](?:\s*<[^<>{};]*>)?\s*(?:\((?:[^()]|\([^()]*\))*\))?\s*'
+                         r'(?:mutable|constexpr|noexcept|->\s*[\w:<>&*\s]+?|\s)*\{')
+
+
+def lambdas(code, start, end):
+    """[(introducer, open brace, close brace)] of the lambdas written in code[start:end]."""
+    found = []
+    for i in range(start, end):
+        if code[i] != '[' or not LAMBDA_AFTER.search(code[max(start, i - 16):i]):
+            continue
+        close = code.find(']', i)
+        m = LAMBDA_HEAD.match(code, close) if 0 <= close < end else None
+        if not m or '[' in code[i + 1:close]:
+            continue
+        depth = 0
+        for j in range(m.end() - 1, end):
+            depth += {'{': 1, '}': -1}.get(code[j], 0)
+            if depth == 0:
+                found.append((i, m.end() - 1, j))
+                break
+    return found
+
+
 def spans():
     """--functions: for each source file named on the standard input (one a line), its functions
-    as this scan splits them, one "file<TAB>first line<TAB>last line<TAB>name" line each: the
-    check after the test run names the function of a place in the source by them, as the
-    registry does."""
+    as this scan splits them, one "file<TAB>first line<TAB>last line<TAB>name<TAB>kind" line each,
+    kind "function" or "lambda" (a lambda's first line is the one it is written on, its name the
+    function it is written in): the check after the test run names the function of a place in
+    the source by them, as the registry does, and tells a lambda from the function around it."""
     for path in sys.stdin.read().split('\n'):
         if not path:
             continue
@@ -182,8 +207,11 @@ def spans():
                 code, _ = strip(f.read())
         except OSError:
             continue
+        line = lambda at: code.count('\n', 0, at) + 1
         for name, start, end in functions(code):
-            print('%s\t%d\t%d\t%s' % (path, code.count('\n', 0, start) + 1, code.count('\n', 0, end) + 1, name))
+            print('%s\t%d\t%d\t%s\tfunction' % (path, line(start), line(end), name))
+            for at, _, close in lambdas(code, start, end):
+                print('%s\t%d\t%d\t%s\tlambda' % (path, line(at), line(close), name))
     return 0
 
 

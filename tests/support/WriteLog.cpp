@@ -143,6 +143,8 @@ Connection::WriteWatch Install(const QString &folder)
                                  Field(w.Action),
                                  Field(w.ActionFile),
                                  QString::number(w.ActionLine),
+                                 Field(w.ActionFunction),
+                                 Field(w.ReadBefore.join(QLatin1Char(','))),
                                  WriteLog_detail::Stack()};
         const QString line = fields.join(QLatin1Char('\t'));
         if (seen->contains(line))
@@ -168,13 +170,14 @@ QList<Write> Read(const QString &folder, int *unread)
             if (line.isEmpty())
                 continue;
             const QStringList parts = QString::fromUtf8(line).split(QLatin1Char('\t'));
-            if (parts.size() != 12 || parts[0] != QLatin1String("W")) {
+            if (parts.size() != 14 || parts[0] != QLatin1String("W")) {
                 ++notRead;
                 continue;
             }
             writes.append(Write{parts[1], parts[2], parts[3], parts[4], parts[5], parts[6] == QLatin1String("1"),
-                                parts[7] == QLatin1String("1"), parts[8], parts[9], parts[10].toInt(),
-                                parts[11].split(QLatin1Char(','), Qt::SkipEmptyParts)});
+                                parts[7] == QLatin1String("1"), parts[8], parts[9], parts[10].toInt(), parts[11],
+                                parts[12].split(QLatin1Char(','), Qt::SkipEmptyParts),
+                                parts[13].split(QLatin1Char(','), Qt::SkipEmptyParts)});
         }
     }
     if (unread)

@@ -2,8 +2,8 @@
 // the program records every write the connections are told of (Connection::SetWriteWatch), in
 // writes-<pid>.tsv of that folder: the table ("*" for a whole file a copy wrote),
 // whether the file is the program's database (the settings' Kelmora.mdb) or another (a price
-// archive, a backup set), whether a transaction was open and which function began it (its file
-// and line), the test that ran, the stale-save case whose clerk's action ran (if any), and the
+// archive, a backup set), whether a transaction was open and which function began it (its file,
+// line and full name) with the tables its queries had read until then, the test that ran, the stale-save case whose clerk's action ran (if any), and the
 // return addresses of the call stack at the write. The log keeps each such line once per
 // process. After the run, the stale-save program's check (StaleSaveSuiteWrites,
 // tests/app/stalesaves/SuiteWrites.h) reads the folder, names the program function behind each
@@ -43,18 +43,20 @@ private:
 
 // One write as the log keeps it.
 struct Write {
-    QString Program;       // the test program's executable, as the process ran it
-    QString Built;         // when that file was written (ms since 1970), to tell a rebuilt one
-    QString Test;          // the test that ran ("Suite.Name"), "" outside any
-    QString Case;          // the stale-save case whose action ran, "" for none
-    QString Table;         // the table written, "*" for the whole file a copy wrote
-    bool Database;         // whether the file is the program's database (else a copy's target)
-    bool InTransaction;    // whether a transaction was open on the writing connection
-    QString Beginner;      // the function that began its outermost transaction ("Class::Member")
-    QString BeginnerFile;  // the source file that function is written in, as compiled
-    int BeginnerLine;      // the line there that began it
-    QStringList Addresses; // the call stack, innermost first: an address in the program ("4a3f0c")
-                           // less one (inside its call), "-" for a frame of a shared library
+    QString Program;        // the test program's executable, as the process ran it
+    QString Built;          // when that file was written (ms since 1970), to tell a rebuilt one
+    QString Test;           // the test that ran ("Suite.Name"), "" outside any
+    QString Case;           // the stale-save case whose action ran, "" for none
+    QString Table;          // the table written, "*" for the whole file a copy wrote
+    bool Database;          // whether the file is the program's database (else a copy's target)
+    bool InTransaction;     // whether a transaction was open on the writing connection
+    QString Beginner;       // the function that began its outermost transaction ("Class::Member")
+    QString BeginnerFile;   // the source file that function is written in, as compiled
+    int BeginnerLine;       // the line there that began it
+    QString BeginnerFull;   // its full name as the compiler gives it (signature, a lambda as such)
+    QStringList ReadBefore; // the tables the transaction's queries read before this write
+    QStringList Addresses;  // the call stack, innermost first: an address in the program ("4a3f0c")
+                            // less one (inside its call), "-" for a frame of a shared library
 };
 // Every write of the folder's logs; the logs' lines that do not read as a write are counted in
 // unread (a log cut off as its program ended).

@@ -392,6 +392,7 @@ struct CachedStatement {
     sqlite3_stmt *stmt = nullptr;
     int uses = 0;
     std::vector<WrittenTable> writes; // told again to a write watch each time the statement runs
+    std::vector<WrittenTable> reads;  // the tables it reads, for a write watch
 };
 
 Connection::WriteWatch &WriteWatchInUse()
@@ -408,19 +409,28 @@ struct Connection::Impl {
     int level = 0;
     int lastError = 0;
     QHash<QString, CachedStatement *> cache;
-    QString action;                              // who began the outermost open transaction
-    QString actionFile;                          // the source file it is written in
-    int actionLine = 0;                          // and the line there that began it
-    std::vector<WrittenTable> *noting = nullptr; // the writes of a statement being prepared
+    QString action;                                   // who began the outermost open transaction
+    QString actionFile;                               // the source file it is written in
+    int actionLine = 0;                               // and the line there that began it
+    QString actionFunction;                           // its full name, as the compiler gives it
+    QStringList readInTransaction;                    // tables its queries read, for a write watch
+    std::vector<WrittenTable> *noting = nullptr;      // the writes of a statement being prepared
+    std::vector<WrittenTable> *notingReads = nullptr; // and the tables it reads
 
     // The engine's authorizer: every insert, update and delete a statement being prepared makes,
     // noted for the statement and told to a write watch. Denies nothing.
     static int Authorize(void *self, int code, const char *table, const char *, const char *db, const char *)
     {
+        auto *impl = static_cast<Impl *>(self);
+        if (code == SQLITE_READ && table && db && impl->notingReads && std::strcmp(db, "temp") != 0 &&
+            std::strncmp(table, "sqlite_", 7) != 0) {
+            const WrittenTable read{db, table};
+            if (std::find(impl->notingReads->begin(), impl->notingReads->end(), read) == impl->notingReads->end())
+                impl->notingReads->push_back(read);
+        }
         if ((code != SQLITE_INSERT && code != SQLITE_UPDATE && code != SQLITE_DELETE) || !table || !db ||
             std::strcmp(db, "temp") == 0 || std::strncmp(table, "sqlite_", 7) == 0)
             return SQLITE_OK;
-        auto *impl = static_cast<Impl *>(self);
         const WrittenTable written{db, table};
         if (impl->noting && std::find(impl->noting->begin(), impl->noting->end(), written) == impl->noting->end())
             impl->noting->push_back(written);
@@ -434,8 +444,25 @@ struct Connection::Impl {
         if (!watch || !db)
             return;
         const char *file = sqlite3_db_filename(db, written.Db.c_str());
-        watch(Write{QString::fromUtf8(file ? file : ""), QString::fromStdString(written.Table),
-                    level > 0 ? action : QString(), level > 0 ? actionFile : QString(), level > 0 ? actionLine : 0});
+        if (level > 0)
+            watch(Write{QString::fromUtf8(file ? file : ""), QString::fromStdString(written.Table), action, actionFile,
+                        actionLine, actionFunction, readInTransaction});
+        else
+            watch(Write{QString::fromUtf8(file ? file : ""), QString::fromStdString(written.Table), QString(),
+                        QString(), 0});
+    }
+
+    // A query run inside a transaction: the tables it read, for the write watch's later writes
+    // (a statement that writes reads its own table too, and counts for nothing here).
+    void NoteReads(const CachedStatement &c)
+    {
+        if (level == 0 || !c.writes.empty() || !WriteWatchInUse())
+            return;
+        for (const WrittenTable &read : c.reads) {
+            const QString table = QString::fromStdString(read.Table);
+            if (!readInTransaction.contains(table))
+                readInTransaction << table;
+        }
     }
 
     ~Impl() { ClearCache(); }
@@ -548,18 +575,23 @@ struct Connection::Impl {
         ++c.uses;
         if (!c.stmt) {
             c.writes.clear();
+            c.reads.clear();
             noting = &c.writes;
+            notingReads = &c.reads;
             try {
                 c.stmt = Prepare(db, c.st.Sql, member);
             } catch (...) {
                 noting = nullptr;
+                notingReads = nullptr;
                 throw;
             }
             noting = nullptr;
+            notingReads = nullptr;
         } else {
             for (const WrittenTable &written : c.writes)
                 Tell(written);
         }
+        NoteReads(c);
         return c.stmt;
     }
     // A statement run once so far is not kept prepared: most texts with values in them are
@@ -1390,6 +1422,8 @@ int Connection::BeginTrans(std::source_location where)
         p->action = ActionName(where);
         p->actionFile = QString::fromUtf8(where.file_name());
         p->actionLine = int(where.line());
+        p->actionFunction = QString::fromUtf8(where.function_name());
+        p->readInTransaction.clear();
     } else
         p->Run(QStringLiteral("SAVEPOINT jet_level_%1").arg(p->level + 1), "BeginTrans");
     return ++p->level;

@@ -170,13 +170,17 @@ public:
     // insert, an update or a delete, also one a trigger makes; neither a temporary table nor the
     // engine's own; "*" for the whole file a copy wrote), and the function that began the
     // outermost open transaction, as "Class::Member" ("" outside any transaction), with the
-    // source file and line it began it at.
+    // source file and line it began it at. With them, the function's full name as the compiler
+    // gives it (its signature, a lambda as such), and the tables that queries of the transaction
+    // read before the statement (a statement that writes nothing; "" outside a transaction).
     struct Write {
         QString File;
         QString Table;
         QString Action;
         QString ActionFile;
         int ActionLine = 0;
+        QString ActionFunction = {};
+        QStringList ReadBefore = {};
     };
     using WriteWatch = std::function<void(const Write &)>;
     // For every connection: watch is told of each table a statement writes into, every time the

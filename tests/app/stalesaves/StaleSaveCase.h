@@ -130,24 +130,28 @@ public:
     ActionWrites(const ActionWrites &) = delete;
     ActionWrites &operator=(const ActionWrites &) = delete;
     const QMap<QString, QSet<QString>> &Tables() const { return m_tables; }
+    // Of those, per action, the tables its transaction's queries read before every write of them
+    // (a number drawn inside the save, a master the save looks up what the clerk typed in).
+    QMap<QString, QSet<QString>> ReadFirst() const;
 
 private:
     QString m_file;
     QMap<QString, QSet<QString>> m_tables;
+    QMap<QString, QSet<QString>> m_unread;
     std::function<void(const Connection::Write &)> m_before;
 };
 
 // The tables a case looks at: those its other workstation writes between the read and the save,
-// those its action replaces by design (Replaced), and those a save writes that hold nothing its
-// screen read (the numbering table; the masters a save registers what the clerk typed in, which
-// it looks up inside its own transaction).
+// and those its action replaces by design (Replaced).
 QSet<QString> TablesLookedAt(const StaleSaveCase &c);
 
 // What a run of a case of screen wrote and no case of that screen and action looks at
-// (TablesLookedAt), one line per action: empty when every table written is looked at. A write
+// (TablesLookedAt), nor the action read first inside its own transaction (readFirst, as
+// ActionWrites saw it), one line per action: empty when every table written is looked at. A write
 // outside any transaction is named too: no action stands behind it.
 QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QString &screen,
-                           const QMap<QString, QSet<QString>> &written);
+                           const QMap<QString, QSet<QString>> &written,
+                           const QMap<QString, QSet<QString>> &readFirst = {});
 
 #define KELMORA_STALE_SAVE_CONCAT2(a, b) a##b
 #define KELMORA_STALE_SAVE_CONCAT(a, b) KELMORA_STALE_SAVE_CONCAT2(a, b)

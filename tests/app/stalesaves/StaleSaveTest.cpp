@@ -118,37 +118,31 @@ ActionWrites::ActionWrites(const QString &dbPath) : m_file(QFileInfo(dbPath).can
     m_before = Connection::SetWriteWatch([this](const Connection::Write &w) {
         if (m_before)
             m_before(w);
-        if (w.Table != QLatin1String("*") && QFileInfo(w.File).canonicalFilePath() == m_file)
-            m_tables[w.Action].insert(w.Table);
+        if (w.Table == QLatin1String("*") || QFileInfo(w.File).canonicalFilePath() != m_file)
+            return;
+        m_tables[w.Action].insert(w.Table);
+        if (!w.ReadBefore.contains(w.Table))
+            m_unread[w.Action].insert(w.Table);
     });
 }
 
+QMap<QString, QSet<QString>> ActionWrites::ReadFirst() const
+{
+    QMap<QString, QSet<QString>> read;
+    for (auto it = m_tables.cbegin(); it != m_tables.cend(); ++it)
+        if (!it.key().isEmpty())
+            read.insert(it.key(), it.value() - m_unread.value(it.key()));
+    return read;
+}
+
 ActionWrites::~ActionWrites() { Connection::SetWriteWatch(std::move(m_before)); }
-
-namespace {
-
-// Tables a save writes that hold nothing a screen read: the numbering table (a number is drawn
-// inside the save that uses it).
-const QSet<QString> kNothingRead = {QStringLiteral("採番")};
-
-// Masters a screen's save registers what the clerk typed in (AutoSave): the code is looked up
-// inside the save's own transaction and the row found there is written (its order, or a new
-// row), so nothing written was read by the screen before.
-const QMap<QString, QSet<QString>> kRegisteredTyped = {
-    {QStringLiteral("CustomerEditor"), {QStringLiteral("都道府県")}},
-    {QStringLiteral("EstimateEditor"),
-     {QStringLiteral("主治医"), QStringLiteral("受注先"), QStringLiteral("法別請求対応"), QStringLiteral("製作担当者"),
-      QStringLiteral("請求先"), QStringLiteral("都道府県")}},
-};
-
-} // namespace
 
 QSet<QString> TablesLookedAt(const StaleSaveCase &c)
 {
     static const QRegularExpression table(
         QStringLiteral("(?:UPDATE|INSERT\\s+INTO|DELETE\\s+FROM)\\s+\\[?([^\\]\\s(]+)"),
         QRegularExpression::CaseInsensitiveOption);
-    QSet<QString> looked = kNothingRead + kRegisteredTyped.value(StaleSaveScreenOf(c));
+    QSet<QString> looked;
     for (const QString &sql : c.Elsewhere)
         for (auto m = table.globalMatch(sql); m.hasNext();)
             looked.insert(m.next().captured(1));
@@ -157,12 +151,12 @@ QSet<QString> TablesLookedAt(const StaleSaveCase &c)
 }
 
 QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QString &screen,
-                           const QMap<QString, QSet<QString>> &written)
+                           const QMap<QString, QSet<QString>> &written, const QMap<QString, QSet<QString>> &readFirst)
 {
     QStringList findings;
     for (auto it = written.cbegin(); it != written.cend(); ++it) {
         if (it.key().isEmpty()) {
-            QStringList unlooked = (it.value() - kNothingRead - kRegisteredTyped.value(screen)).values();
+            QStringList unlooked = it.value().values();
             unlooked.sort();
             if (!unlooked.isEmpty())
                 findings << QStringLiteral("a save of %1 writes %2 outside any transaction")
@@ -170,7 +164,7 @@ QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QStrin
             continue;
         }
         // The tables any case of the screen whose save runs the action looks at.
-        QSet<QString> looked;
+        QSet<QString> looked = readFirst.value(it.key());
         for (const StaleSaveCase &c : cases)
             if (StaleSaveScreenOf(c) == screen && c.Make()->Action() == it.key())
                 looked |= TablesLookedAt(c);
@@ -233,19 +227,20 @@ TEST_P(StaleSaveTest, UnchangedElsewhereStores)
     auto screen = c.Make();
     screen->Open(*this);
     const QString read = DatabaseText(Conn());
-    QMap<QString, QSet<QString>> written;
+    QMap<QString, QSet<QString>> written, readFirst;
     {
         ActionWrites noted(DbPath());
         WriteLog::CaseScope running(QString::fromStdString(c.Name));
         screen->EditAndSave(*this, StaleSaveOutcome::Stored, c.Refusal);
         written = WithoutWorkTables(noted.Tables(), Conn());
+        readFirst = noted.ReadFirst();
     }
     Msgs().Verify();
     EXPECT_NE(DatabaseText(Conn()), read);
     EXPECT_TRUE(written.contains(screen->Action()))
         << "the save runs " << QStringList(written.keys()).join(QStringLiteral(", ")).toStdString() << ", not "
         << screen->Action().toStdString();
-    const QStringList findings = UnlookedWrites(EveryStaleSaveCase(), StaleSaveScreenOf(c), written);
+    const QStringList findings = UnlookedWrites(EveryStaleSaveCase(), StaleSaveScreenOf(c), written, readFirst);
     EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -263,12 +258,13 @@ TEST_P(StaleSaveKeptTest, ChangedElsewhereIsKept)
     OnSecondWorkstation(DbPath(), c.Elsewhere);
     const QString left = DatabaseText(Conn());
     ASSERT_NE(left, read) << "the other workstation changed nothing";
-    QMap<QString, QSet<QString>> written;
+    QMap<QString, QSet<QString>> written, readFirst;
     {
         ActionWrites noted(DbPath());
         WriteLog::CaseScope running(QString::fromStdString(c.Name));
         screen->EditAndSave(*this, StaleSaveOutcome::Kept, 0);
         written = WithoutWorkTables(noted.Tables(), Conn());
+        readFirst = noted.ReadFirst();
     }
     Msgs().Verify();
     EXPECT_EQ(Conn()->TransLevel(), 0);
@@ -279,7 +275,7 @@ TEST_P(StaleSaveKeptTest, ChangedElsewhereIsKept)
             << screen->Action().toStdString();
     else
         EXPECT_FALSE(written.contains(screen->Action()));
-    const QStringList findings = UnlookedWrites(EveryStaleSaveCase(), StaleSaveScreenOf(c), written);
+    const QStringList findings = UnlookedWrites(EveryStaleSaveCase(), StaleSaveScreenOf(c), written, readFirst);
     EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
 }
 

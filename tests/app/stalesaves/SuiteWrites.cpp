@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <memory>
@@ -15,17 +16,18 @@ namespace SuiteWrites_detail {
 // What a frame is, by its source file and the registry (a shared library's frame, Qt's, SQLite's,
 // the C library's, is logged as "-" and passed over).
 enum class Kind {
-    Test,    // code without line tables (a test's, GoogleTest's) or a test's source
-    Foreign, // a header of the system or a file the build made (moc), compiled into the program
-    Runner,  // the database layer
-    Store,   // a store or its helper: a file the registry exempts whole
-    Program, // any other function of the program
+    Test,     // a test's source, or the test framework (GoogleTest, the start of the executable)
+    Foreign,  // a header of the system or a file the build made (moc), compiled into the program
+    Unplaced, // code of the executable without line tables: which function it is cannot be told
+    Runner,   // the database layer
+    Store,    // a store or its helper: a file the registry exempts whole
+    Program,  // any other function of the program
 };
 
 Kind KindOfFile(const QString &file, const SuiteWrites::Registry &registry)
 {
     if (file.isEmpty())
-        return Kind::Test;
+        return Kind::Unplaced;
     const QString source = WriteLog::ProgramSource(file);
     if (source.isEmpty())
         return file.contains(QLatin1String("/tests/")) ? Kind::Test : Kind::Foreign;
@@ -36,37 +38,141 @@ Kind KindOfFile(const QString &file, const SuiteWrites::Registry &registry)
     return Kind::Program;
 }
 
+Kind KindOf(const SuiteWrites::Frame &f, const SuiteWrites::Registry &registry)
+{
+    // The test framework is linked without line tables; so is the executable's start.
+    static const QRegularExpression framework(QStringLiteral("^([\\w:<>,*& ]+ )?(testing::|_start$|main$)"));
+    if (f.File.isEmpty() && framework.match(f.Compiled).hasMatch())
+        return Kind::Test;
+    return KindOfFile(f.File, registry);
+}
+
 bool OfProgram(Kind kind) { return kind == Kind::Runner || kind == Kind::Store || kind == Kind::Program; }
 
-// A function of the program: its source file ("src/...") and its name there.
+// A function of the program: its source file ("src/..."), where its definition begins there (a
+// lambda's: the line it is written on), and its name as the registry's scan gives it (a lambda
+// the function it is written in). Two definitions are two functions, whatever their names.
 struct Function {
     QString File;
-    QString Name;
-    bool operator==(const Function &) const = default;
-    QString Named() const { return File + QLatin1Char(' ') + Name; }
+    int First = 0;
+    bool Lambda = false;
+    QString Name = {};
+    bool operator==(const Function &o) const { return File == o.File && First == o.First && Lambda == o.Lambda; }
 };
-size_t qHash(const Function &f, size_t seed = 0) { return ::qHash(f.File, seed) ^ ::qHash(f.Name, seed); }
-
-// The function named at a line of a source file ("" where none is: the line stands for it).
-Function FunctionOf(const QString &file, int line, const QString &name)
+size_t qHash(const Function &f, size_t seed = 0)
 {
-    return Function{WriteLog::ProgramSource(file), name.isEmpty() ? QStringLiteral("(line %1)").arg(line) : name};
+    return ::qHash(f.File, seed) ^ ::qHash(f.First * 2 + f.Lambda, seed);
+}
+
+// The name of a function as the compiler gives it, with its signature, for a finding: from the
+// line tables ("frmSystem::SaveSystemData(QString const&)", a lambda
+// "frmSystem::SaveSystemData()::{lambda()#1}::operator()() const") or the name the transaction's
+// beginner gave ("void frmSystem::SaveSystemData(const QString&)",
+// "frmSystem::SaveSystemData()::<lambda()>"); a lambda as the function it is written in and its line.
+QString Shown(const QString &compiled, bool lambda, int line)
+{
+    QString name = compiled;
+    name.replace(QStringLiteral("(anonymous namespace)"), QStringLiteral("{anonymous}"));
+    for (const QLatin1String mark : {QLatin1String("::{lambda"), QLatin1String("::<lambda")})
+        if (const qsizetype at = name.indexOf(mark); at >= 0)
+            name.truncate(at);
+    // The return type of a beginner's name: what stands before the first blank outside brackets
+    // that comes before the parameters.
+    int depth = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar ch = name.at(i);
+        if (ch == u'<' || ch == u'(')
+            ++depth;
+        else if (ch == u'>' || ch == u')')
+            --depth;
+        if (ch == u'(' && depth == 1)
+            break;
+        if (ch == u' ' && depth == 0) {
+            name = name.mid(i + 1);
+            i = -1;
+        }
+    }
+    return lambda ? QStringLiteral("%1 lambda at line %2").arg(name).arg(line) : name;
+}
+
+// Whether the name the line tables give a place of the program's sources names some other code
+// than the function written there: inlined code is named bare (a lambda "operator()"), or by the
+// function it was inlined into (a lambda inside std::function's "_M_invoke").
+bool Wrapper(const QString &compiled)
+{
+    return compiled.startsWith(QLatin1String("operator()")) || compiled.startsWith(QLatin1String("std::")) ||
+           compiled.startsWith(QLatin1String("void std::")) || compiled.contains(QLatin1String("::_M_invoke"));
+}
+
+// How deep in lambdas the compiler's name of a function says its code is (0: none): the lambdas
+// its name passes through, not those among a template's arguments. A name of other code (Wrapper)
+// at a place inside a lambda is taken as the innermost lambda there.
+int CompiledLambda(const QString &compiled)
+{
+    if (Wrapper(compiled))
+        return 1000;
+    int depth = 0, lambdas = 0;
+    for (qsizetype i = 0; i < compiled.size(); ++i) {
+        const QStringView rest = QStringView(compiled).mid(i);
+        if (rest.startsWith(QLatin1String("{lambda(")) || rest.startsWith(QLatin1String("<lambda(")) ||
+            rest.startsWith(QLatin1String("(anonymous class)"))) {
+            lambdas += depth == 0;
+            if (rest.startsWith(u'<'))
+                ++depth;
+        } else if (rest.startsWith(u'<')) {
+            ++depth;
+        } else if (rest.startsWith(u'>')) {
+            --depth;
+        }
+    }
+    return lambdas;
+}
+
+// The function of a place in the sources: a lambda's when the compiler says the code is one.
+Function FunctionOf(const SuiteWrites::Places &places, const QString &file, int line, int lambda)
+{
+    const SuiteWrites::Places::Definition d = places.DefinitionAt(file, line, lambda);
+    if (d.First == 0)
+        return Function{WriteLog::ProgramSource(file), line, false, QStringLiteral("(line %1)").arg(line)};
+    return Function{WriteLog::ProgramSource(file), d.First, d.Lambda, d.Name};
 }
 
 // Whom a write is laid to.
 struct Attribution {
-    enum class To { Action, Test, Nobody } Who = To::Nobody;
+    enum class To { Action, Test, Unplaced, Nobody } Who = To::Nobody;
     Function Action;
     bool Outside = false;             // no transaction was open
-    QList<Function> ProgramFunctions; // the program's functions on the stack below the test's code
-    QString Stack;                    // the stack as read, for a write laid to nobody
+    QList<Function> ProgramFunctions; // every function of the program on the stack
+    QString Stack;                    // the stack as read, for a write laid to nobody or unplaced
+};
+
+// The name a finding gives each function, the best one met: the line tables' full name of code
+// that was not inlined, else the transaction beginner's, else the scan's (the line tables name
+// inlined code by its bare name: "SaveRows", a lambda "operator()").
+struct Names {
+    QHash<Function, QPair<int, QString>> Best;
+
+    void Offer(const Function &f, const QString &compiled, int rank)
+    {
+        const bool full = compiled.contains(QLatin1Char('(')) && !Wrapper(compiled);
+        const auto it = Best.constFind(f);
+        if (full && (it == Best.cend() || rank > it->first))
+            Best.insert(f, {rank, Shown(compiled, f.Lambda, f.First)});
+    }
+    QString Of(const Function &f) const
+    {
+        const QString shown = Best.value(f).second;
+        if (!shown.isEmpty())
+            return shown;
+        return f.Lambda ? QStringLiteral("%1 lambda at line %2").arg(f.Name).arg(f.First) : f.Name;
+    }
 };
 
 Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &registry,
-                      const SuiteWrites::Places &places)
+                      const SuiteWrites::Places &places, Names &names)
 {
     Attribution a;
-    bool started = false, caller = false, test = false;
+    bool started = false, found = false, unplaced = false, test = false;
     QStringList seen;
     for (qsizetype i = 0; i < w.Addresses.size() && !test; ++i) {
         if (w.Addresses[i] == QLatin1String("-")) {
@@ -75,30 +181,44 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
         }
         for (const SuiteWrites::Frame &f : places.At(w.Program, w.Addresses[i])) {
             seen << (f.Compiled.isEmpty() ? QStringLiteral("?") : f.Compiled.section(QLatin1Char('('), 0, 0));
-            const Kind kind = KindOfFile(f.File, registry);
+            const Kind kind = KindOf(f, registry);
             // The write watch and the test's log stand innermost: the stack begins at the first
             // frame of the program (the database layer).
             if (!started && !OfProgram(kind))
                 continue;
             started = true;
+            // The test's own code: what it called wrote, unless a function of the program stood
+            // between (one of a program header the test compiled among them). A function of the
+            // program further out called back into the test (a hook answering a question).
             if (kind == Kind::Test) {
                 test = true;
                 break;
             }
+            // Code without line tables nearer to the write than any function of the program may
+            // be the program's own: the write cannot be placed.
+            if (kind == Kind::Unplaced && !found)
+                unplaced = true;
             if (!OfProgram(kind))
                 continue;
-            a.ProgramFunctions << FunctionOf(f.File, f.Line, f.Function);
-            if (kind == Kind::Program && !caller) {
-                caller = true;
-                a.Action = a.ProgramFunctions.last();
+            const int lambda = CompiledLambda(f.Compiled);
+            const Function function = FunctionOf(places, f.File, f.Line, lambda);
+            names.Offer(function, f.Compiled, 2);
+            a.ProgramFunctions << function;
+            if (kind == Kind::Program && !found) {
+                found = true;
+                a.Action = function;
             }
         }
     }
     if (w.InTransaction && KindOfFile(w.BeginnerFile, registry) == Kind::Program) {
         a.Who = Attribution::To::Action;
-        a.Action = FunctionOf(w.BeginnerFile, w.BeginnerLine, places.FunctionAt(w.BeginnerFile, w.BeginnerLine));
+        a.Action = FunctionOf(places, w.BeginnerFile, w.BeginnerLine, CompiledLambda(w.BeginnerFull));
+        names.Offer(a.Action, w.BeginnerFull, 1);
         a.ProgramFunctions << a.Action;
-    } else if (caller) {
+    } else if (unplaced) {
+        a.Who = Attribution::To::Unplaced;
+        a.Stack = seen.join(QStringLiteral(" < "));
+    } else if (found) {
         a.Who = Attribution::To::Action;
         a.Outside = !w.InTransaction;
     } else if (started) {
@@ -112,8 +232,10 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
 // What the run's writes say of one action.
 struct ActionRecord {
     Function Action;
+    QString Named; // "src/admin/frmSystem.cpp frmSystem::SaveSystemData()"
     QSet<QString> Tables;
     QSet<QString> Outside; // tables written outside any transaction
+    QSet<QString> Unread;  // tables it wrote once without its transaction's queries reading them first
     QStringList Tests;     // where it wrote ("test_billing_urikake UrikakeTest.Saves")
     QStringList OutsideTests;
 };
@@ -181,6 +303,26 @@ void RunAll(std::vector<Job> &jobs)
                 jobs[i].Output = process.readAllStandardOutput();
         }
     }
+}
+
+// The covered lines of the registry whose function no case of the case files they name ran (a
+// covered line names a function as the scan does: any of the definitions of that name there, or
+// a lambda written in one, as the functions a table of actions describes).
+QStringList UncoveredLines(const SuiteWrites::Registry &registry, const QHash<QString, QSet<Function>> &ranByCaseFile)
+{
+    QStringList uncovered;
+    for (const SuiteWrites::Registry::Covered &line : registry.CoveredLines) {
+        bool ran = false;
+        for (const QString &caseFile : line.CaseFiles)
+            for (const Function &f : ranByCaseFile.value(caseFile))
+                ran = ran || (f.File == line.File && f.Name == line.Function);
+        if (!ran)
+            uncovered << QStringLiteral("%1:%2: covered %3 %4 names %5, but no case there ran it in this run")
+                             .arg(registry.Path)
+                             .arg(line.Line)
+                             .arg(line.File, line.Function, line.CaseFiles.join(QLatin1Char(',')));
+    }
+    return uncovered;
 }
 
 } // namespace SuiteWrites_detail
@@ -282,13 +424,15 @@ void Places::Load(const QList<WriteLog::Write> &writes, const QString &scan)
                 file.clear();
             if (!WriteLog::ProgramSource(file).isEmpty())
                 sources.insert(file);
-            current->append(Frame{file, numbered ? at : 0, QString(), line == QLatin1String("??") ? QString() : line});
+            current->append(Frame{file, numbered ? at : 0, line == QLatin1String("??") ? QString() : line});
         }
     }
     // The functions of the program's sources met, as the registry's scan splits them.
     QByteArray input;
-    for (const QString &file : sources)
+    for (const QString &file : sources) {
         input += file.toUtf8() + '\n';
+        m_compiled.insert(WriteLog::ProgramSource(file), file);
+    }
     std::vector<SuiteWrites_detail::Job> split{
         {QStringLiteral("python3"), {scan, QStringLiteral("--functions")}, input}};
     SuiteWrites_detail::RunAll(split);
@@ -296,13 +440,10 @@ void Places::Load(const QList<WriteLog::Write> &writes, const QString &scan)
         m_errors << QStringLiteral("the sources are not split into functions: %1").arg(split[0].Error);
     for (const QByteArray &line : split[0].Output.split('\n')) {
         const QStringList parts = QString::fromUtf8(line).split(QLatin1Char('\t'));
-        if (parts.size() == 4)
-            m_functions[parts[0]].append(Span{parts[1].toInt(), parts[2].toInt(), parts[3]});
+        if (parts.size() == 5)
+            m_functions[parts[0]].append(
+                Definition{parts[1].toInt(), parts[2].toInt(), parts[3], parts[4] == QLatin1String("lambda")});
     }
-    for (auto it = m_frames.begin(); it != m_frames.end(); ++it)
-        for (QList<Frame> &frames : it.value())
-            for (Frame &f : frames)
-                f.Function = FunctionAt(f.File, f.Line);
 }
 
 QList<Frame> Places::At(const QString &program, const QString &address) const
@@ -310,12 +451,27 @@ QList<Frame> Places::At(const QString &program, const QString &address) const
     return m_frames.value(program).value(address);
 }
 
-QString Places::FunctionAt(const QString &file, int line) const
+Places::Definition Places::DefinitionAt(const QString &file, int line, int lambda) const
 {
-    for (const Span &s : m_functions.value(file))
-        if (line >= s.First && line <= s.Last)
-            return s.Name;
-    return QString();
+    // The function, then the lambdas around the line from the outermost in.
+    QList<Definition> around;
+    for (const Definition &d : m_functions.value(file))
+        if (line >= d.First && line <= d.Last)
+            around << d;
+    std::sort(around.begin(), around.end(), [](const Definition &x, const Definition &y) {
+        return x.Lambda != y.Lambda ? !x.Lambda : x.First < y.First;
+    });
+    if (around.isEmpty())
+        return {};
+    return around.at(std::min<qsizetype>(lambda, around.size() - 1));
+}
+
+int Places::Definitions(const QString &file, const QString &name) const
+{
+    int n = 0;
+    for (const Definition &d : m_functions.value(file))
+        n += !d.Lambda && d.Name == name;
+    return n;
 }
 
 QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &registry,
@@ -329,74 +485,87 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
     for (const StaleSaveCase &c : cases)
         caseNamed.insert(QString::fromStdString(c.Name), &c);
 
-    QMap<QString, ActionRecord> actions;          // by Function::Named()
+    Names names;
+    QHash<Function, ActionRecord> actions;
     QHash<Function, QSet<QString>> casesRunning;  // the cases that ran a function
     QHash<QString, QSet<Function>> ranByCaseFile; // the functions the cases of a file ran
     QStringList nobody;
     for (const WriteLog::Write &w : writes) {
         if (places.Rebuilt(w.Program))
             continue;
-        const Attribution a = Attribute(w, registry, places);
+        const Attribution a = Attribute(w, registry, places, names);
         if (const StaleSaveCase *c = caseNamed.value(w.Case))
             for (const Function &f : a.ProgramFunctions) {
                 casesRunning[f].insert(w.Case);
                 ranByCaseFile[QString::fromStdString(c->File)].insert(f);
             }
-        if (a.Who == Attribution::To::Nobody) {
-            nobody << QStringLiteral("a write of %1 (%2) has neither a program function nor a test above it: %3")
+        if (a.Who == Attribution::To::Nobody || a.Who == Attribution::To::Unplaced) {
+            nobody << (a.Who == Attribution::To::Nobody
+                           ? QStringLiteral("a write of %1 (%2) has neither a program function nor a test above it: %3")
+                           : QStringLiteral("a write of %1 (%2) passes through code without line tables before any "
+                                            "function of the program: the function behind it cannot be told: %3"))
                           .arg(w.Table, TestOf(w), a.Stack);
             continue;
         }
         if (a.Who != Attribution::To::Action || !w.Database)
             continue;
-        ActionRecord &r = actions[a.Action.Named()];
+        ActionRecord &r = actions[a.Action];
         r.Action = a.Action;
         r.Tests << TestOf(w);
         if (w.Table == QLatin1String("*"))
             continue;
         r.Tables.insert(w.Table);
+        if (!w.InTransaction || !w.ReadBefore.contains(w.Table))
+            r.Unread.insert(w.Table);
         if (a.Outside) {
             r.Outside.insert(w.Table);
             r.OutsideTests << TestOf(w);
         }
     }
+    QList<ActionRecord> ordered;
+    for (ActionRecord &r : actions) {
+        r.Named = r.Action.File + QLatin1Char(' ') + names.Of(r.Action);
+        ordered << r;
+    }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const ActionRecord &x, const ActionRecord &y) { return x.Named < y.Named; });
 
-    QStringList outside, uncased, unlooked, uncovered;
-    for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
-        const ActionRecord &r = it.value();
+    QStringList outside, uncased, unlooked;
+    for (const ActionRecord &r : ordered) {
         const Function &action = r.Action;
         if (!r.Outside.isEmpty())
             outside << QStringLiteral("%1 writes %2 outside any transaction (%3)")
-                           .arg(it.key(), Listed(r.Outside), Where(r.OutsideTests));
+                           .arg(r.Named, Listed(r.Outside), Where(r.OutsideTests));
         const QSet<QString> ran = casesRunning.value(action);
         if (ran.isEmpty()) {
-            if (!registry.Exempt.contains(action.File + QLatin1Char('\t') + action.Name))
+            const QString written = r.Tables.isEmpty() ? QStringLiteral("the whole file") : Listed(r.Tables);
+            const int definitions = places.Definitions(places.Compiled(action.File), action.Name);
+            if (!registry.Exempt.contains(action.File + QLatin1Char('\t') + action.Name) || action.Lambda)
                 uncased << QStringLiteral("%1 writes %2 and no stale-save case runs it (%3)")
-                               .arg(it.key(), r.Tables.isEmpty() ? QStringLiteral("the whole file") : Listed(r.Tables),
-                                    Where(r.Tests));
+                               .arg(r.Named, written, Where(r.Tests));
+            else if (definitions > 1)
+                uncased << QStringLiteral("%1 writes %2 and no stale-save case runs it; the registry's exempt line "
+                                          "names %3 functions of that name there, not this one (%4)")
+                               .arg(r.Named, written)
+                               .arg(definitions)
+                               .arg(Where(r.Tests));
             continue;
         }
-        QSet<QString> looked;
+        // A table counts as looked at where a case that ran the action has another workstation
+        // write it or names it as replaced by design, or where the log shows every write of it by
+        // the action preceded by its own transaction's query of it.
+        QSet<QString> looked = r.Tables - r.Unread;
         for (const QString &name : ran)
             looked |= TablesLookedAt(*caseNamed.value(name));
         const QSet<QString> missing = (r.Tables & tables) - looked;
         if (!missing.isEmpty())
             unlooked << QStringLiteral("%1 writes %2 where none of its cases (%3) has another workstation change a "
-                                       "row, nor names the table as replaced by design (%4)")
-                            .arg(it.key(), Listed(missing), Listed(ran), Where(r.Tests));
-    }
-    for (const Registry::Covered &line : registry.CoveredLines) {
-        bool ran = false;
-        for (const QString &caseFile : line.CaseFiles)
-            ran = ran || ranByCaseFile.value(caseFile).contains(Function{line.File, line.Function});
-        if (!ran)
-            uncovered << QStringLiteral("%1:%2: covered %3 %4 names %5, but no case there ran it in this run")
-                             .arg(registry.Path)
-                             .arg(line.Line)
-                             .arg(line.File, line.Function, line.CaseFiles.join(QLatin1Char(',')));
+                                       "row, nor names the table as replaced by design, nor reads it first inside "
+                                       "its own transaction (%4)")
+                            .arg(r.Named, Listed(missing), Listed(ran), Where(r.Tests));
     }
     nobody.removeDuplicates();
-    return outside + uncased + unlooked + uncovered + nobody + places.Errors();
+    return outside + uncased + unlooked + UncoveredLines(registry, ranByCaseFile) + nobody + places.Errors();
 }
 
 } // namespace SuiteWrites

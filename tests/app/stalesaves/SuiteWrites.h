@@ -2,23 +2,36 @@
 // (support/WriteLog.h) is laid to the program function behind it, and every such action is held
 // to the stale-save cases of this folder.
 //
-// Each return address of a write's call stack is read back to its source file and line through
-// the line tables of the program's libraries (one addr2line run per test program; a function the
-// compiler inlined keeps its own place), and a place in a source of the program to the function
-// written around it, as the writer registry's scan splits the sources into functions
-// (tests/scripts/stale_save_writers.py --functions): a lambda is the function it is written in,
-// and the names are the registry's ("frmCustomer::WriteCustomer", a free or file-local function
-// by its bare name). A function is always named with its source file
-// ("src/billing/basUrikakeLedger.cpp SaveUrikake"): two file-local functions of one name in two
-// files are two functions.
+// Each return address of a write's call stack is read back to its source file, line and function
+// through the line tables (one addr2line run per test program; a function the compiler inlined
+// keeps its own place). The program's libraries and the tests carry them alike
+// (CMakeLists.txt), so a function written in a program header (an inline function, a member of
+// a class template written in its class) is placed in that header whichever copy ran, the test's
+// own included.
+//
+// A function of the program is its definition: its source file and where the definition begins
+// there, as the writer registry's scan splits the sources (tests/scripts/stale_save_writers.py
+// --functions), a lambda apart from the function it is written in (at the line it is written
+// on). It is named by its file and by its qualified name and signature as the compiler gives
+// them ("src/admin/frmSystem.cpp frmSystem::SaveSystemData()", a lambda
+// "... frmSystem::SaveSystemData() lambda at line 57"): an overload, a lambda, a member written
+// in its class are each an action of their own. The registry's lines name functions as its scan
+// does (a bare name for a member written in its class): a covered line holds where a case ran a
+// definition of that name there or a lambda written in one; an exempt line exempts no lambda,
+// nor a name that stands for several definitions in its file.
 //
 // The action of a write is the function of the program that began the outermost open
 // transaction, when that function stands outside the stores; otherwise (no transaction, or one a
 // store's member or a test began) the nearest function of the program outside the stores above
-// the write on its stack. A store (a file the registry exempts whole) and the database layer (its
-// runners) are never the action: the program function that called them is. A write whose stack
-// meets a test's own code (code without line tables) before any program function outside the
-// stores is the test's own (a store's test calling the store), no action.
+// the write on its stack. A write is the program's when any frame between it and the test's own
+// code lies in a program source or header (a header's function that the test compiled counts, as
+// every frame is placed by its line tables); a write the test's own code made through a store or
+// the connection is the test's, also where a function of the program further out called back
+// into the test (a hook answering a question, another workstation's write between a read and a
+// save). A store (a file the registry exempts whole) and the database layer (its runners) are
+// never the action: the program function that called them is. Code of the executable without
+// line tables (other than the test framework's) met before the action or the test's code leaves
+// the write unplaced: a finding that names the test that made it.
 //
 // Findings, one line each:
 //   - an action that wrote a table outside any transaction (each statement then stands alone);
@@ -26,11 +39,14 @@
 //     a case runs a function when the function stands on the stack of a write made while the
 //     case's clerk's action runs (WriteLog::CaseScope), as the action or inside it;
 //   - a table of the installed database an action wrote anywhere in the run that none of the
-//     cases that ran it looks at (TablesLookedAt: the other workstation writes it, the case names
-//     it as replaced by design, or the save takes it as read inside its own transaction);
+//     cases that ran it looks at (TablesLookedAt: the other workstation writes it, or the case
+//     names it as replaced by design), unless the log shows every write of it by the action
+//     preceded by a query of it inside the same transaction (a number drawn inside the save, a
+//     master the save looks up what the clerk typed in before it writes the row found);
 //   - a covered line of the registry whose function no case of the case files it names ran;
 //   - a log that holds no write (the log was asked for, so the run wrote into a database), a write
-//     above which stands neither a program function nor a test, and an address not read back.
+//     above which stands neither a program function nor a test, a write that cannot be placed, and
+//     an address not read back.
 #pragma once
 
 #include "support/WriteLog.h"
@@ -63,39 +79,48 @@ struct Registry {
 };
 Registry ReadRegistry(const QString &file);
 
-// A frame of a call stack: where it stands, and the function of the program written around that
-// place (the registry's name, "" outside the program's sources).
+// A frame of a call stack: where it stands, and the name the line tables give its function.
 struct Frame {
     QString File; // as compiled (absolute); "" where the code has no line tables
     int Line = 0;
-    QString Function;
-    QString Compiled; // the name the line tables give, for a stack shown in a finding
+    QString Compiled; // "frmSystem::SaveSystemData(QString const&)", "" where none is known
 };
 
-// The frames at the addresses of a run's writes, and the functions around places in the sources.
+// The frames at the addresses of a run's writes, and the functions written around places in the
+// sources.
 class Places {
 public:
     // Reads back every address of writes (addr2line) and splits every source file of the
-    // program met into functions (scan: the writer registry's scan).
+    // program met into functions and the lambdas in them (scan: the writer registry's scan).
     void Load(const QList<WriteLog::Write> &writes, const QString &scan);
     // The frames at one address of program, innermost first (the functions inlined at the
     // address before the one they were inlined into); none for a shared library's frame ("-").
     QList<Frame> At(const QString &program, const QString &address) const;
-    // The function around a line of a source file, "" where none is.
-    QString FunctionAt(const QString &file, int line) const;
+    // A definition in a source file: where it begins (a lambda: the line it is written on), and
+    // its name as the registry's scan gives it (a lambda: the function it is written in).
+    struct Definition {
+        int First = 0;
+        int Last = 0;
+        QString Name = {};
+        bool Lambda = false;
+    };
+    // The function around a line of a source file, or the lambda that many deep in it (the
+    // compiler's name of the code says how deep); First 0 where none is.
+    Definition DefinitionAt(const QString &file, int line, int lambda) const;
+    // How many functions of a source file (as compiled) the scan names so (overloads, a
+    // member written in its class beside another's).
+    int Definitions(const QString &file, const QString &name) const;
+    // The source file as compiled of a file of the program ("src/..."), "" where none was met.
+    QString Compiled(const QString &source) const { return m_compiled.value(source); }
     // Whether program was built again after it wrote to the log: its addresses mean nothing now.
     bool Rebuilt(const QString &program) const { return m_rebuilt.contains(program); }
     // What could not be read back, and why.
     QStringList Errors() const { return m_errors; }
 
 private:
-    struct Span {
-        int First;
-        int Last;
-        QString Name;
-    };
     QHash<QString, QHash<QString, QList<Frame>>> m_frames;
-    QHash<QString, QList<Span>> m_functions;
+    QHash<QString, QList<Definition>> m_functions;
+    QHash<QString, QString> m_compiled;
     QSet<QString> m_rebuilt;
     QStringList m_errors;
 };

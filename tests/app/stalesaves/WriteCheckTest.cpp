@@ -6,12 +6,15 @@
 
 #include "app/stalesaves/SuiteWrites.h"
 #include "core/basDataAccess.h"
+#include "fixturescreens/WriteFixtureInline.h"
 #include "fixturescreens/frmWriteFixture.h"
 #include "support/WriteLog.h"
 
 #include <QTemporaryDir>
 
 #include <source_location>
+
+void WriteWithoutLineTables(Connection *conn);
 
 namespace {
 
@@ -112,14 +115,16 @@ protected:
             SuiteWrites::Findings(writes, registry, cases, places,
                                   {"法別", "装具", "請求先", "価格部品", "価格基本", "採番", "顧客見積情報"});
         for (QString &f : findings)
-            f = f.section(QStringLiteral(" (test_app_stalesaves"), 0, 0);
+            if (!f.startsWith(QLatin1String("a write of ")))
+                f = f.section(QStringLiteral(" (test_app_stalesaves"), 0, 0);
         return findings;
     }
 
     void SetUp() override
     {
         StaleSaveFixture::SetUp();
-        Exec({"INSERT INTO [法別] ([法別No], [法別], [順番], [有効Flg]) VALUES (951, '見本', '1', 0)"});
+        Exec({"INSERT INTO [法別] ([法別No], [法別], [順番], [有効Flg]) VALUES (951, '見本', '1', 0)",
+              "INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番]) VALUES (951, 'C951', '見本', '1')"});
     }
 };
 
@@ -152,15 +157,15 @@ TEST_F(SuiteWriteCheckTest, NamesEveryActionByItsFileAndFunction)
     const QString screen = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp ");
     EXPECT_EQ(findings,
               QStringList({
-                  screen + "frmWriteFixture::cmdMark_Click writes 装具 outside any transaction",
-                  screen + "frmWriteFixture::cmdRenameLaw_Click writes 法別 outside any transaction",
-                  screen + "SaveRows writes 装具 and no stale-save case runs it",
-                  screen + "SaveUrikake writes 顧客見積情報 and no stale-save case runs it",
-                  screen + "frmWriteFixture::cmdMark_Click writes 装具 and no stale-save case runs it",
-                  screen + "frmWriteFixture::cmdNewBase_Click writes 価格基本, 採番 and no stale-save case runs it",
-                  screen + "frmWriteFixture::cmdNewLaw_Click writes 法別 and no stale-save case runs it",
-                  screen + "frmWriteFixture::cmdNewPart_Click writes 価格部品, 採番 and no stale-save case runs it",
-                  screen + "frmWriteFixture::cmdRenameLaw_Click writes 法別 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdMark_Click() writes 装具 outside any transaction",
+                  screen + "frmWriteFixture::cmdRenameLaw_Click() writes 法別 outside any transaction",
+                  screen + "SaveUrikake(Connection*) writes 顧客見積情報 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdMark_Click() writes 装具 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdNewBase_Click() writes 価格基本, 採番 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdNewLaw_Click() writes 法別 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdNewPart_Click() writes 価格部品, 採番 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdRenameLaw_Click() writes 法別 and no stale-save case runs it",
+                  screen + "{anonymous}::SaveRows(Connection*) writes 装具 and no stale-save case runs it",
               }))
         << findings.join(QLatin1Char('\n')).toStdString();
 }
@@ -182,9 +187,9 @@ TEST_F(SuiteWriteCheckTest, HoldsTablesAndCoveredLinesToTheCasesThatRan)
         {file, "frmWriteFixture::cmdTwoTables_Click", {"OtherCases"}, 7},
         {file, "frmWriteFixture::cmdTwoTables_Click", {"FixtureCases"}, 8}};
     EXPECT_EQ(Findings(run, cases, covered),
-              QStringList({file + " frmWriteFixture::cmdTwoTables_Click writes 装具 where none of its cases "
+              QStringList({file + " frmWriteFixture::cmdTwoTables_Click() writes 装具 where none of its cases "
                                   "(Fixture_ClaimChanged) has another workstation change a row, nor names the table "
-                                  "as replaced by design",
+                                  "as replaced by design, nor reads it first inside its own transaction",
                            "writers.txt:7: covered " + file +
                                " frmWriteFixture::cmdTwoTables_Click names OtherCases, but no case there ran it in "
                                "this run"}));
@@ -202,6 +207,101 @@ TEST_F(SuiteWriteCheckTest, HoldsTablesAndCoveredLinesToTheCasesThatRan)
               QStringList());
 }
 
+// Writers written in a header (an inline function, a store's member through a member pointer, a
+// class template's members written in the class) that a test calls are the program's, named by
+// the header: the test's copy of them has line tables of its own.
+TEST_F(SuiteWriteCheckTest, NamesAWriterWrittenInAHeader)
+{
+    const QStringList findings = Findings(
+        [this](frmWriteFixture &s) {
+            MarkDeviceInline(Conn());
+            NewLawInline(Conn());
+            NewLawThroughPointer(Conn());
+            FixtureRowWriter<int>().Mark(Conn());
+            FixtureRowWriter<int>().Save(Conn());
+            s.cmdMarkInline_Click();
+        },
+        {});
+    const QString header = QStringLiteral("src/fixturescreens/WriteFixtureInline.h ");
+    EXPECT_EQ(findings,
+              QStringList({
+                  header + "FixtureRowWriter<int>::Mark(Connection*) writes 装具 outside any transaction",
+                  header + "MarkDeviceInline(Connection*) writes 装具 outside any transaction",
+                  header + "FixtureRowWriter<int>::Mark(Connection*) writes 装具 and no stale-save case runs it",
+                  header + "FixtureRowWriter<int>::Save(Connection*) writes 装具 and no stale-save case runs it",
+                  header + "MarkDeviceInline(Connection*) writes 装具 and no stale-save case runs it",
+                  header + "NewLawInline(Connection*) writes 法別 and no stale-save case runs it",
+                  header + "NewLawThroughPointer(Connection*) writes 法別 and no stale-save case runs it",
+              }))
+        << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A function is its definition, named with its class and signature: an overload beside the save a
+// case runs, a timer's lambda written inside that save (writing later, in a transaction of its
+// own), and a member written in its class beside another class's member of the same name are
+// actions of their own.
+TEST_F(SuiteWriteCheckTest, NamesAFunctionBySignatureAndALambdaByItsLine)
+{
+    const QStringList findings = Findings(
+        [](frmWriteFixture &s) {
+            {
+                WriteLog::CaseScope running(QStringLiteral("Fixture_Settings"));
+                s.SaveSettings();
+                s.cmdNotes_Click();
+            }
+            QCoreApplication::processEvents();
+            s.SaveSettings(QStringLiteral("別名"));
+            s.cmdMemo_Click();
+        },
+        {FixtureCase("Fixture_Settings", "FixtureCases",
+                     {"UPDATE [法別] SET [順番] = '9' WHERE [法別No] = 951",
+                      "UPDATE [装具] SET [順番] = '9' WHERE [装具No] = 951"})},
+        {{"src/fixturescreens/frmWriteFixture.cpp", "frmWriteFixture::SaveSettings", {"FixtureCases"}, 1},
+         {"src/fixturescreens/frmWriteFixture.h", "Save", {"FixtureCases"}, 2}});
+    const QString source = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp ");
+    const QString header = QStringLiteral("src/fixturescreens/frmWriteFixture.h ");
+    EXPECT_EQ(
+        findings,
+        QStringList({
+            source + "frmWriteFixture::SaveSettings() lambda at line 100 writes 法別 and no stale-save case runs it",
+            source + "frmWriteFixture::SaveSettings(QString const&) writes 法別 and no stale-save case runs it",
+            header + "clsFixtureMemo::Save(Connection*) writes 装具 and no stale-save case runs it",
+        }))
+        << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A table counts as read inside the save's own transaction where the log shows the save's query
+// of it before the write, whatever the case is named: a rename that reads nothing first is named.
+TEST_F(SuiteWriteCheckTest, TakesATableAsReadFirstOnlyWhereTheLogShowsTheRead)
+{
+    const QStringList findings = Findings(
+        [](frmWriteFixture &s) {
+            WriteLog::CaseScope running(QStringLiteral("EstimateEditor_FixtureClaims"));
+            s.cmdRenameClaim_Click();
+            s.cmdRegisterClaim_Click();
+        },
+        {FixtureCase("EstimateEditor_FixtureClaims", "FixtureCases",
+                     {"UPDATE [装具] SET [順番] = '9' WHERE [装具No] = 951"})});
+    EXPECT_EQ(findings, QStringList({"src/fixturescreens/frmWriteFixture.cpp frmWriteFixture::cmdRenameClaim_Click() "
+                                     "writes 請求先 where none of its cases (EstimateEditor_FixtureClaims) has another "
+                                     "workstation change a row, nor names the table as replaced by design, nor reads "
+                                     "it first inside its own transaction"}))
+        << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A write through code without line tables cannot be laid to a function: the run fails, naming
+// the test that made it.
+TEST_F(SuiteWriteCheckTest, FailsOnAWriteItCannotPlace)
+{
+    const QStringList findings = Findings([this](frmWriteFixture &) { WriteWithoutLineTables(Conn()); }, {});
+    ASSERT_EQ(findings.size(), 1) << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(findings[0].startsWith(
+        "a write of 装具 (test_app_stalesaves SuiteWriteCheckTest.FailsOnAWriteItCannotPlace) passes through code "
+        "without line tables before any function of the program: the function behind it cannot be told: "))
+        << findings[0].toStdString();
+    EXPECT_TRUE(findings[0].contains("WriteWithoutLineTables")) << findings[0].toStdString();
+}
+
 // A log kept and empty is a finding, not a run that passes; so is a log whose program was built
 // again since it wrote (its addresses name other code now).
 TEST(SuiteWriteCheck, AnEmptyLogOrARebuiltProgramFails)
@@ -210,7 +310,7 @@ TEST(SuiteWriteCheck, AnEmptyLogOrARebuiltProgramFails)
               QStringList({"the write log holds no write: the run wrote nothing into a program's database, or no test "
                            "program kept the log"}));
     const QString program = QCoreApplication::applicationFilePath();
-    const QList<WriteLog::Write> writes{{program, "1", "T.T", "", "装具", true, false, "", "", 0, {"1234"}}};
+    const QList<WriteLog::Write> writes{{program, "1", "T.T", "", "装具", true, false, "", "", 0, "", {}, {"1234"}}};
     SuiteWrites::Places places;
     places.Load(writes, QStringLiteral(KELMORA_SOURCE_DIR "/tests/scripts/stale_save_writers.py"));
     EXPECT_EQ(SuiteWrites::Findings(writes, {}, {}, places, {}),
