@@ -145,7 +145,7 @@ void frmZipUpdate::cbZipData_Click()
     const QString list = FindPostalList(folder);
     // Only regular files are read: anything else under either name is named, and nothing waits.
     for (const QString &file : {source, list}) {
-        if (const QString odd = file.isEmpty() ? QString() : FileSystem::NotReadableText(file); !odd.isEmpty()) {
+        if (const QString odd = file.isEmpty() ? QString() : FileSystem::LookBeforeOpen(file).Odd(); !odd.isEmpty()) {
             ShowMsg(901, odd);
             return;
         }

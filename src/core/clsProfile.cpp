@@ -74,11 +74,9 @@ QString clsProfile::Locate(QString *refusal)
 {
     for (const QString &folder : {AppInfo::Path(), AppInfo::DataPath()}) {
         const QString file = BuildPath(folder, FileName());
-        int err = 0;
-        const QString odd = FileSystem::NotReadableText(file, &err);
-        if (err == 0 || !odd.isEmpty()) {
+        if (const FileSystem::FileLook look = FileSystem::LookBeforeOpen(file); !look.Missing()) {
             if (refusal)
-                *refusal = odd;
+                *refusal = look.Refusal;
             return file;
         }
     }

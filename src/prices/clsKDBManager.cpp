@@ -69,11 +69,10 @@ bool RollBackHotJournal(const QString &copy) noexcept
 // there (a folder, a named pipe, a link to one) is refused, naming it; nothing is opened.
 bool IsArchiveThere(const QString &file, const char *member)
 {
-    int err = 0;
-    const QString odd = FileSystem::NotReadableText(file, &err);
-    if (!odd.isEmpty())
-        AppError::Raise(ERR_DB, odd, SourceOf(member));
-    return err == 0;
+    const FileSystem::FileLook look = FileSystem::LookBeforeOpen(file);
+    if (!look.Odd().isEmpty())
+        AppError::Raise(ERR_DB, look.Odd(), SourceOf(member));
+    return look.Readable();
 }
 
 // Empties the table of `to` and fills it with the rows the query gives on `from`.

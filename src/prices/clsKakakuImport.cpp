@@ -257,7 +257,7 @@ QString clsKakakuImport::OddKakakuFile(const QString &folder) const
     for (const QString &name : {m_item, m_base, m_add, m_element, m_parts}) {
         if (name.isEmpty())
             continue;
-        if (const QString odd = FileSystem::NotReadableText(BuildPath(folder, name)); !odd.isEmpty())
+        if (const QString odd = FileSystem::LookBeforeOpen(BuildPath(folder, name)).Odd(); !odd.isEmpty())
             return odd;
     }
     return QString();

@@ -351,10 +351,10 @@ void frmKakakuUpdate::Run()
             return;
         }
     } else {
-        int err = 0;
-        const QString odd = FileSystem::NotReadableText(BuildPath(kakaku, source + kMdb), &err);
-        if (!odd.isEmpty() || err != 0) {
-            ShowMsg(901, !odd.isEmpty() ? odd : QStringLiteral("指定された年度の価格データは保存されていません。"));
+        const FileSystem::FileLook look = FileSystem::LookBeforeOpen(BuildPath(kakaku, source + kMdb));
+        if (!look.Readable()) {
+            ShowMsg(901,
+                    look.Missing() ? QStringLiteral("指定された年度の価格データは保存されていません。") : look.Refusal);
             return;
         }
     }

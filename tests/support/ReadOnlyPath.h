@@ -19,14 +19,16 @@
 
 class ReadOnlyPath {
 public:
-    explicit ReadOnlyPath(const QString &path) : m_path(QFile::encodeName(path))
+    // taken: the permission bits taken away (the write bits; 0777 leaves a folder that cannot
+    // even be searched).
+    explicit ReadOnlyPath(const QString &path, mode_t taken = 0222) : m_path(QFile::encodeName(path))
     {
         struct stat st {};
         if (::stat(m_path.constData(), &st) != 0)
             return;
         m_mode = st.st_mode & 07777;
         m_isDir = S_ISDIR(st.st_mode);
-        ::chmod(m_path.constData(), m_mode & ~mode_t(0222));
+        ::chmod(m_path.constData(), m_mode & ~taken);
         m_capsLowered = SetOverride(false);
     }
     ~ReadOnlyPath()

@@ -58,12 +58,11 @@ QString LocalPath(const QString &path)
 // folder, a named pipe, a link to one) is refused, naming it.
 void RequireRegularFile(const QString &shown, const QString &file, const char *member)
 {
-    int err = 0;
-    const QString odd = FileSystem::NotReadableText(file, &err);
-    if (!odd.isEmpty())
-        AppError::Raise(ERR_DB, odd, SourceName(member));
-    if (err != 0)
+    const FileSystem::FileLook look = FileSystem::LookBeforeOpen(file);
+    if (look.Missing())
         MissingFile(shown, member);
+    if (!look.Readable())
+        AppError::Raise(ERR_DB, look.Refusal, SourceName(member));
 }
 
 // SQLite stops reading a statement at a NUL character, so the rest of it would be lost without

@@ -48,11 +48,8 @@ Failure FailureOf(sqlite3 *db, int code, const QString &file)
 // name, and what stands there for anything else (a named pipe would hold the engine for ever).
 QString NotADatabaseFile(const QString &path)
 {
-    int err = 0;
-    const QString odd = FileSystem::NotReadableText(path, &err);
-    if (!odd.isEmpty())
-        return odd;
-    return err == 0 ? QString() : QStringLiteral("ファイルが見つかりません。");
+    const FileSystem::FileLook look = FileSystem::LookBeforeOpen(path);
+    return look.Missing() ? QStringLiteral("ファイルが見つかりません。") : look.Refusal;
 }
 
 // One raw handle, closed on every way out. Its failures name the file as shownAs (the file the
@@ -219,12 +216,8 @@ QString MissingFrom(const Schema &required, const Schema &present)
 
 QString Check(const QString &path, CheckLevel level, const Schema &required)
 {
-    int err = 0;
-    const QString odd = FileSystem::NotReadableText(path, &err);
-    if (!odd.isEmpty())
-        return odd;
-    if (err != 0)
-        return QStringLiteral("ファイル '%1' が見つかりません。").arg(path);
+    if (const FileSystem::FileLook look = FileSystem::LookBeforeOpen(path); !look.Readable())
+        return look.Refusal;
     Handle h(path, SQLITE_OPEN_READONLY, 0);
     if (!h.Db())
         return h.OpenFailure().Text;

@@ -61,7 +61,7 @@ QString WorkingFileRefusal(sqlite3 *handle)
     for (const QString &name : {files.Journal, files.Wal, files.Shm}) {
         if (name.isEmpty())
             continue;
-        if (const QString odd = FileSystem::NotReadableText(name); !odd.isEmpty())
+        if (const QString odd = FileSystem::LookBeforeOpen(name).Odd(); !odd.isEmpty())
             return odd;
     }
     return QString();

@@ -32,7 +32,7 @@ FileNames WorkingFiles(sqlite3 *handle);
 // Why the database of the handle cannot be used as far as the engine's files beside it go (its
 // journal, and the write-ahead log and its index it takes up where they stand): "" while a
 // regular file or nothing stands at each of their names, else the refusal naming the first that
-// is something else and what stands there (FileSystem::NotReadableText).
+// is something else and what stands there (FileSystem::LookBeforeOpen).
 QString WorkingFileRefusal(sqlite3 *handle);
 
 } // namespace EngineFileGuard

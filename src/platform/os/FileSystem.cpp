@@ -79,6 +79,31 @@ QString FollowLinks(const QString &path, int *err)
     return QString();
 }
 
+// The one open that never waits: path opened with flags and O_NONBLOCK (close-on-exec), kept only
+// when fstat then finds a regular file (of one name where oneName: no second hard link could be
+// the database itself), and set to block again. -1 with errno set (ELOOP for anything else
+// found, what was found in *found).
+int OpenWithoutWaiting(const QByteArray &path, int flags, bool oneName, struct stat *found)
+{
+    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    *found = {};
+    if (::fstat(fd, found) != 0 || !S_ISREG(found->st_mode) || (oneName && found->st_nlink != 1)) {
+        ::close(fd);
+        errno = ELOOP;
+        return -1;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
 QString CannotWriteText(const QString &path, int err)
 {
     return QStringLiteral("ファイル '%1' に書き込めません。%2").arg(QDir::toNativeSeparators(path), ErrorText(err));
@@ -210,29 +235,32 @@ QString KeptFileRefusal(const QString &path)
     return KeptFileRefusalOf(path, named);
 }
 
-QString NotReadableText(const QString &path, int *err)
+FileLook LookBeforeOpen(const QString &path)
 {
     const QByteArray native = Native(path);
+    const QString shown = QDir::toNativeSeparators(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0) {
-        const int code = errno;
-        if (err)
-            *err = code;
-        return code == ENOENT ? QString() : CannotOpenText(path, code);
+        const int err = errno;
+        if (err == ENOENT)
+            return {FileFound::Missing, err, QStringLiteral("ファイル '%1' が見つかりません。").arg(shown)};
+        if (err == EACCES || err == EPERM)
+            return {FileFound::NotPermitted, err,
+                    QStringLiteral("ファイル '%1' があるかどうか確かめられません。%2").arg(shown, ErrorText(err))};
+        return {FileFound::Failed, err, CannotOpenText(path, err)};
     }
-    if (S_ISREG(st.st_mode)) {
-        if (err)
-            *err = 0;
-        return QString();
-    }
-    if (err)
-        *err = ELOOP;
+    if (S_ISREG(st.st_mode))
+        return {};
     struct stat own {};
     if (::lstat(native.constData(), &own) == 0 && S_ISLNK(own.st_mode))
-        return QStringLiteral(
-                   "ファイル '%1' を読み込めません。通常のファイルではなく、%2を指すシンボリックリンクです。")
-            .arg(QDir::toNativeSeparators(path), KindName(st.st_mode));
-    return NotRegularToReadText(path, st.st_mode);
+        return {
+            FileFound::Link, ELOOP,
+            QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく、%2を指すシンボリックリンクです。")
+                .arg(shown, KindName(st.st_mode))};
+    const FileFound what = S_ISFIFO(st.st_mode)  ? FileFound::Pipe
+                           : S_ISDIR(st.st_mode) ? FileFound::Folder
+                                                 : FileFound::Other;
+    return {what, ELOOP, NotRegularToReadText(path, st.st_mode)};
 }
 
 int OpenFileToRead(const QString &path, QString *refusal, int *err)
@@ -244,28 +272,22 @@ int OpenFileToRead(const QString &path, QString *refusal, int *err)
             *refusal = why;
         return -1;
     };
-    int looked = 0;
-    const QString odd = NotReadableText(path, &looked);
-    if (looked != 0)
-        return refuse(looked, odd.isEmpty() ? CannotOpenText(path, looked) : odd);
-    const int fd = ::open(Native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int code = errno;
-        return refuse(code, CannotOpenText(path, code));
-    }
+    const FileLook look = LookBeforeOpen(path);
+    if (!look.Readable())
+        return refuse(look.Err, look.Refusal);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        // Something else was put under the name since it was looked at.
-        const QString now = NotReadableText(path);
-        return refuse(ELOOP, now.isEmpty() ? NotRegularToReadText(path, st.st_mode) : now);
+    const int fd = OpenWithoutWaiting(Native(path), O_RDONLY, false, &st);
+    if (fd >= 0) {
+        if (err)
+            *err = 0;
+        return fd;
     }
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0)
-        ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-    if (err)
-        *err = 0;
-    return fd;
+    const int code = errno;
+    if (code != ELOOP)
+        return refuse(code, CannotOpenText(path, code));
+    // Something else was put under the name since it was looked at.
+    const FileLook now = LookBeforeOpen(path);
+    return refuse(ELOOP, now.Readable() ? NotRegularToReadText(path, st.st_mode) : now.Refusal);
 }
 
 bool OpenFileToRead(QFile &file, const QString &path, QString *refusal, int *err)
@@ -329,24 +351,15 @@ int OpenOwnFile(const QString &path, OwnFileAccess access, QString *refusal, int
             *refusal = why;
         return -1;
     };
-    const int flags =
-        (access == OwnFileAccess::Read ? O_RDONLY : O_RDWR | O_CREAT) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    const int fd = ::open(Native(path).constData(), flags, 0666);
-    if (fd < 0) {
-        const int code = errno;
-        // O_NOFOLLOW answers ELOOP for a symbolic link at the name.
-        if (code == ELOOP)
-            return refuse(code, NotOwnFileText(path));
-        return refuse(code, CannotOpenText(path, code));
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
-        ::close(fd);
-        return refuse(ELOOP, NotOwnFileText(path));
+    const int fd = OpenWithoutWaiting(
+        Native(path), (access == OwnFileAccess::Read ? O_RDONLY : O_RDWR | O_CREAT) | O_NOFOLLOW, true, &st);
+    if (fd < 0) {
+        // O_NOFOLLOW answers ELOOP for a symbolic link at the name, as the look after the open
+        // does for anything but a regular file of one name.
+        const int code = errno;
+        return refuse(code, code == ELOOP ? NotOwnFileText(path) : CannotOpenText(path, code));
     }
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0)
-        ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     if (err)
         *err = 0;
     return fd;
@@ -677,16 +690,11 @@ bool OwnTempFile::Adopt(const QString &path)
     Release();
     m_error = 0;
     const QByteArray native = Native(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        m_error = errno;
-        return false;
-    }
     struct stat mine {
     }, named{};
-    if (::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode) || mine.st_nlink != 1) {
-        ::close(fd);
-        m_error = ELOOP;
+    const int fd = OpenWithoutWaiting(native, O_RDWR | O_NOFOLLOW, true, &mine);
+    if (fd < 0) {
+        m_error = errno;
         return false;
     }
     if (!LockByte(fd, F_WRLCK)) {

@@ -66,12 +66,32 @@ bool AppendToOwnFile(const QString &path, QByteArrayView bytes, QString *refusal
 
 // ---- files the program reads ----
 
-// Why what stands at path is not read as a file, without opening it: "" when a regular file
-// stands there (also at the end of symbolic links) or nothing does (*err ENOENT, or the errno of
-// a look that could not tell); else the refusal, naming the file and what stands there (a
-// folder, a named pipe, a device, a socket, or a symbolic link to one of them), in Japanese, and
-// *err ELOOP.
-QString NotReadableText(const QString &path, int *err = nullptr);
+// What stands under a name the program is about to open to read, as the look before the open
+// finds it (symbolic links followed, nothing opened).
+enum class FileFound {
+    Regular,      // a regular file (also at the end of symbolic links): it may be opened
+    Missing,      // nothing (also a link that leads nowhere)
+    NotPermitted, // the look could not tell: a folder on the way may not be searched
+    Link,         // a symbolic link to something that is no regular file
+    Pipe,         // a named pipe (opening it would wait for a writer)
+    Folder,       // a folder
+    Other,        // a device or a socket
+    Failed,       // the look failed otherwise (a file where a folder should be, a link loop, …)
+};
+struct FileLook {
+    FileFound What = FileFound::Regular;
+    int Err = 0;     // 0 for a regular file; ENOENT missing, ELOOP no regular file, else the look's errno
+    QString Refusal; // "" for a regular file; else, in Japanese and naming the file, what stands there
+    bool Readable() const { return What == FileFound::Regular; }
+    bool Missing() const { return What == FileFound::Missing; }
+    // The refusal of anything there but a regular file; "" for a regular file and for nothing.
+    QString Odd() const { return Readable() || Missing() ? QString() : Refusal; }
+};
+// The one look before the program opens a file to read (a database, a price archive, the settings
+// file, a text of the data folders): each cause said as what it is ("ファイル '…' が見つかりません。",
+// "…を読み込めません。通常のファイルではなく名前付きパイプです。", "…があるかどうか確かめられません。
+// アクセスが許可されていません。").
+FileLook LookBeforeOpen(const QString &path);
 
 // Opens a file the program reads (the settings file, a text or picture of the data folders, a
 // price archive, a postal-code list, a report layout) only as a regular file and without
@@ -79,8 +99,8 @@ QString NotReadableText(const QString &path, int *err = nullptr);
 // itself does not wait (O_NONBLOCK) and keeps the file only when it then finds a regular file (a
 // pipe put there in between is refused too). Symbolic links are followed. Returns the descriptor
 // (close-on-exec, blocking again), or -1 with *err (ENOENT: nothing there; ELOOP: no regular
-// file, refused as NotReadableText says; else the open's errno) and the refusal in *refusal
-// ("ファイル '…' を開けません。" and the cause, or NotReadableText's).
+// file; else the look's or the open's errno) and the refusal in *refusal (LookBeforeOpen's, or
+// "ファイル '…' を開けません。" and the cause).
 int OpenFileToRead(const QString &path, QString *refusal = nullptr, int *err = nullptr);
 // The same into file, opened read-only (closing the file closes the descriptor). A Qt resource
 // (":/…"), which lives in the program itself, is opened as it is.

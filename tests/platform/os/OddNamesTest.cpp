@@ -7,6 +7,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/os/TextFile.h"
+#include "support/ReadOnlyPath.h"
 #include "support/WatchedPipe.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,16 +115,20 @@ TEST(ChosenNames, TheFilesInUseAreNeverWrittenOver)
     EXPECT_EQ(FileBytes::Read(db), QByteArray("SQLite format 3"));
 }
 
-// What stands under a name the program reads: a regular file (also behind a link) is read;
-// nothing there is "not found" for the caller to say; a folder, a named pipe, a device or a link
-// to one of them is refused naming it and what stands there, and a pipe is never opened.
-TEST(FilesToRead, OnlyRegularFilesAreOpenedAndNothingWaits)
+// The one look before an open, a case per cause: a regular file (also behind a link) is read;
+// nothing there (also behind a link that leads nowhere) is "not found"; a look the folder's
+// permissions refuse says that it cannot tell; a folder, a named pipe, a device or a link to one
+// of them is refused naming what stands there; a file where a folder should be says so. The read
+// says the same, and a pipe is never opened.
+TEST(FilesToRead, TheLookBeforeAnOpenSaysEachCauseAsWhatItIs)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto path = [&](const char *name) { return dir.filePath(QString::fromUtf8(name)); };
     FileBytes::Put(path("plain.txt"), "一行目\n");
     QDir().mkpath(path("folder.txt"));
+    QDir().mkpath(path("closed"));
+    FileBytes::Put(path("closed/inside.txt"), "中\n");
     WatchedPipe pipe(path("pipe.txt"));
     ASSERT_TRUE(pipe.Made());
     const auto link = [&](const char *to, const char *name) {
@@ -135,34 +141,49 @@ TEST(FilesToRead, OnlyRegularFilesAreOpenedAndNothingWaits)
     const QString odd = QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。");
     const QString oddLink =
         QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく、%2を指すシンボリックリンクです。");
+    const QString missing = QStringLiteral("ファイル '%1' が見つかりません。");
+    using FileSystem::FileFound;
     const struct {
         const char *name;
+        FileFound what;
         int err;
         QString refusal; // %1 the file
         QByteArray bytes;
     } cases[] = {
-        {"plain.txt", 0, QString(), "一行目\n"},
-        {"link.txt", 0, QString(), "一行目\n"},
-        {"missing.txt", ENOENT, QStringLiteral("ファイル '%1' を開けません。ファイルまたはフォルダが見つかりません。"),
+        {"plain.txt", FileFound::Regular, 0, QString(), "一行目\n"},
+        {"link.txt", FileFound::Regular, 0, QString(), "一行目\n"},
+        {"missing.txt", FileFound::Missing, ENOENT, missing, ""},
+        {"dangling.txt", FileFound::Missing, ENOENT, missing, ""},
+        {"closed/inside.txt", FileFound::NotPermitted, EACCES,
+         QStringLiteral("ファイル '%1' があるかどうか確かめられません。アクセスが許可されていません。"), ""},
+        {"folder.txt", FileFound::Folder, ELOOP, odd.arg(QStringLiteral("%1"), QStringLiteral("フォルダ")), ""},
+        {"pipe.txt", FileFound::Pipe, ELOOP, odd.arg(QStringLiteral("%1"), QStringLiteral("名前付きパイプ")), ""},
+        {"pipelink.txt", FileFound::Link, ELOOP, oddLink.arg(QStringLiteral("%1"), QStringLiteral("名前付きパイプ")),
          ""},
-        {"dangling.txt", ENOENT, QStringLiteral("ファイル '%1' を開けません。ファイルまたはフォルダが見つかりません。"),
-         ""},
-        {"folder.txt", ELOOP, odd.arg(QStringLiteral("%1"), QStringLiteral("フォルダ")), ""},
-        {"pipe.txt", ELOOP, odd.arg(QStringLiteral("%1"), QStringLiteral("名前付きパイプ")), ""},
-        {"pipelink.txt", ELOOP, oddLink.arg(QStringLiteral("%1"), QStringLiteral("名前付きパイプ")), ""},
-        {"folderlink.txt", ELOOP, oddLink.arg(QStringLiteral("%1"), QStringLiteral("フォルダ")), ""},
-        {"/dev/null", ELOOP, odd.arg(QStringLiteral("%1"), QStringLiteral("デバイス")), ""},
+        {"folderlink.txt", FileFound::Link, ELOOP, oddLink.arg(QStringLiteral("%1"), QStringLiteral("フォルダ")), ""},
+        {"/dev/null", FileFound::Other, ELOOP, odd.arg(QStringLiteral("%1"), QStringLiteral("デバイス")), ""},
+        {"plain.txt/under.txt", FileFound::Failed, ENOTDIR,
+         QStringLiteral("ファイル '%1' を開けません。パスの途中にフォルダではないファイルがあります。"), ""},
     };
     for (const auto &c : cases) {
         const QString file = c.name[0] == '/' ? QString::fromUtf8(c.name) : path(c.name);
         SCOPED_TRACE(file.toStdString());
+        std::optional<ReadOnlyPath> closed;
+        if (c.what == FileFound::NotPermitted) {
+            closed.emplace(path("closed"), 0777);
+            struct stat st {};
+            if (::stat(QFile::encodeName(file).constData(), &st) == 0 || errno != EACCES)
+                continue; // the folder's permissions are not held here (no capabilities to lower)
+        }
         const QString refusal = c.refusal.isEmpty() ? QString() : c.refusal.arg(file);
-        int err = -1;
-        EXPECT_EQ(FileSystem::NotReadableText(file, &err), c.err == ELOOP ? refusal : QString());
-        EXPECT_EQ(err, c.err);
+        const FileSystem::FileLook look = FileSystem::LookBeforeOpen(file);
+        EXPECT_EQ(look.What, c.what);
+        EXPECT_EQ(look.Err, c.err);
+        EXPECT_EQ(look.Refusal, refusal);
+        EXPECT_EQ(look.Odd(), c.what == FileFound::Missing ? QString() : refusal);
         QByteArray bytes = "(before)";
         QString why;
-        err = -1;
+        int err = -1;
         EXPECT_EQ(FileSystem::ReadFileWhole(file, &bytes, &why, &err), c.err == 0);
         EXPECT_EQ(err, c.err);
         EXPECT_EQ(why, refusal);

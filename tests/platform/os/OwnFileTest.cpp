@@ -3,9 +3,12 @@
 #include "platform/os/FileSystem.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -89,6 +92,41 @@ TEST(OwnFile, APlainFileIsMadeKeptAndReplaced)
     EXPECT_TRUE(FileSystem::WriteOwnFileWhole(own, "whole"));
     EXPECT_EQ(ReadAll(own), QByteArray("whole"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("note.txt")});
+}
+
+// Whether a descriptor of this process open on path waits as an ordinary one does (no O_NONBLOCK
+// left from the open that must not wait): false where none is open.
+bool OpenAndBlocking(const QString &path)
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    for (QDirIterator it(QStringLiteral("/proc/self/fd"), QDir::System | QDir::Files); it.hasNext();) {
+        const QFileInfo fd(it.next());
+        if (fd.symLinkTarget() == wanted)
+            return (::fcntl(fd.fileName().toInt(), F_GETFL) & O_NONBLOCK) == 0;
+    }
+    return false;
+}
+
+// The three opens that must not wait (a file to read, a file of the program's own, a temporary
+// file taken over from a killed run) each hand back a descriptor that blocks again, so a later
+// read or write of it is whole.
+TEST(OwnFile, EveryOpenThatMustNotWaitHandsBackABlockingDescriptor)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString own = dir.filePath(QStringLiteral("note.txt"));
+    ASSERT_TRUE(FileSystem::WriteOwnFileWhole(own, "abc"));
+    for (const int fd : {FileSystem::OpenFileToRead(own), FileSystem::OpenOwnFile(own, FileSystem::OwnFileAccess::Read),
+                         FileSystem::OpenOwnFile(own, FileSystem::OwnFileAccess::Write)}) {
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+        ::close(fd);
+    }
+    const QString left = dir.filePath(QStringLiteral(".Kelmora.mdb.ABCDEF"));
+    ASSERT_TRUE(FileSystem::WriteOwnFileWhole(left, "a copy a killed run left"));
+    FileSystem::OwnTempFile adopted;
+    ASSERT_TRUE(adopted.Adopt(left)) << adopted.Error();
+    EXPECT_TRUE(OpenAndBlocking(left));
 }
 
 } // namespace
