@@ -128,7 +128,32 @@ frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
     yearRow->addWidget(lblFixed[0]);
     yearRow->addStretch();
 
-    // The progress of a run.
+    BuildStatusGroup();
+
+    cbKakaku = MakeButton(this, QStringLiteral("cbKakaku"), QStringLiteral("価格改訂(&K)"));
+    cbKakaku->setMinimumWidth(WidgetKit::TwipsToPx(1700));
+    cbClose = MakeButton(this, QStringLiteral("cbClose"), WidgetKit::CaptionClose);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180),
+                             WidgetKit::TwipsToPx(180));
+    root->setSpacing(WidgetKit::TwipsToPx(150));
+    root->addWidget(Label_top);
+    root->addWidget(fraSource);
+    root->addLayout(yearRow);
+    root->addWidget(fraStatus);
+    root->addLayout(MakeButtonRow({cbKakaku, cbClose}));
+    root->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Source, &DataSourceChooser::OptionChosen, this, [this](int index) { opData_Click(index); });
+    connect(cbKakaku, &QPushButton::clicked, this, [this] { cbKakaku_Click(); });
+    connect(cbClose, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+frmKakakuUpdate::~frmKakakuUpdate() = default;
+
+void frmKakakuUpdate::BuildStatusGroup()
+{
     fraStatus = new QGroupBox(QStringLiteral("取込状況"), this);
     fraStatus->setObjectName(QStringLiteral("fraNoUsed"));
     fraStatus->setProperty("Index", 1);
@@ -156,28 +181,7 @@ frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
         rows->addWidget(Counts[r][1], r, 4);
     }
     rows->setColumnStretch(1, 1);
-
-    cbKakaku = MakeButton(this, QStringLiteral("cbKakaku"), QStringLiteral("価格改訂(&K)"));
-    cbKakaku->setMinimumWidth(WidgetKit::TwipsToPx(1700));
-    cbClose = MakeButton(this, QStringLiteral("cbClose"), WidgetKit::CaptionClose);
-
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180),
-                             WidgetKit::TwipsToPx(180));
-    root->setSpacing(WidgetKit::TwipsToPx(150));
-    root->addWidget(Label_top);
-    root->addWidget(fraSource);
-    root->addLayout(yearRow);
-    root->addWidget(fraStatus);
-    root->addLayout(MakeButtonRow({cbKakaku, cbClose}));
-    root->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(Source, &DataSourceChooser::OptionChosen, this, [this](int index) { opData_Click(index); });
-    connect(cbKakaku, &QPushButton::clicked, this, [this] { cbKakaku_Click(); });
-    connect(cbClose, &QPushButton::clicked, this, [this] { reject(); });
 }
-
-frmKakakuUpdate::~frmKakakuUpdate() = default;
 
 void frmKakakuUpdate::Load()
 {
@@ -317,6 +321,39 @@ void frmKakakuUpdate::cbKakaku_Click()
     SetRunning(false);
 }
 
+bool frmKakakuUpdate::SourceRefused(const clsKakakuImport &import, const QString &source, bool isSwitch)
+{
+    if (!isSwitch) {
+        // Whatever keeps the files from being looked at (a drive without its medium, a folder
+        // that cannot be read) reads as a source that is not set.
+        if (DataSourceChooser::IsUnreadablePlace(source)) {
+            ShowMsg(901, QStringLiteral("価格改訂ファイルを正しくセットしてください。"));
+            return true;
+        }
+        if (const QString odd = import.OddKakakuFile(source); !odd.isEmpty()) {
+            ShowMsg(901, odd);
+            return true;
+        }
+        if (import.IsKakakuFileMissing(source)) {
+            ShowMsg(901, QStringLiteral("指定されたフォルダに必要な価格改訂ファイルが存在しませんでした。"));
+            return true;
+        }
+        if (idtSelYear->IsNull()) {
+            ShowMsg(901, QStringLiteral("価格改訂データの[年度]を指定してください。"));
+            return true;
+        }
+    } else {
+        const FileSystem::FileLook look =
+            FileSystem::LookBeforeOpen(BuildPath(clsKDBManager::KakakuFolder(), source + kMdb));
+        if (!look.Readable()) {
+            ShowMsg(901,
+                    look.Missing() ? QStringLiteral("指定された年度の価格データは保存されていません。") : look.Refusal);
+            return true;
+        }
+    }
+    return false;
+}
+
 void frmKakakuUpdate::Run()
 {
     // The year is read whole as the revision uses it: a text that is no year stops it.
@@ -330,34 +367,9 @@ void frmKakakuUpdate::Run()
         return;
 
     // The checks: nothing is written before they pass.
+    if (SourceRefused(import, source, isSwitch))
+        return;
     const QString kakaku = clsKDBManager::KakakuFolder();
-    if (!isSwitch) {
-        // Whatever keeps the files from being looked at (a drive without its medium, a folder
-        // that cannot be read) reads as a source that is not set.
-        if (DataSourceChooser::IsUnreadablePlace(source)) {
-            ShowMsg(901, QStringLiteral("価格改訂ファイルを正しくセットしてください。"));
-            return;
-        }
-        if (const QString odd = import.OddKakakuFile(source); !odd.isEmpty()) {
-            ShowMsg(901, odd);
-            return;
-        }
-        if (import.IsKakakuFileMissing(source)) {
-            ShowMsg(901, QStringLiteral("指定されたフォルダに必要な価格改訂ファイルが存在しませんでした。"));
-            return;
-        }
-        if (idtSelYear->IsNull()) {
-            ShowMsg(901, QStringLiteral("価格改訂データの[年度]を指定してください。"));
-            return;
-        }
-    } else {
-        const FileSystem::FileLook look = FileSystem::LookBeforeOpen(BuildPath(kakaku, source + kMdb));
-        if (!look.Readable()) {
-            ShowMsg(901,
-                    look.Missing() ? QStringLiteral("指定された年度の価格データは保存されていません。") : look.Refusal);
-            return;
-        }
-    }
 
     // The question before anything is held: a revision to a year whose archive is there (the
     // year in use gets its archive from this run) replaces it.

@@ -100,6 +100,11 @@ private:
     QString GetDataSource(bool &isSwitch);
     // The checks and the change itself (between the preparation and the end of a run).
     void Run();
+    // The checks of the source before anything is held: true when one refused it (its message
+    // shown).
+    bool SourceRefused(const clsKakakuImport &import, const QString &source, bool isSwitch);
+    // The group that shows the progress of a run, row by row.
+    void BuildStatusGroup();
     // The change of price year in the open transaction; false when a step stopped it.
     // overwriteAsked: the clerk agreed to replace the year's archive before the run began.
     bool Change(const QString &source, bool isSwitch, bool overwriteAsked, clsKakakuImport &import, QString &year);
