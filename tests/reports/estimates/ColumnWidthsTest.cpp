@@ -9,8 +9,11 @@
 #include "support/EstimateColumnTable.h"
 #include "support/app/EstimateFixture.h"
 
+#include "core/CsEstimateHeaderColumns.h"
 #include "customers/frmCustomer.h"
+#include "estimates/clsCsEstimate.h"
 #include "estimates/frmCsEstimate.h"
+#include "estimates/frmCsEstimateBasicTab.h"
 #include "platform/db/Connection.h"
 #include "platform/widgets/ImText.h"
 
@@ -68,16 +71,20 @@ const QStringList kWrittenByTheRows{"PrtDate",  "Birthday", "SumTitle",  "SumCal
                                     "JuryoEra", "IninEra",  "SeikyuEra", "MitumoriEra"};
 
 // The boxes that type a stored column, by their screen: the customer editor's and the estimate
-// editor's.
+// editor's customer boxes and print group (its header boxes come from their own table, below).
 struct Box {
-    const char *Name;
-    const char *Stored;
+    QString Name;
+    QString Stored;
 };
 const QList<Box> kCustomerBoxes{
-    {"txtCsNo", "顧客情報.顧客番号"},      {"txtName1", "顧客情報.名前1"},   {"txtName2", "顧客情報.名前2"},
-    {"txtZip", "顧客情報.郵便番号"},       {"cboPref", "顧客情報.都道府県"}, {"cboCity", "顧客情報.市区郡"},
-    {"txtAddr1", "顧客情報.住所1"},        {"txtAddr2", "顧客情報.住所2"},   {"txtTelNo", "顧客情報.電話"},
-    {"txtInsured", "顧客情報.被保険者名"},
+    {"txtCsNo", "顧客情報.顧客番号"},   {"txtName1", "顧客情報.名前1"},
+    {"txtName2", "顧客情報.名前2"},     {"txtZip", "顧客情報.郵便番号"},
+    {"cboPref", "顧客情報.都道府県"},   {"cboCity", "顧客情報.市区郡"},
+    {"txtAddr1", "顧客情報.住所1"},     {"txtAddr2", "顧客情報.住所2"},
+    {"txtTelNo", "顧客情報.電話"},      {"txtInsured", "顧客情報.被保険者名"},
+    {"txtKana1", "顧客情報.フリガナ1"}, {"txtKana2", "顧客情報.フリガナ2"},
+    {"txtFax", "顧客情報.FAX"},         {"txtEmail", "顧客情報.EMAIL"},
+    {"txtCsMemo", "顧客情報.備考"},
 };
 const QList<Box> kEstimateBoxes{
     {"txtName1", "顧客情報.名前1"},
@@ -91,7 +98,22 @@ const QList<Box> kEstimateBoxes{
     {"txtInsured", "顧客情報.被保険者名"},
     {"txtEstName", "顧客見積情報.見積名称"},
     {"cboCharge1", "顧客見積情報.担当義肢装具士名"},
+    {"txtKana1", "顧客情報.フリガナ1"},
+    {"txtKana2", "顧客情報.フリガナ2"},
+    {"txtFax", "顧客情報.FAX"},
+    {"txtCsMemo", "顧客情報.備考"},
+    {"txtChartCd", "顧客カルテ.カルテ番号"},
+    {"txtDiseaseNm", "顧客カルテ.病名原因"},
+    {"txtOrderCd", "受注先.受注先コード"},
+    {"txtOrderNm", "顧客カルテ.受注先"},
+    {"cboDoctor", "顧客カルテ.主治医"},
+    {"txtEstMemo", "顧客見積情報.備考"},
+    {"cboProducer", "顧客見積情報.製作担当者"},
+    {"txtProductCd", "顧客見積情報.製品コード"},
 };
+// The estimate editor's boxes of numbers: stored as numbers (DOUBLE), their length is their
+// format's.
+const QStringList kEstimateNumberBoxes{"cboDiscount1", "cboDiscount2", "cboDiscount3", "cboTax"};
 
 class ColumnWidthsTest : public EstimateFixture {
 protected:
@@ -122,13 +144,50 @@ protected:
     void ExpectBoxes(QWidget *screen, const QList<Box> &boxes)
     {
         for (const Box &b : boxes) {
-            SCOPED_TRACE(screen->objectName().toStdString() + " " + b.Name);
-            auto *box = screen->findChild<QWidget *>(QString::fromUtf8(b.Name));
+            SCOPED_TRACE(screen->objectName().toStdString() + " " + b.Name.toStdString());
+            auto *box = screen->findChild<QWidget *>(b.Name);
             ASSERT_TRUE(box);
             const int limit = Limit(box);
             EXPECT_GT(limit, 0) << "a box without a limit";
-            EXPECT_LE(limit, Stored(QString::fromUtf8(b.Stored))) << "takes more than " << b.Stored << " stores";
+            EXPECT_LE(limit, Stored(b.Stored)) << "takes more than " << b.Stored.toStdString() << " stores";
         }
+    }
+
+    // Every box of the screen that limits what it takes is one of boxes (a new box fails here
+    // until the column it is stored in is named) or one of notStored.
+    static void ExpectEveryBoxListed(QWidget *screen, const QList<Box> &boxes, const QStringList &notStored)
+    {
+        QStringList listed = notStored;
+        for (const Box &b : boxes)
+            listed << b.Name;
+        for (QWidget *box : screen->findChildren<QWidget *>()) {
+            if (qobject_cast<QComboBox *>(box->parentWidget()) || Limit(box) == 0)
+                continue;
+            EXPECT_TRUE(listed.contains(box->objectName()))
+                << screen->objectName().toStdString() << " " << box->objectName().toStdString() << " takes up to "
+                << Limit(box) << " characters: which column stores it?";
+        }
+    }
+
+    // The estimate editor's header boxes (HeaderBoxBindings: the table the tab makes them from),
+    // each against the text column of the header its field is stored in; a date box stores no
+    // typed length.
+    static QList<Box> HeaderBoxes()
+    {
+        QList<Box> boxes;
+        for (const auto &binding : frmCsEstimateBasicTab::HeaderBoxBindings()) {
+            std::size_t i = 0;
+            while (i < CsEstimateHeader::kFields.size() && CsEstimateHeader::kFields[i] != binding.Field)
+                ++i;
+            if (i == CsEstimateHeader::kFields.size()) {
+                ADD_FAILURE() << binding.Name.toStdString() << ": its field is no column of the header";
+                continue;
+            }
+            const CsEstimateHeader::Column &c = CsEstimateHeader::kColumns[i];
+            if (QLatin1String(c.Type).startsWith(QLatin1String("VARCHAR")))
+                boxes << Box{binding.Name, CsEstimateHeader::kTable + QLatin1Char('.') + c.ColumnName()};
+        }
+        return boxes;
     }
 };
 
@@ -157,6 +216,7 @@ TEST_F(ColumnWidthsTest, EveryTextColumnIsAsWideAsWhatFillsItAndNoBoxTakesMoreTh
     customer.SetEditMode(0);
     ASSERT_TRUE(customer.Loaded());
     ExpectBoxes(&customer, kCustomerBoxes);
+    ExpectEveryBoxListed(&customer, kCustomerBoxes, {});
 
     SampleEstimate e = MakeSampleEstimate();
     StoreSampleEstimate(e);
@@ -165,6 +225,10 @@ TEST_F(ColumnWidthsTest, EveryTextColumnIsAsWideAsWhatFillsItAndNoBoxTakesMoreTh
     estimate.SetEstId(e.Est.EstId);
     ASSERT_TRUE(estimate.Loaded());
     ExpectBoxes(&estimate, kEstimateBoxes);
+    const QList<Box> header = HeaderBoxes();
+    EXPECT_FALSE(header.isEmpty()) << "the tab's header boxes are checked through its table";
+    ExpectBoxes(&estimate, header);
+    ExpectEveryBoxListed(&estimate, kEstimateBoxes + header, kEstimateNumberBoxes);
 }
 
 } // namespace
