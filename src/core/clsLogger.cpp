@@ -58,7 +58,7 @@ void clsLogger::PurgeOldFiles()
         // name that does not continue with a date and sorts before it, goes.
         if (name.mid(3, 8) < limit) {
             // A file that cannot be deleted (in use, no permission) stays; the log goes on.
-            QFile::remove(dir.filePath(name));
+            FileSystem::RemoveFile(dir.filePath(name), nullptr, {QStringLiteral("log")});
         }
     }
 }

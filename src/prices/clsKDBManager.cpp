@@ -101,17 +101,7 @@ clsKDBManager::clsKDBManager() = default;
 
 clsKDBManager::~clsKDBManager() { KDBDiscard(); }
 
-QString clsKDBManager::KakakuFolder()
-{
-    // The installed program keeps the archives with the rest of the workshop's data, in the
-    // folder its settings file names; without that key they sit in the program folder.
-    QString folder;
-    if (!clsProfile::Locate().isEmpty())
-        folder = clsProfile().GetPath(QStringLiteral("Kakaku"), QStringLiteral("Path"), QString());
-    if (Trim(folder).isEmpty())
-        folder = BuildPath(AppInfo::Path(), QStringLiteral("kakaku"));
-    return folder;
-}
+QString clsKDBManager::KakakuFolder() { return GetKakakuPath(); }
 
 void clsKDBManager::Prepare(::Connection *Conn) { m_conn = Conn; }
 
@@ -234,7 +224,7 @@ void clsKDBManager::KDBPutInPlace()
     }
     m_staged.clear();
     if (failed.isEmpty())
-        QFile::remove(RunNotePath());
+        FileSystem::RemoveFile(RunNotePath(), nullptr, {QStringLiteral("kakaku")});
     else
         AppError::Raise(ERR_DB, failed.join(QLatin1Char('\n')), SourceOf("KDBPutInPlace"));
 }
@@ -246,7 +236,7 @@ void clsKDBManager::KDBDiscard() noexcept
     const bool any = !m_staged.empty();
     m_staged.clear();
     if (any)
-        QFile::remove(RunNotePath());
+        FileSystem::RemoveFile(RunNotePath(), nullptr, {QStringLiteral("kakaku")});
 }
 
 void clsKDBManager::KDBNoteRun(const QString &fromYear, const QString &toYear)
@@ -312,7 +302,7 @@ void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
                 }
             }
             if (placed)
-                QFile::remove(RunNotePath());
+                FileSystem::RemoveFile(RunNotePath(), nullptr, {QStringLiteral("kakaku")});
             else
                 return; // tried again at the next start
         }
