@@ -108,8 +108,6 @@ DatabaseInstaller::Target DatabaseTarget()
                        kSource);
 }
 
-void KeepOwnFolders();
-
 // The database in use, its journal and task mark, the engine's other files beside it, and the
 // settings file: no list file or PDF the clerk names may be written over them. The engine's files
 // stand where it keeps them: for a database linked in from another folder, beside the file the
@@ -131,15 +129,17 @@ void KeepFromChosenNames(const QString &database, const Connection::EngineFileNa
     FileSystem::KeepFromChosenNames(QStringLiteral("database"), kept);
     FileSystem::KeepFromChosenNames(QStringLiteral("settings"),
                                     {{settings, QStringLiteral("このプログラムの設定ファイル")}});
-    KeepOwnFolders();
+    clsDbManager::KeepOwnFolders();
 }
+
+} // namespace clsDbManager_detail
 
 // The files of the program's own folders, each kept as what it is: the price archives (the only
 // copy of a saved price year), the original price file, the workshop's own prices and the
 // working copies beside them; the backup sets with their settings copies and notes; the day logs
 // and the amount check's reports; the postal files the postal-code update reads, wherever they
 // stand. The report layouts live inside the program and are no file.
-void KeepOwnFolders()
+void clsDbManager::KeepOwnFolders()
 {
     clsProfile profile;
     auto folder = [&profile](const QString &section, const QString &otherwise) {
@@ -166,8 +166,6 @@ void KeepOwnFolders()
         QStringLiteral("postal"),
         {{QString(), QStringLiteral("郵便番号簿改訂のファイル"), QStringLiteral("ziplist\\.mdb|KEN_ALL\\.CSV")}});
 }
-
-} // namespace clsDbManager_detail
 
 void clsDbManager::DBOpen()
 {
