@@ -113,11 +113,27 @@ void clsKDBManager::KDBOpen(const QString &kdbPath, const QString &kdbName)
     KDBClose();
     m_archive = std::move(conn);
     const Staged *staged = FindStaged(file);
-    if (!staged) {
+    const bool fresh = !staged;
+    if (fresh) {
         m_staged.push_back(StageCopy(file, file));
         staged = &m_staged.back();
     }
     m_archive->Open(staged->Temp(), timeout);
+    // A file without the price tables (empty, or another database) is no archive: it is refused
+    // under its own name before a statement meets a missing table in the working copy.
+    QStringList missing;
+    for (const QString &t : kTables)
+        if (!m_archive->TableExists(t))
+            missing << t;
+    if (!missing.isEmpty()) {
+        KDBClose();
+        if (fresh)
+            m_staged.pop_back(); // its copy goes with it
+        AppError::Raise(ERR_DB,
+                        QStringLiteral("価格データ '%1' を使用できません。価格データの表 (%2) がありません。")
+                            .arg(file, missing.join(QStringLiteral("、"))),
+                        SourceOf("KDBOpen"));
+    }
 }
 
 void clsKDBManager::KDBClose() noexcept
@@ -343,7 +359,10 @@ clsKDBManager::Staged clsKDBManager::StageCopy(const QString &file, const QStrin
     }
     Staged staged{file, std::make_unique<FileSystem::FileReplacer>()};
     FileSystem::FileReplacer &copy = *staged.Copy;
-    bool written = copy.Open(file, FileSystem::ReplaceTarget::OwnFile);
+    // An archive linked in from another folder is replaced where the link leads, the link kept.
+    const QFileInfo named(file);
+    const QString replaced = named.isSymLink() && named.isFile() ? named.canonicalFilePath() : file;
+    bool written = copy.Open(replaced, FileSystem::ReplaceTarget::OwnFile);
     while (written && !source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
         if (chunk.isEmpty()) {
