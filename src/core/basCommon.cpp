@@ -364,7 +364,8 @@ QString GetBackupPath()
     }
     if (Trim(folder).isEmpty()) {
         folder = GetDefBackupPath();
-        if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        int err = 0;
+        if (!QFileInfo(folder).isDir() && !FileSystem::MakeFolders(folder, &err))
             AppError::Raise(76, QStringLiteral("パスが見つかりません。"), QStringLiteral("GetBackupPath"));
     }
     return folder;

@@ -18,8 +18,9 @@ QString clsLogger::LogFolder()
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     // A log folder that does not exist yet is made, so the first start already logs.
+    int err = 0;
     if (!folder.isEmpty())
-        QDir().mkpath(folder);
+        FileSystem::MakeFolders(folder, &err);
     return folder;
 }
 

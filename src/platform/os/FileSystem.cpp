@@ -673,6 +673,15 @@ bool MakeFolders(const QString &folder, int *err)
     return true;
 }
 
+bool RemoveEmptyFolder(const QString &folder, int *err)
+{
+    if (::rmdir(Native(folder).constData()) == 0)
+        return true;
+    if (err)
+        *err = errno;
+    return false;
+}
+
 bool IsOnLocalFileSystem(const QString &path)
 {
     struct statfs fs {};

@@ -27,6 +27,10 @@ QString ExpandHome(const QString &path);
 // that failed in *err.
 bool MakeFolders(const QString &folder, int *err);
 
+// Removes the folder when it is empty (one the program made and put nothing in); a folder that
+// holds anything stays. False with the errno in *err.
+bool RemoveEmptyFolder(const QString &folder, int *err = nullptr);
+
 // Whether this process may create and remove files in the folder (its effective rights, and a
 // file system mounted read-only counts as refusing). False with the errno in *err.
 bool CanCreateFilesIn(const QString &folder, int *err);
