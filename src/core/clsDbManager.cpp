@@ -154,17 +154,15 @@ void clsDbManager::KeepOwnFolders()
                    {at, QStringLiteral("このプログラムの価格データ"), QStringLiteral(".*\\.mdb")},
                    {at, QStringLiteral("このプログラムの価格データのフォルダのファイル"), QStringLiteral(".*")}};
     FileSystem::KeepFromChosenNames(QStringLiteral("kakaku"), prices);
-    FileSystem::KeepFromChosenNames(QStringLiteral("backup"),
-                                    {{folder(QStringLiteral("Backup"), GetDefBackupPath()),
-                                      QStringLiteral("このプログラムのバックアップデータ"),
-                                      QStringLiteral("\\.?Kelmora[0-9]{14}.*")}});
+    FileSystem::KeepFromChosenNames(QStringLiteral("backup"), {{folder(QStringLiteral("Backup"), GetDefBackupPath()),
+                                                                QStringLiteral("このプログラムのバックアップデータ"),
+                                                                QStringLiteral("\\.?Kelmora[0-9]{14}.*")}});
     const QString logs = folder(QStringLiteral("Log"), QString());
-    FileSystem::KeepFromChosenNames(QStringLiteral("log"),
-                                    {{logs.isEmpty() ? QDir::currentPath() : logs, QStringLiteral("このプログラムのログ"),
-                                      QStringLiteral("\\.?(Log.*|見積明細チェック.*)[.]txt.*")}});
     FileSystem::KeepFromChosenNames(
-        QStringLiteral("postal"),
-        {{QString(), QStringLiteral("郵便番号簿改訂のファイル"), QStringLiteral("ziplist\\.mdb|KEN_ALL\\.CSV")}});
+        QStringLiteral("log"), {{logs.isEmpty() ? QDir::currentPath() : logs, QStringLiteral("このプログラムのログ"),
+                                 QStringLiteral("\\.?(Log.*|見積明細チェック.*)[.]txt.*")}});
+    FileSystem::KeepFromChosenNames(QStringLiteral("postal"), {{QString(), QStringLiteral("郵便番号簿改訂のファイル"),
+                                                                QStringLiteral("ziplist\\.mdb|KEN_ALL\\.CSV")}});
 }
 
 void clsDbManager::DBOpen()

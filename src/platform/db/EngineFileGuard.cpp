@@ -72,8 +72,9 @@ QString CompanionRefusal(const QString &name)
     if (::lstat(native.constData(), &st) != 0)
         return QString();
     if (S_ISLNK(st.st_mode))
-        return QStringLiteral("ファイル '%1' は、'%2' を指すシンボリックリンクです。データベースの作業用のファイルの名前に"
-                              "あるリンクはたどりません。リンクを削除してから、もう一度操作してください。")
+        return QStringLiteral(
+                   "ファイル '%1' は、'%2' を指すシンボリックリンクです。データベースの作業用のファイルの名前に"
+                   "あるリンクはたどりません。リンクを削除してから、もう一度操作してください。")
             .arg(name, QFileInfo(name).symLinkTarget());
     if (S_ISREG(st.st_mode) && st.st_nlink != 1)
         return QStringLiteral("ファイル '%1' は、ほかの名前 (ハードリンク) も持つファイルです。データベースの作業用の"

@@ -285,8 +285,9 @@ bool RemoveFile(const QString &path, QString *refusal, const QStringList &mayTou
         return refuse(ELOOP, kept);
     if (::unlink(Native(path).constData()) != 0 && errno != ENOENT) {
         const int code = errno;
-        return refuse(code, QStringLiteral("ファイル '%1' を削除できません。%2")
-                                .arg(QDir::toNativeSeparators(path), ErrorText(code)));
+        return refuse(
+            code,
+            QStringLiteral("ファイル '%1' を削除できません。%2").arg(QDir::toNativeSeparators(path), ErrorText(code)));
     }
     if (err)
         *err = 0;

@@ -103,8 +103,7 @@ bool ReadFileWhole(const QString &path, QByteArray *bytes, QString *refusal = nu
 struct KeptFile {
     KeptFile(QString path = QString(), QString what = QString(), QString names = QString())
         : Path(std::move(path)), What(std::move(what)), Names(std::move(names))
-    {
-    }
+    {}
     QString Path;
     QString What;
     QString Names;

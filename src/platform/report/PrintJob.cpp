@@ -18,9 +18,8 @@ const QString kSource = QStringLiteral("PrintJob");
 [[noreturn]] void Refuse(const QString &printer, const QString &cause, const QString &detail = QString())
 {
     AppError::RaiseWithDetail(
-        ERR_APP,
-        QStringLiteral("プリンタ '%1' に印刷できません。%2\n何も印刷していません。").arg(printer, cause), kSource,
-        detail);
+        ERR_APP, QStringLiteral("プリンタ '%1' に印刷できません。%2\n何も印刷していません。").arg(printer, cause),
+        kSource, detail);
 }
 
 // The options as the print system takes them.
@@ -60,7 +59,9 @@ QString RefusalCause(int ippStatus)
         return QStringLiteral("印刷システムが混み合っているか止まっていて、印刷を受け付けません。");
     case IPP_STATUS_ERROR_INTERNAL:
         return QStringLiteral("印刷システムに接続できないか、印刷システムで印刷データを保存できません。");
-    default: return QStringLiteral("印刷システムが印刷を受け付けませんでした (状態 0x%1)。").arg(ippStatus, 4, 16, QLatin1Char('0'));
+    default:
+        return QStringLiteral("印刷システムが印刷を受け付けませんでした (状態 0x%1)。")
+            .arg(ippStatus, 4, 16, QLatin1Char('0'));
     }
 }
 

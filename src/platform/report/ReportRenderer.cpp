@@ -289,9 +289,12 @@ namespace {
 PrintJob::Options JobOptions(const QPrinter &printer)
 {
     static const QHash<QPrinter::PaperSource, QString> trays{
-        {QPrinter::Upper, QStringLiteral("top")},        {QPrinter::Lower, QStringLiteral("bottom")},
-        {QPrinter::Middle, QStringLiteral("middle")},    {QPrinter::Manual, QStringLiteral("manual")},
-        {QPrinter::Envelope, QStringLiteral("envelope")}, {QPrinter::EnvelopeManual, QStringLiteral("manual")},
+        {QPrinter::Upper, QStringLiteral("top")},
+        {QPrinter::Lower, QStringLiteral("bottom")},
+        {QPrinter::Middle, QStringLiteral("middle")},
+        {QPrinter::Manual, QStringLiteral("manual")},
+        {QPrinter::Envelope, QStringLiteral("envelope")},
+        {QPrinter::EnvelopeManual, QStringLiteral("manual")},
         {QPrinter::LargeCapacity, QStringLiteral("large-capacity")},
         {QPrinter::FormSource, QStringLiteral("main")}};
     PrintJob::Options o; // the copies are in the document
@@ -304,7 +307,8 @@ PrintJob::Options JobOptions(const QPrinter &printer)
     default: break;
     }
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
-        o.PageRanges = QStringLiteral("%1-%2").arg(printer.fromPage()).arg(std::max(printer.fromPage(), printer.toPage()));
+        o.PageRanges =
+            QStringLiteral("%1-%2").arg(printer.fromPage()).arg(std::max(printer.fromPage(), printer.toPage()));
     return o;
 }
 } // namespace

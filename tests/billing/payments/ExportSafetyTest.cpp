@@ -473,10 +473,9 @@ TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
     const QString set = Folder().FilePath("backup/Kelmora20260301093000.mdb");
     const QString log = LogFolder() + "/Log20260331.txt"; // the day before: today's is written
     QMap<QString, QByteArray> before;
-    for (const QString &file : {archive, Folder().FilePath("kakaku/Kakaku_Org.mdb"),
-                                Folder().FilePath("kakaku/Kbetu.mdb"), set,
-                                Folder().FilePath("backup/Kelmora20260301093000.ini"), log,
-                                Folder().FilePath("postal/ziplist.mdb")}) {
+    for (const QString &file :
+         {archive, Folder().FilePath("kakaku/Kakaku_Org.mdb"), Folder().FilePath("kakaku/Kbetu.mdb"), set,
+          Folder().FilePath("backup/Kelmora20260301093000.ini"), log, Folder().FilePath("postal/ziplist.mdb")}) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
         f.write("kept " + file.toUtf8());
@@ -496,7 +495,8 @@ TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
         {out + "/価格.csv", prices, archive},
         {out + "/linked/Kakaku_2031.mdb", prices, Folder().FilePath("kakaku/Kakaku_2031.mdb")}, // a year not saved yet
         {Folder().FilePath("kakaku/Kakaku_Org.mdb"), "価格データの原本", Folder().FilePath("kakaku/Kakaku_Org.mdb")},
-        {Folder().FilePath("kakaku/kbetu.mdb"), "このプログラムの個別価格データ", Folder().FilePath("kakaku/kbetu.mdb")},
+        {Folder().FilePath("kakaku/kbetu.mdb"), "このプログラムの個別価格データ",
+         Folder().FilePath("kakaku/kbetu.mdb")},
         {set, "このプログラムのバックアップデータ", set},
         {Folder().FilePath("backup/Kelmora20260301093000.ini"), "このプログラムのバックアップデータ",
          Folder().FilePath("backup/Kelmora20260301093000.ini")},
@@ -523,7 +523,8 @@ TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
         Msgs().Verify();
     }
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        EXPECT_EQ(Folder().ReadFile(QDir(Folder().Path()).relativeFilePath(it.key())), it.value()) << it.key().toStdString();
+        EXPECT_EQ(Folder().ReadFile(QDir(Folder().Path()).relativeFilePath(it.key())), it.value())
+            << it.key().toStdString();
     EXPECT_FALSE(QFileInfo::exists(Folder().FilePath("kakaku/Kakaku_2031.mdb")));
     // Another name in those folders' neighbourhood is a name like any other.
     EXPECT_TRUE(report.SavePdf(out + "/売上.pdf"));

@@ -307,8 +307,9 @@ TEST(ConnectionFile, TheJournalsNameTakesNoLinkAndNoSecondName)
         bool hard;
         QString said;
     } cases[] = {
-        {true, prefix + QStringLiteral("ほかの名前 (ハードリンク) も持つファイルです。データベースの作業用のファイルには"
-                                       "使用しません。その名前のファイルを削除してから、もう一度操作してください。")},
+        {true,
+         prefix + QStringLiteral("ほかの名前 (ハードリンク) も持つファイルです。データベースの作業用のファイルには"
+                                 "使用しません。その名前のファイルを削除してから、もう一度操作してください。")},
         {false, prefix + QStringLiteral("'%1' を指すシンボリックリンクです。データベースの作業用のファイルの名前にある"
                                         "リンクはたどりません。リンクを削除してから、もう一度操作してください。")
                              .arg(other)},

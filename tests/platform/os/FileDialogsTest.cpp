@@ -71,8 +71,8 @@ TEST(FileDialogsTest, AFileDialogWritesNothingThroughQtsSettingsFile)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
     ASSERT_TRUE(QFile::link(database, config + "/QtProject.conf"));
     for (const bool accepted : {false, true}) {
-        const std::unique_ptr<QFileDialog> dialog =
-            FileDialogs::NewDialog(nullptr, QStringLiteral("PDF保存"), tmp.FilePath("data"), QStringLiteral("PDF (*.pdf)"));
+        const std::unique_ptr<QFileDialog> dialog = FileDialogs::NewDialog(
+            nullptr, QStringLiteral("PDF保存"), tmp.FilePath("data"), QStringLiteral("PDF (*.pdf)"));
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));

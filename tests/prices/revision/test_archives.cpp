@@ -332,8 +332,9 @@ TEST_F(ArchiveTest, ALinkedArchiveOpensAndOneWithoutThePriceTablesIsRefusedByNam
     }
     const QString refused = "価格データ '%1' を使用できません。価格データの表 (%2) がありません。";
     const QString all = "価格種目、価格基本、価格加算、価格要素、価格部品";
-    for (const auto &[name, missing] : {std::pair{QString("2025.mdb"), all},
-                                        std::pair{QString("2026.mdb"), QString("価格基本、価格加算、価格要素、価格部品")}}) {
+    for (const auto &[name, missing] :
+         {std::pair{QString("2025.mdb"), all},
+          std::pair{QString("2026.mdb"), QString("価格基本、価格加算、価格要素、価格部品")}}) {
         SCOPED_TRACE(name.toStdString());
         const QStringList before = KakakuFiles();
         const AppError e = RaisedError([&] { Kdb().KDBOpen(KakakuDir(), name); });
