@@ -108,8 +108,28 @@ const Hostile kNames[] = {
     {"Ö=ü", "?=?", "Ö=ü", 2},
 };
 
+// A chosen name that stands for a file the program keeps, what the refusal calls that file, and
+// the file; and the refusal.
+struct KeptName {
+    QString name, what, kept;
+};
+const QString kKeptRefused = "ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。";
+
+// Every list-file writer of the program, each writing to the path it is given.
+QList<std::pair<const char *, std::function<bool(const QString &)>>> EveryListFile();
+
 class ExportSafetyTest : public PayListFixture {
 protected:
+    // Every list file refuses the name with the message, saying it wrote nothing.
+    void ExpectEveryListFileRefuses(const QString &name, const QString &text)
+    {
+        for (const auto &[what, write] : EveryListFile()) {
+            SCOPED_TRACE(what);
+            Msgs().ExpectMsg(901, text);
+            EXPECT_FALSE(write(name));
+            Msgs().Verify();
+        }
+    }
     // Every file of one writer, with what it lost and where the name stands.
     struct Written {
         const char *writer;
@@ -393,11 +413,9 @@ TEST_F(ExportSafetyTest, TheDatabaseAndTheSettingsFileAreNeverAChosenName)
     ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(hardLink).constData()), 0);
     const QByteArray dbBefore = Folder().ReadFile("data/Kelmora.mdb");
     const QByteArray iniBefore = Folder().ReadFile("Kelmora.ini");
-    const QString refused = "ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。";
+    const QString refused = kKeptRefused;
     const QString database = "このプログラムが使用中のデータベース";
-    const struct {
-        QString name, what, kept;
-    } names[] = {
+    const KeptName names[] = {
         {db, database, db},
         {out + "/../data/Kelmora.mdb", database, db},
         {hardLink, database, db},
@@ -418,12 +436,7 @@ TEST_F(ExportSafetyTest, TheDatabaseAndTheSettingsFileAreNeverAChosenName)
     for (const auto &n : names) {
         SCOPED_TRACE(n.name.toStdString());
         const QString text = refused.arg(n.name, n.what, n.kept);
-        for (const auto &[what, write] : EveryListFile()) {
-            SCOPED_TRACE(what);
-            Msgs().ExpectMsg(901, text);
-            EXPECT_FALSE(write(n.name));
-            Msgs().Verify();
-        }
+        ExpectEveryListFileRefuses(n.name, text);
         // A dialog that does not take the one road would wait for a click: it is closed, and the
         // expectation below names what was missed.
         QTimer::singleShot(0, [] {
@@ -483,11 +496,9 @@ TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
         before.insert(file, Folder().ReadFile(QDir(Folder().Path()).relativeFilePath(file)));
     }
     ASSERT_EQ(::link(QFile::encodeName(archive).constData(), QFile::encodeName(out + "/価格.csv").constData()), 0);
-    const QString refused = "ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。";
+    const QString refused = kKeptRefused;
     const QString prices = "このプログラムの価格データ";
-    const struct {
-        QString name, what, kept;
-    } names[] = {
+    const KeptName names[] = {
         {archive, prices, archive},
         {Folder().FilePath("kakaku//Kakaku_2028.mdb"), prices, Folder().FilePath("kakaku/Kakaku_2028.mdb")},
         {out + "/../kakaku/Kakaku_2028.mdb", prices, Folder().FilePath("kakaku/Kakaku_2028.mdb")},
@@ -512,12 +523,7 @@ TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
     for (const auto &n : names) {
         SCOPED_TRACE(n.name.toStdString());
         const QString text = refused.arg(n.name, n.what, n.kept);
-        for (const auto &[what, write] : EveryListFile()) {
-            SCOPED_TRACE(what);
-            Msgs().ExpectMsg(901, text);
-            EXPECT_FALSE(write(n.name));
-            Msgs().Verify();
-        }
+        ExpectEveryListFileRefuses(n.name, text);
         Msgs().ExpectMsg(901, text);
         EXPECT_FALSE(report.SavePdf(n.name));
         Msgs().Verify();

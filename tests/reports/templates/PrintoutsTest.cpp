@@ -349,6 +349,16 @@ protected:
         return PrintQueue::Capture(
             [&] { PrintMstEstimate(QStringLiteral("[製品ID] = '00000001'"), QString(), preview); });
     }
+    // The preview that opens next presses its print tool; closed says whether it closed then.
+    void PressPrintInThePreview(bool &closed)
+    {
+        Msgs().ExpectModal("ReportPreview", [&closed](QDialog *d) {
+            auto *preview = static_cast<ReportPreview *>(d);
+            preview->ToolAction(ToolPrint)->trigger();
+            closed = preview->IsClosed();
+            return int(QDialog::Accepted);
+        });
+    }
     // The document laid out as it prints with the current page set-up.
     std::unique_ptr<repMstEstimate> Laid()
     {
@@ -379,12 +389,7 @@ TEST_F(RealPrintTest, PreviewsPrintToolPrintsTheSameAndClosesThePreview)
     UsePrintQueue("repMstEstimate");
     const PrintedPdf atOnce = PrintTemplate(false);
     bool closed = false;
-    Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
-        auto *preview = static_cast<ReportPreview *>(d);
-        preview->ToolAction(ToolPrint)->trigger();
-        closed = preview->IsClosed();
-        return int(QDialog::Accepted);
-    });
+    PressPrintInThePreview(closed);
     const PrintedPdf viaPreview = PrintTemplate(true);
     EXPECT_TRUE(closed);
     ASSERT_TRUE(viaPreview.Printed());
@@ -440,12 +445,7 @@ TEST_F(RealPrintTest, ADeviceThatNamesNoPrinterIsReportedAndNothingPrints)
 
     // From the preview: the print tool reports it too, and the preview stays open.
     bool closed = true;
-    Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
-        auto *preview = static_cast<ReportPreview *>(d);
-        preview->ToolAction(ToolPrint)->trigger();
-        closed = preview->IsClosed();
-        return int(QDialog::Accepted);
-    });
+    PressPrintInThePreview(closed);
     Msgs().ExpectMsg(901, message);
     EXPECT_FALSE(PrintTemplate(true).Printed());
     EXPECT_FALSE(closed);
@@ -495,12 +495,7 @@ TEST_F(RealPrintTest, APrintThatDidNotHappenIsSaid)
         EXPECT_FALSE(PrintTemplate(false).Printed());
         Msgs().Verify();
         bool closed = true;
-        Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
-            auto *preview = static_cast<ReportPreview *>(d);
-            preview->ToolAction(ToolPrint)->trigger();
-            closed = preview->IsClosed();
-            return int(QDialog::Accepted);
-        });
+        PressPrintInThePreview(closed);
         Msgs().ExpectMsg(901, c.said);
         EXPECT_FALSE(PrintTemplate(true).Printed());
         Msgs().Verify();
