@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <algorithm>
 #include <cups/cups.h>
 #include <unistd.h>
 
@@ -30,11 +29,9 @@ int AddOptions(const Options &o, cups_option_t **options)
         if (!value.isEmpty())
             count = cupsAddOption(name, value.toUtf8().constData(), count, options);
     };
-    add("copies", QString::number(std::max(1, o.Copies)));
     add("media", o.Media);
     add("media-source", o.MediaSource);
     add("sides", o.Sides);
-    add("page-ranges", o.PageRanges);
     return count;
 }
 

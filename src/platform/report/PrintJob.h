@@ -8,13 +8,12 @@
 
 namespace PrintJob {
 
-// What the print system is asked to do with the document beside printing it.
+// What the print system is asked to do with the document beside printing it (the pages and the
+// copies to print are the document's own).
 struct Options {
-    int Copies = 1;
     QString Media;       // the paper, as the print system names it ("A4", "B5"); "" its default
     QString MediaSource; // the paper tray ("top", "manual", ...); "" the printer's choice
     QString Sides;       // "two-sided-long-edge" and the like; "" the printer's default
-    QString PageRanges;  // "2-5"; "" every page
 };
 
 // Hands the document (PDF) to the printer's queue. It is first written whole into a temporary

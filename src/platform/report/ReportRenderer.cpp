@@ -206,17 +206,26 @@ void PaintPage(QPainter &p, const Page &page)
     }
 }
 
-// The pages as a PDF document; with copies, each page as often (collated: the whole document
-// again and again), so that every printer gives as many copies, also one that leaves them to the
-// program.
-QByteArray PdfOf(const PageModel &model, int copies = 1, bool collate = true)
+// Which pages a print takes, and how often.
+struct PagesToPrint {
+    int Copies = 1;
+    bool Collate = true;
+    int From = 0, To = 0; // from 1; 0: every page
+};
+
+// The pages as a PDF document: those of the range; with copies, each as often (collated: the
+// range again and again), so that every printer gives as many copies, also one that leaves them
+// to the program.
+QByteArray PdfOf(const PageModel &model, const PagesToPrint &which = {})
 {
+    const size_t first = which.From > 0 ? size_t(which.From - 1) : 0;
+    const size_t end = which.To > 0 ? std::min(model.pages.size(), size_t(which.To)) : model.pages.size();
+    const size_t count = end > first ? end - first : 0;
+    const size_t times = size_t(std::max(1, which.Copies));
     std::vector<size_t> order;
-    const size_t count = model.pages.size();
-    const size_t times = size_t(std::max(1, copies));
-    for (size_t a = 0; a < (collate ? times : count); ++a)
-        for (size_t b = 0; b < (collate ? count : times); ++b)
-            order.push_back(collate ? b : a);
+    for (size_t a = 0; a < (which.Collate ? times : count); ++a)
+        for (size_t b = 0; b < (which.Collate ? count : times); ++b)
+            order.push_back(first + (which.Collate ? b : a));
 
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -297,7 +306,7 @@ PrintJob::Options JobOptions(const QPrinter &printer)
         {QPrinter::EnvelopeManual, QStringLiteral("manual")},
         {QPrinter::LargeCapacity, QStringLiteral("large-capacity")},
         {QPrinter::FormSource, QStringLiteral("main")}};
-    PrintJob::Options o; // the copies are in the document
+    PrintJob::Options o;
     o.Media = printer.pageLayout().pageSize().key();
     o.MediaSource = trays.value(printer.paperSource());
     switch (printer.duplex()) {
@@ -306,10 +315,19 @@ PrintJob::Options JobOptions(const QPrinter &printer)
     case QPrinter::DuplexNone: o.Sides = QStringLiteral("one-sided"); break;
     default: break;
     }
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
-        o.PageRanges =
-            QStringLiteral("%1-%2").arg(printer.fromPage()).arg(std::max(printer.fromPage(), printer.toPage()));
-    return o;
+    return o; // the pages and the copies are in the document
+}
+} // namespace
+
+namespace {
+PagesToPrint PagesOf(const QPrinter &printer)
+{
+    PagesToPrint which{printer.copyCount(), printer.collateCopies(), 0, 0};
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        which.From = printer.fromPage();
+        which.To = std::max(printer.fromPage(), printer.toPage());
+    }
+    return which;
 }
 } // namespace
 
@@ -364,8 +382,7 @@ bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDia
     }
     // The pages go to the print system as the PDF save writes them, and its answer is read: a job
     // it did not take whole is said, naming the printer and why.
-    PrintJob::Send(printer.printerName(), model.documentName,
-                   PdfOf(model, printer.copyCount(), printer.collateCopies()), JobOptions(printer));
+    PrintJob::Send(printer.printerName(), model.documentName, PdfOf(model, PagesOf(printer)), JobOptions(printer));
     return true;
 }
 

@@ -19,7 +19,6 @@
 #include "reports/templates/repMstEstimate.h"
 
 #include <QAction>
-#include <QProcess>
 #include <QScopeGuard>
 #include <unistd.h>
 
@@ -472,9 +471,6 @@ TEST_F(RealPrintTest, APrintThatDidNotHappenIsSaid)
     const QString noRoom = refused.arg("印刷データを一時ファイルに書き込めません。ファイル '" + disk->Path() +
                                        QString("/kelmora-print-%1.pdf' に書き込めません。").arg(::getuid()) +
                                        "ディスクの空き容量が足りません。");
-    const auto reject = [&](bool rejecting) {
-        return QProcess::execute(rejecting ? "cupsreject" : "cupsaccept", {queue}) == 0;
-    };
     const struct {
         const char *what;
         qint64 free; // -1: the folder has room, the queue rejects
@@ -487,22 +483,23 @@ TEST_F(RealPrintTest, APrintThatDidNotHappenIsSaid)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.free >= 0)
+        if (c.free >= 0) {
             ASSERT_TRUE(disk->FillLeaving(c.free));
-        else
-            ASSERT_TRUE(reject(true));
-        Msgs().ExpectMsg(901, c.said);
-        EXPECT_FALSE(PrintTemplate(false).Printed());
-        Msgs().Verify();
-        bool closed = true;
-        PressPrintInThePreview(closed);
-        Msgs().ExpectMsg(901, c.said);
-        EXPECT_FALSE(PrintTemplate(true).Printed());
-        Msgs().Verify();
-        EXPECT_FALSE(closed);
+        }
+        const auto tried = [&] {
+            Msgs().ExpectMsg(901, c.said);
+            EXPECT_FALSE(PrintTemplate(false).Printed());
+            Msgs().Verify();
+            bool closed = true;
+            PressPrintInThePreview(closed);
+            Msgs().ExpectMsg(901, c.said);
+            EXPECT_FALSE(PrintTemplate(true).Printed());
+            Msgs().Verify();
+            EXPECT_FALSE(closed);
+        };
+        c.free >= 0 ? tried() : PrintQueue::WhileRejecting(tried);
         EXPECT_EQ(disk->Files(), QStringList());
         disk->Empty();
-        ASSERT_TRUE(reject(false));
     }
     const PrintedPdf pdf = PrintTemplate(false);
     ASSERT_TRUE(pdf.Printed());
