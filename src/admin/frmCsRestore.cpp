@@ -73,6 +73,11 @@ void WriteBeforeRestoreNote(const QString &note, const QString &restoredCopy)
 // otherwise (the database in use, when the settings point at a set).
 const QStringList kSetsMayGo = {QStringLiteral("backup")};
 
+// The kept files a restore only reads: a set found among them is restored like any other; only
+// the database in use and the files beside it cannot be put in their own place.
+const QStringList kReadFreely = {QStringLiteral("backup"), QStringLiteral("kakaku"), QStringLiteral("log"),
+                                 QStringLiteral("postal")};
+
 // Deletes the file (read-only or not: the folder decides; a link goes, never what it points to);
 // raises saying why when it stays.
 void DeleteFile(const QString &path)
@@ -267,7 +272,7 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
 {
     const QString dbFile = GetDBFilePath();
     // A set the settings point at is the database in use: it cannot be put in its own place.
-    if (const FileSystem::KeptFile kept = FileSystem::KeptFileAt(dbCopy, kSetsMayGo); !kept.Path.isEmpty()) {
+    if (const FileSystem::KeptFile kept = FileSystem::KeptFileAt(dbCopy, kReadFreely); !kept.Path.isEmpty()) {
         BackupSet::Warn(
             BackupSet::Lines(QStringLiteral("このバックアップデータはリストアできません。"),
                              QStringLiteral("%1 '%2' です。").arg(kept.What, QDir::toNativeSeparators(kept.Path))));
