@@ -471,8 +471,8 @@ TEST_F(ExportSafetyTest, TheDatabaseAndTheSettingsFileAreNeverAChosenName)
 // The files of the program's own folders (a price archive, the only copy of a saved price year,
 // the original price file, the workshop's own prices, a backup set and its settings copy, a day
 // log, a postal file), under their own names and under other spellings (a doubled slash, "..",
-// a folder linked in, a second hard link): every export and the PDF save refuse them, naming the
-// file and what it is, and each keeps every byte.
+// a path relative to the working folder, a folder linked in, a second hard link): every export
+// and the PDF save refuse them, naming the file and what it is, and each keeps every byte.
 TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
 {
     clsProfile().SaveValue("Kakaku", "Path", Folder().FilePath("kakaku"));
@@ -504,6 +504,7 @@ TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
         {out + "/../kakaku/Kakaku_2028.mdb", prices, Folder().FilePath("kakaku/Kakaku_2028.mdb")},
         {out + "/linked/Kakaku_2028.mdb", prices, Folder().FilePath("kakaku/Kakaku_2028.mdb")},
         {out + "/価格.csv", prices, archive},
+        {QDir::current().relativeFilePath(archive), prices, archive}, // relative to the working folder
         {out + "/linked/Kakaku_2031.mdb", prices, Folder().FilePath("kakaku/Kakaku_2031.mdb")}, // a year not saved yet
         {Folder().FilePath("kakaku/Kakaku_Org.mdb"), "価格データの原本", Folder().FilePath("kakaku/Kakaku_Org.mdb")},
         {Folder().FilePath("kakaku/kbetu.mdb"), "このプログラムの個別価格データ",
