@@ -6,20 +6,30 @@ program's files (OpenOwnFile, AppendToOwnFile, OwnTempFile). And no source reads
 past the layer's regular-file, non-blocking open (FileSystem::OpenFileToRead, ReadFileWhole), so
 that a named pipe or a folder in a data folder never holds the program nor passes for a file.
 
-Each finding names the source, its line and what it does there. The body of a macro is read
-as code where it stands (a macro that opens a file to write is a finding where it is defined):
+Each finding names the source, its line and what it does there. Every source of the program is
+read, whatever its ending (.cpp, .h, .hpp, .cc, .inc, ...), and what a name is (a buffer in
+memory, a file, a picture) is read per function: a name declared in one function says nothing of
+the same name in another. The body of a macro is read as code where it stands (a macro that opens
+a file to write is a finding where it is defined), and a macro the file layer defines is a finding
+wherever another source uses it:
 
   writes   a file device opened to write, append or read and write (QFile::open with WriteOnly,
            Append, ReadWrite, Truncate or NewOnly; a QBuffer is memory, not a file), and a file
            device opened with a mode the check cannot read (a variable, a number); QSaveFile,
-           QTemporaryFile, QLockFile, QSettings, QImageWriter, QTextDocumentWriter (files of their
-           own); std::ofstream, std::fstream; fopen, freopen or fdopen to write; a picture saved by
-           name (save with a file name: QImage, QPixmap, a widget's grab(); one saved into a
-           QBuffer writes no file); the system's own calls that make, rename, link or cut files or
-           open one by descriptor (open, openat, creat, mkstemp and its kin, rename, link, symlink,
-           truncate; open, openat and creat written bare too where their flags write or make a
-           file), std::filesystem's copies, renames, links and removals, QFile::rename, copy, link,
-           resize and moveToTrash, and a rename, copy, link or resize of a QFile or QDir object;
+           QTemporaryFile, QTemporaryDir, QLockFile, QSettings, QImageWriter, QTextDocumentWriter,
+           QNetworkDiskCache (files of their own); QFileDialog and QColorDialog made outside the
+           layer (they write Qt's settings file as they close; FileDialogs::NewDialog makes one
+           that cannot); std::ofstream, std::fstream, their basic_ forms and std::filebuf;
+           fopen, freopen or fdopen to write; a picture saved by name (save with a file name:
+           QImage, QPixmap, a widget's grab(); one saved into a QBuffer writes no file); the
+           system's own calls that make, remove, rename, link or cut files or folders or open one
+           by descriptor (open, openat, creat, mkstemp and its kin, rename, link, symlink,
+           truncate, ftruncate, unlink, remove, rmdir, mkdir, mkfifo: written "::name" or
+           "std::name", and bare where they are called; open, openat and creat written bare where
+           their flags write or make a file), std::filesystem's copies, renames, links and
+           removals, QFile::rename, copy, link, resize, remove and moveToTrash, and a rename,
+           copy, link, resize, remove, mkdir or mkpath (and their kin) of a QFile or QDir object;
+  commands a command run through the shell (popen, system);
   outputs  QPrinter::setOutputFileName; a QPdfWriter made on a file name (one made on a device,
            "&buffer", writes no file); a print dialog (QPrintDialog, QPrintPreviewDialog: their
            "print to file");
@@ -28,6 +38,8 @@ as code where it stands (a macro that opens a file to write is a finding where i
            the program; one opened on a descriptor the layer gave, "open(fd, ...)", passed it);
            std::ifstream; fopen to read; a picture read by name (QImage, QPixmap, QImageReader,
            QMovie or QIcon made from a file name or path, or their load).
+
+The sources are read as every check of the build reads them (cmake/CppStrip.py).
 
 What a source may do all the same is listed beside the check (cmake/FileDoors.txt, one line each:
 "source | finding | reason", the source relative to SRC and the finding as the check names it in
@@ -45,12 +57,20 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from CheckUnityNames import finish, skip_balanced, tokens  # noqa: E402
+from CppStrip import defined_macros, finish, keep_macro_bodies, skip_balanced, tokens  # noqa: E402
 
 FILE_LAYER = "platform/os/"
 
 WRITE_MODES = {"WriteOnly", "Append", "ReadWrite", "Truncate", "NewOnly"}
-OWN_FILES = {"QSaveFile", "QTemporaryFile", "QLockFile", "QSettings", "QImageWriter", "QTextDocumentWriter"}
+OWN_FILES = {"QSaveFile", "QTemporaryFile", "QTemporaryDir", "QLockFile", "QSettings", "QImageWriter",
+             "QTextDocumentWriter", "QNetworkDiskCache"}
+# Qt's dialogs that keep state of their own in Qt's settings file as they close (the file layer
+# makes them: FileDialogs::NewDialog).
+STATE_DIALOGS = {"QFileDialog", "QColorDialog"}
+# What a file device's open mode may be made of; an open with none of them has a mode this check
+# cannot read (a variable).
+MODES = {"WriteOnly", "Append", "ReadWrite", "Truncate", "NewOnly", "ReadOnly", "Text", "Unbuffered", "ExistingOnly",
+         "NotOpen"}
 PRINT_DIALOGS = {"QPrintDialog", "QPrintPreviewDialog"}
 PICTURES = {"QImage", "QPixmap", "QImageReader", "QMovie", "QIcon"}
 # Pictures that save themselves into a file by name.
@@ -59,7 +79,18 @@ ENGINE_OPENS = {"sqlite3_open", "sqlite3_open_v2", "sqlite3_open16"}
 # System calls that make, rename or link files, or open one by descriptor: written "::name(" or
 # "std::name(" (the mkstemp kin also bare, as they have no other meaning).
 SYSTEM_CALLS = {"open", "openat", "creat", "rename", "renameat", "renameat2", "link", "linkat", "symlink",
-                "symlinkat", "truncate"}
+                "symlinkat", "truncate", "ftruncate", "unlink", "unlinkat", "remove", "rmdir", "mkdir", "mkdirat",
+                "mkfifo", "mknod"}
+# The same written bare ("unlink(path)"): findings as calls, not where a declaration names them.
+BARE_CALLS = SYSTEM_CALLS - {"open", "openat"}
+# Commands run through the shell.
+COMMANDS = {"popen", "system"}
+# File streams of the standard library besides the plain ones: findings of their kind.
+STREAM_KINDS = {"ofstream": "std::ofstream", "fstream": "std::ofstream", "wofstream": "std::ofstream",
+                "wfstream": "std::ofstream", "basic_ofstream": "std::ofstream", "basic_fstream": "std::ofstream",
+                "ifstream": "std::ifstream", "wifstream": "std::ifstream", "basic_ifstream": "std::ifstream",
+                "filebuf": "std::filebuf", "wfilebuf": "std::filebuf", "basic_filebuf": "std::filebuf",
+                "stdio_filebuf": "std::filebuf"}
 # Opens written bare ("open(path, O_WRONLY)"): findings where their flags write or make a file.
 BARE_OPENS = {"open", "open64", "openat", "creat"}
 WRITE_FLAGS = {"O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND", "O_TMPFILE"}
@@ -69,9 +100,15 @@ FILESYSTEM_WRITES = {"copy_file", "copy_symlink", "create_hard_link", "create_sy
                      "resize_file", "remove_all"}
 FILESYSTEM_PLAIN = {"copy", "rename", "remove"}
 # Members of a QFile or QDir object that rename, copy, link or cut a file.
-FILE_MEMBERS = {"rename", "copy", "link", "resize"}
+FILE_MEMBERS = {"rename", "copy", "link", "resize", "remove", "removeRecursively", "rmdir", "rmpath", "mkdir",
+                "mkpath", "moveToTrash"}
 TEMP_MAKERS = {"mkstemp", "mkostemp", "mkstemps", "mkostemps", "mkdtemp"}
-QFILE_STATICS = {"rename", "copy", "link", "resize", "moveToTrash"}
+QFILE_STATICS = {"rename", "copy", "link", "resize", "moveToTrash", "remove"}
+# What a declaration's type may stand before a name: a call of that name is no call there.
+DECLARATION_ENDS = {"*", "&", "&&", ">", "~"}
+# A source of the program: its headers and sources, whatever their ending.
+SOURCE_ENDINGS = (".cpp", ".h", ".hpp", ".hh", ".hxx", ".cc", ".cxx", ".c", ".inc", ".ipp", ".tpp")
+CONTAINERS = {"namespace", "class", "struct", "union", "enum", "extern"}
 PATHISH = re.compile(r"file|path", re.IGNORECASE)
 
 
@@ -110,61 +147,80 @@ def arguments(toks, i):
     return args, end
 
 
-def names_of(kind_names, toks):
-    """Names declared in toks with one of the types (a variable, a member, a pointer, a smart
-    pointer to one): "QBuffer pdf", "QBuffer *in", "std::unique_ptr<QBuffer> in"."""
-    found = {}
-    for i, (kind, value, _) in enumerate(toks):
-        if kind != "ident" or value not in kind_names:
+def function_scopes(toks):
+    """For every token, the index of the '{' of the function body that holds it (-1 outside every
+    function: at namespace or class level). A brace group outside a function is a function's body
+    unless its head (back to the last ';', '{' or '}', outside parentheses) holds a namespace,
+    class, struct, union, enum or extern, or an '=' (an initialiser)."""
+    scope = [-1] * len(toks)
+    i = 0
+    while i < len(toks):
+        if toks[i][1] != "{":
+            i += 1
             continue
-        j = i + 1
-        while j < len(toks) and toks[j][1] in ("*", "&", ">", "const"):
-            j += 1
-        if j < len(toks) and toks[j][0] == "ident":
-            found[toks[j][1]] = (value, j)
-    return found
-
-
-def keep_macro_bodies(text):
-    """Blanks the preprocessor lines (with their continuations), keeping the line numbers, but
-    for the body of a #define, which stays where it stands: what a macro does is done where it is
-    defined."""
-    out = []
-    going_on = None  # the directive whose line goes on: "define" or "other"
-    for line in text.split("\n"):
-        more = line.endswith("\\")
-        cut = line[:-1] if more else line
-        if going_on == "define":
-            out.append(cut)
-        elif going_on == "other":
-            out.append("")
-        elif line.lstrip().startswith("#"):
-            m = re.match(r"(\s*#\s*define\s+[A-Za-z_][A-Za-z_0-9]*(?:\([^)]*\))?)(.*)$", cut)
-            out.append(" " * len(m.group(1)) + m.group(2) if m else "")
-            going_on = ("define" if m else "other") if more else None
+        j, depth, container = i - 1, 0, False
+        while j >= 0 and not (depth == 0 and toks[j][1] in (";", "{", "}")):
+            v = toks[j][1]
+            if v == ")":
+                depth += 1
+            elif v == "(":
+                depth -= 1
+            elif depth == 0 and (v == "=" or (v in CONTAINERS and toks[j - 1][1] not in ("<", ","))):
+                container = True
+            j -= 1
+        if container:
+            i += 1
             continue
-        else:
-            out.append(line)
-        if not more:
-            going_on = None
-    return "\n".join(out)
+        end = skip_balanced(toks, i, "{", "}")
+        for k in range(i, end):
+            scope[k] = i
+        i = end
+    return scope
 
 
-def scan(text):
-    """(line, finding key, what) for every use in one source."""
+class Declared:
+    """Names declared with one of the types (a variable, a member, a pointer, a smart pointer to
+    one: "QBuffer pdf", "QBuffer *in", "std::unique_ptr<QBuffer> in"), each seen in the function
+    that declares it, or everywhere in the source where it is declared outside a function: what a
+    name is, is read per function, never from another function's declaration of the same name."""
+
+    def __init__(self, kind_names, toks, scope):
+        self.scope = scope
+        self.at = {}
+        for i, (kind, value, _) in enumerate(toks):
+            if kind != "ident" or value not in kind_names:
+                continue
+            j = i + 1
+            while j < len(toks) and toks[j][1] in ("*", "&", ">", "const"):
+                j += 1
+            if j < len(toks) and toks[j][0] == "ident":
+                self.at[(scope[j], toks[j][1])] = (value, j)
+
+    def holds(self, name, i):
+        """Whether the name, met at token i, is one of these."""
+        return (self.scope[i], name) in self.at or (-1, name) in self.at
+
+    def items(self):
+        return [(name, kind_at) for (_, name), kind_at in self.at.items()]
+
+
+def scan(text, layer_macros=frozenset()):
+    """(line, finding key, what) for every use in one source. layer_macros: the macros the file
+    layer defines, which no source outside it may use."""
     toks = tokens(keep_macro_bodies(text))
-    buffers = set(names_of({"QBuffer"}, toks))
-    pictures = set(names_of(PICTURES, toks))
-    files = set(names_of({"QFile", "QDir", "QFileDevice"}, toks))
-    drawings = set(names_of(SAVED_PICTURES, toks))
+    scope = function_scopes(toks)
+    buffers = Declared({"QBuffer"}, toks, scope)
+    pictures = Declared(PICTURES, toks, scope)
+    files = Declared({"QFile", "QDir", "QFileDevice"}, toks, scope)
+    drawings = Declared(SAVED_PICTURES, toks, scope)
     # File devices made from a Qt resource: "QFile f(QStringLiteral(":/db/Kelmora.sql"))".
     resources = set()
-    for name, (_, at) in names_of({"QFile"}, toks).items():
+    for name, (_, at) in Declared({"QFile"}, toks, scope).items():
         if at + 1 < len(toks) and toks[at + 1][1] in ("(", "{"):
             closing = ")" if toks[at + 1][1] == "(" else "}"
             end = skip_balanced(toks, at + 1, toks[at + 1][1], closing)
             if is_resource(toks[at + 1:end]):
-                resources.add(name)
+                resources.add((scope[at], name))
     findings = []
 
     def add(line, key, what):
@@ -180,48 +236,44 @@ def scan(text):
         after = toks[i + 1][1] if i + 1 < len(toks) else ""
         if before == "class" or before == "struct":
             continue  # a declaration of the name, not a use
-        if value == "open" and before in (".", "->") and after == "(":
-            receiver = toks[i - 2][1] if i > 1 else ""
-            if receiver in buffers:
-                continue
-            if toks[i - 2][0] != "ident":
-                receiver = "a file device"
-            args, _ = arguments(toks, i + 1)
-            used = {t[1] for arg in args for t in arg}
-            if used & WRITE_MODES:
-                add(line, "QFile write", f"opens {receiver} to write")
-            elif "ReadOnly" in used and args and "ReadOnly" in {t[1] for t in args[0]}:
-                if receiver not in resources:
-                    add(line, "QFile read", f"opens {receiver} by name to read")
-            elif receiver in files and "ReadOnly" not in used:
-                add(line, "QFile write", f"opens {receiver} with a mode this check cannot read")
+        if value in layer_macros:
+            add(line, "file layer macro", f"uses the file layer's macro {value}")
+        elif value == "open" and before in (".", "->") and after == "(":
+            scan_open(toks, i, buffers, files, resources, scope, add)
         elif value == "save" and before in (".", "->") and after == "(" and receiver_of(toks, i, drawings,
                                                                                          SAVED_PICTURES):
             args, _ = arguments(toks, i + 1)
             first = [t[1] for t in args[0]] if args else []
-            into_buffer = bool(first) and first[-1] in buffers and first[0] in ("&", first[-1])
+            into_buffer = bool(first) and buffers.holds(first[-1], i) and first[0] in ("&", first[-1])
             if first and not into_buffer:
                 add(line, "picture write", f"saves a picture by name ({receiver_of(toks, i, drawings, SAVED_PICTURES)}"
                                            f".save)")
         elif value in FILE_MEMBERS and before in (".", "->") and after == "(" and receiver_of(
                 toks, i, files, {"QFile", "QDir"}):
             args, _ = arguments(toks, i + 1)
-            if args:
-                add(line, "system call", f"{'copies' if value == 'copy' else 'renames, links or cuts'} a file "
+            if args or value in ("remove", "removeRecursively", "moveToTrash"):
+                add(line, "system call", f"{MEMBER_DOES.get(value, 'renames, links or cuts a file')} "
                                          f"({receiver_of(toks, i, files, {'QFile', 'QDir'})}.{value})")
         elif value in BARE_OPENS and after == "(" and before not in (".", "->", "::"):
             args, _ = arguments(toks, i + 1)
             if value == "creat" or {t[1] for arg in args for t in arg} & WRITE_FLAGS:
                 add(line, "system call", f"opens a file to write ({value})")
+        elif value in BARE_CALLS and after == "(" and is_bare_call(toks, i):
+            add(line, "system call", f"{CALL_DOES.get(value, 'makes, renames or links a file')} ({value})")
         elif after == "(" and before == "::" and (value in FILESYSTEM_WRITES or
                                                   (value in FILESYSTEM_PLAIN and before2 == "filesystem")):
             add(line, "system call", f"writes through std::filesystem ({value})")
+        elif value in COMMANDS and after == "(" and before not in (".", "->") and (
+                before != "::" or before2 == "std" or not qualified) and (before == "::" or is_bare_call(toks, i)):
+            add(line, "command", f"runs a command through the shell ({value})")
         elif value in OWN_FILES:
             add(line, value, f"makes a file of its own ({value})")
-        elif value in ("ofstream", "fstream", "wofstream", "wfstream"):
-            add(line, "std::ofstream", f"writes a file through std::{value}")
-        elif value in ("ifstream", "wifstream"):
-            add(line, "std::ifstream", f"reads a file through std::{value}")
+        elif value in STATE_DIALOGS and makes_object(toks, i):
+            add(line, value, f"makes a dialog that writes Qt's settings file ({value})")
+        elif value in STREAM_KINDS:
+            key = STREAM_KINDS[value]
+            does = "reads" if key == "std::ifstream" else "writes"
+            add(line, key, f"{does} a file through std::{value}")
         elif value in ("fopen", "freopen", "fdopen", "fopen64") and after == "(":
             args, _ = arguments(toks, i + 1)
             mode = next((literal_text(t[1]) for t in reversed(args[-1] if args else []) if t[0] == "literal"), "")
@@ -244,10 +296,10 @@ def scan(text):
         elif value in TEMP_MAKERS and after == "(" and before not in (".", "->"):
             add(line, "system call", f"makes a file ({value})")
         elif value in SYSTEM_CALLS and after == "(" and before == "::" and (before2 == "std" or not qualified):
-            does = "opens" if "open" in value else "cuts" if value == "truncate" else "makes, renames or links"
-            add(line, "system call", f"{does} a file ({'std' if before2 == 'std' else ''}::{value})")
+            add(line, "system call", f"{CALL_DOES.get(value, 'makes, renames or links a file')} "
+                                     f"({'std' if before2 == 'std' else ''}::{value})")
         elif value in QFILE_STATICS and before == "::" and before2 in ("QFile", "QDir") and after == "(":
-            add(line, "system call", f"{'copies' if value == 'copy' else 'renames, links or cuts'} a file "
+            add(line, "system call", f"{MEMBER_DOES.get(value, 'renames, links or cuts a file')} "
                                      f"({before2}::{value})")
         elif value in PICTURES and after != "::":
             j = i + 1
@@ -259,11 +311,65 @@ def scan(text):
                 inside = toks[j + 1:end - 1]
                 if picture_from_file(inside):
                     add(line, "picture read", f"reads a picture by name ({value})")
-        elif value == "load" and before in (".", "->") and after == "(" and toks[i - 2][1] in pictures:
+        elif value == "load" and before in (".", "->") and after == "(" and pictures.holds(toks[i - 2][1], i):
             args, _ = arguments(toks, i + 1)
             if args and picture_from_file(args[0]):
                 add(line, "picture read", f"reads a picture by name ({toks[i - 2][1]}.load)")
     return findings
+
+
+# What a call of the system does, as a finding says it.
+CALL_DOES = {"open": "opens a file", "openat": "opens a file", "creat": "opens a file", "truncate": "cuts a file",
+             "ftruncate": "cuts a file", "unlink": "removes a file", "unlinkat": "removes a file",
+             "remove": "removes a file", "rmdir": "removes a folder", "mkdir": "makes a folder",
+             "mkdirat": "makes a folder", "mkfifo": "makes a file", "mknod": "makes a file"}
+# What a member of a QFile or QDir does.
+MEMBER_DOES = {"copy": "copies a file", "remove": "removes a file", "removeRecursively": "removes a folder",
+               "rmdir": "removes a folder", "rmpath": "removes a folder", "moveToTrash": "removes a file",
+               "mkdir": "makes a folder", "mkpath": "makes a folder"}
+
+
+def is_bare_call(toks, i):
+    """Whether the name at toks[i], followed by '(', is called there unqualified: not a member
+    (".", "->", "::" before it) and not declared (a type or a declarator's "*", "&" before it)."""
+    before = toks[i - 1] if i > 0 else ("punct", "", 0)
+    if before[1] in (".", "->", "::") or before[1] in DECLARATION_ENDS:
+        return False
+    return before[0] != "ident" or before[1] in ("return", "co_return", "throw", "else", "do")
+
+
+def makes_object(toks, i):
+    """Whether the class named at toks[i] is made there: an object declared ("QFileDialog dlg"),
+    a temporary ("QFileDialog(...)"), a "new", a make_unique or make_shared, or a static call
+    that makes one ("QFileDialog::getSaveFileName(...)")."""
+    after = toks[i + 1][1] if i + 1 < len(toks) else ""
+    before = toks[i - 1][1] if i > 0 else ""
+    if before == "new" or (before == "<" and i > 1 and toks[i - 2][1] in ("make_unique", "make_shared")):
+        return True
+    if after == "::" and i + 2 < len(toks) and toks[i + 2][1].startswith("get"):
+        return True
+    if before in ("::", "<", ",", "(") and after not in ("(", "{"):
+        return False  # a pointer's or a cast's type, a template argument
+    return (i + 1 < len(toks) and toks[i + 1][0] == "ident") or after in ("(", "{")
+
+
+def scan_open(toks, i, buffers, files, resources, scope, add):
+    """The finding of a file device's open at toks[i] ("x.open(" or "x->open("), if any."""
+    line = toks[i][2]
+    receiver = toks[i - 2][1] if i > 1 else ""
+    if buffers.holds(receiver, i):
+        return
+    if toks[i - 2][0] != "ident":
+        receiver = "a file device"
+    args, _ = arguments(toks, i + 1)
+    used = {t[1] for arg in args for t in arg}
+    if used & WRITE_MODES:
+        add(line, "QFile write", f"opens {receiver} to write")
+    elif "ReadOnly" in used and args and "ReadOnly" in {t[1] for t in args[0]}:
+        if (scope[i], receiver) not in resources and (-1, receiver) not in resources:
+            add(line, "QFile read", f"opens {receiver} by name to read")
+    elif args and not used & MODES:
+        add(line, "QFile write", f"opens {receiver} with a mode this check cannot read")
 
 
 def receiver_of(toks, i, names, kinds):
@@ -273,7 +379,7 @@ def receiver_of(toks, i, names, kinds):
     j = i - 2
     if j < 0:
         return ""
-    if toks[j][1] in names:
+    if names.holds(toks[j][1], i):
         return toks[j][1]
     if toks[j][1] != ")":
         return ""
@@ -332,23 +438,29 @@ def main(argv):
     met = set()
     findings = []
     scanned = 0
+    sources = []
     for root, dirs, files in os.walk(src):
         dirs.sort()
         for name in sorted(files):
-            if not name.endswith((".cpp", ".h")):
+            if name.endswith(SOURCE_ENDINGS):
+                path = os.path.join(root, name)
+                sources.append((os.path.relpath(path, src).replace(os.sep, "/"), path))
+    texts = {}
+    for rel, path in sources:
+        with open(path, encoding="utf-8") as f:
+            texts[rel] = f.read()
+    # A macro of the file layer may do what only the layer does: it stays there.
+    layer_macros = frozenset(m for rel, text in texts.items() if rel.startswith(FILE_LAYER)
+                             for m in defined_macros(text))
+    for rel, _ in sources:
+        if rel.startswith(FILE_LAYER):
+            continue
+        scanned += 1
+        for line, key, what in scan(texts[rel], layer_macros):
+            if (rel, key) in excepted:
+                met.add((rel, key))
                 continue
-            path = os.path.join(root, name)
-            rel = os.path.relpath(path, src).replace(os.sep, "/")
-            if rel.startswith(FILE_LAYER):
-                continue
-            scanned += 1
-            with open(path, encoding="utf-8") as f:
-                text = f.read()
-            for line, key, what in scan(text):
-                if (rel, key) in excepted:
-                    met.add((rel, key))
-                    continue
-                findings.append(f"{rel}:{line}: {what} outside the file layer [{key}]")
+            findings.append(f"{rel}:{line}: {what} outside the file layer [{key}]")
     for number, source, key, reason in exceptions:
         where = f"{os.path.basename(exceptions_path)}:{number}"
         if not reason:

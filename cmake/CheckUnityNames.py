@@ -32,21 +32,8 @@ from collections import defaultdict
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from CppStrip import finish, skip_angles, skip_balanced, strip_preprocessor, tokens  # noqa: E402,F401
 from UnitySources import read_units  # noqa: E402
-
-TOKEN = re.compile(
-    r"""
-    (?P<ws>\s+)
-  | (?P<comment>//[^\n]*|/\*.*?\*/)
-  | (?P<raw>(?:u8|u|U|L)?R"(?P<delim>[^(\s]*)\((?:.|\n)*?\)(?P=delim)")
-  | (?P<string>(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*")
-  | (?P<char>(?:u8|u|U|L)?'(?:\\.|[^'\\\n])*')
-  | (?P<ident>[A-Za-z_][A-Za-z_0-9]*)
-  | (?P<number>\.?[0-9](?:[0-9A-Za-z_.']|[eEpP][+-])*)
-  | (?P<punct>::|->|\[\[|\]\]|.)
-    """,
-    re.VERBOSE | re.DOTALL,
-)
 
 CLASS_KEYS = {"class", "struct", "union"}
 # Words that stand before a declared name without being it.
@@ -55,69 +42,6 @@ SPECIFIERS = {
     "thread_local", "mutable", "unsigned", "signed", "typename", "auto", "friend", "explicit",
     "virtual", "noexcept", "override", "final",
 }
-
-
-def strip_preprocessor(text):
-    """Blanks the preprocessor lines (with their continuations), keeping the line numbers."""
-    out = []
-    continued = False
-    for line in text.split("\n"):
-        if continued or line.lstrip().startswith("#"):
-            continued = line.endswith("\\")
-            out.append("")
-        else:
-            out.append(line)
-    return "\n".join(out)
-
-
-def tokens(text):
-    """(kind, text, line) for every token that is not a comment or blank."""
-    line = 1
-    result = []
-    for m in TOKEN.finditer(text):
-        kind = m.lastgroup if m.lastgroup != "delim" else "raw"
-        if m.group("raw") is not None:
-            kind = "raw"
-        value = m.group(0)
-        if kind not in ("ws", "comment"):
-            result.append((kind if kind in ("ident", "punct") else "literal", value, line))
-        line += value.count("\n")
-    return result
-
-
-def skip_balanced(toks, i, opening, closing):
-    """The index past the group that opens at toks[i]."""
-    depth = 0
-    while i < len(toks):
-        v = toks[i][1]
-        if v == opening:
-            depth += 1
-        elif v == closing:
-            depth -= 1
-            if depth == 0:
-                return i + 1
-        i += 1
-    return i
-
-
-def skip_angles(toks, i):
-    """The index past the template argument list that opens at toks[i] ('<')."""
-    depth = 0
-    while i < len(toks):
-        v = toks[i][1]
-        if v in "([{":
-            i = skip_balanced(toks, i, v, {"(": ")", "[": "]", "{": "}"}[v])
-            continue
-        if v == "<":
-            depth += 1
-        elif v == ">":
-            depth -= 1
-        elif v == ">>":
-            depth -= 2
-        i += 1
-        if depth <= 0:
-            return i
-    return i
 
 
 class Scanner:
@@ -455,18 +379,6 @@ def main(argv):
                                        f"({target})")
     return finish(findings, "finding(s) against the unity build's rule (README, Test).",
                   f"unity names: ok ({len(scanned)} sources)")
-
-
-def finish(findings, failure, success):
-    """Prints the findings, then their count and failure, or success when there is none; the exit
-    status of a check."""
-    for f in findings:
-        print(f)
-    if findings:
-        print(f"{len(findings)} {failure}")
-        return 1
-    print(success)
-    return 0
 
 
 if __name__ == "__main__":

@@ -13,6 +13,8 @@ RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev
+  # The print system's client library: a print job is handed over and its answer read through it.
+  libcups2-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   # Qt's own Japanese texts for the standard dialogs, button boxes and context menus.
   qt6-translations-l10n

@@ -44,7 +44,8 @@ else
     exit 1
   fi
   echo "Sanitized test programs: ${chosen[*]}"
-  TARGETS=()
+  # The program itself too: its start and exit are run below.
+  TARGETS=(--target Kelmora)
   for t in "${chosen[@]}"; do TARGETS+=(--target "$t"); done
   cmake --build build-asan --parallel "$JOBS" "${TARGETS[@]}"
   CTEST_ARGS=(-L "^($(IFS='|'; echo "${chosen[*]}"))\$")
@@ -56,6 +57,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Leaks inside system libraries (fontconfig, the X/Qt platform plugins) that the program cannot
 # free are named, one by one with the reason, in this file.
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitize-leaks.supp:print_suppressions=0"
+# The real program, started and ended once (scripts/start-and-quit.sh): a fault of its start or
+# its exit (the objects that live until the process ends) fails the run as a test's would.
+bash scripts/start-and-quit.sh build-asan
 cd build-asan
 KELMORA_BUILD_DIR="$ROOT/build-asan" bash ../scripts/print-system.sh bash ../scripts/x-server.sh \
   ctest --output-on-failure --parallel "$JOBS" "${CTEST_ARGS[@]}" "$@"

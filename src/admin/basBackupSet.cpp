@@ -118,7 +118,7 @@ void CompleteSet(const QString &dbCopy, const QString &settingsCopy)
     try {
         CopySettings(settingsCopy);
     } catch (...) {
-        QFile::remove(dbCopy);
+        FileSystem::RemoveFile(dbCopy, nullptr, {QStringLiteral("backup")});
         throw;
     }
 }

@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
-#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -70,15 +69,22 @@ void WriteBeforeRestoreNote(const QString &note, const QString &restoredCopy)
     FileSystem::WriteOwnFileWhole(note, text.toUtf8());
 }
 
+// The files of a set that the restore list may delete: its own, never a file the program keeps
+// otherwise (the database in use, when the settings point at a set).
+const QStringList kSetsMayGo = {QStringLiteral("backup")};
+
+// The kept files a restore only reads: a set found among them is restored like any other; only
+// the database in use and the files beside it cannot be put in their own place.
+const QStringList kReadFreely = {QStringLiteral("backup"), QStringLiteral("kakaku"), QStringLiteral("log"),
+                                 QStringLiteral("postal")};
+
 // Deletes the file (read-only or not: the folder decides; a link goes, never what it points to);
 // raises saying why when it stays.
 void DeleteFile(const QString &path)
 {
-    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
-        return;
-    const int err = errno;
-    AppError::RaiseApp(QStringLiteral("ファイル '%1' を削除できません。%2").arg(path, FileSystem::ErrorText(err)),
-                       QStringLiteral("frmCsRestore"));
+    QString why;
+    if (!FileSystem::RemoveFile(path, &why, kSetsMayGo))
+        AppError::RaiseApp(why, QStringLiteral("frmCsRestore"));
 }
 
 } // namespace
@@ -244,20 +250,34 @@ void frmCsRestore::DeleteSet(const QString &folder, const QString &fileName)
     if (!BackupSet::Ask(BackupSet::Lines(QStringLiteral("バックアップデータを削除します。"),
                                          QStringLiteral("よろしいでしょうか？"))))
         return;
-    for (const QString &settingsCopy : SettingsCopiesOf(folder, fileName))
-        DeleteFile(settingsCopy);
     const QString dbCopy = BuildPath(folder, fileName);
-    if (QFileInfo::exists(dbCopy))
-        DeleteFile(dbCopy);
     const QString note = BeforeRestoreNote(folder, GetBackupStamp(fileName));
-    if (QFileInfo::exists(note))
-        DeleteFile(note);
+    const QStringList files = QStringList{dbCopy} + SettingsCopiesOf(folder, fileName) + QStringList{note};
+    // A set none of whose files may go keeps them all: nothing is deleted before every file is
+    // known to be the set's own.
+    for (const QString &file : files) {
+        const QString kept = FileSystem::KeptFileRefusal(file, FileSystem::KeptUse::Remove, kSetsMayGo);
+        if (!kept.isEmpty()) {
+            BackupSet::Warn(kept);
+            return;
+        }
+    }
+    for (const QString &file : files.mid(1))
+        DeleteFile(file);
+    DeleteFile(dbCopy);
     RefreshBackupList();
 }
 
 void frmCsRestore::RestoreSet(const QString &dbCopy)
 {
     const QString dbFile = GetDBFilePath();
+    // A set the settings point at is the database in use: it cannot be put in its own place.
+    if (const FileSystem::KeptFile kept = FileSystem::KeptFileAt(dbCopy, kReadFreely); !kept.Path.isEmpty()) {
+        BackupSet::Warn(
+            BackupSet::Lines(QStringLiteral("このバックアップデータはリストアできません。"),
+                             QStringLiteral("%1 '%2' です。").arg(kept.What, QDir::toNativeSeparators(kept.Path))));
+        return;
+    }
     if (!QFileInfo(dbFile).isFile()) {
         BackupSet::Warn(BackupSet::Lines(QStringLiteral("データベースファイルが存在しません。"), dbFile));
         return;
@@ -319,7 +339,7 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     if (!restored) {
         // Nothing was restored: the database in use is the one the safety set holds.
         for (const QString &file : {safetyNote, safetySettings, safetyCopy})
-            QFile::remove(file);
+            FileSystem::RemoveFile(file, nullptr, kSetsMayGo);
         RefreshBackupList();
         return;
     }

@@ -108,6 +108,7 @@ void InstallStartupHooks()
     WidgetKit::InstallScreenFont();
     InstallReportHooks();
     FileDialogs::InstallJapaneseQtTexts();
+    FileDialogs::KeepNoQtState();
     FileDialogs::SetFolderStore(
         [](const QString &kind) {
             try {

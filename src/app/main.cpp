@@ -2,6 +2,8 @@
 #include "app/basStartup.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -15,5 +17,9 @@ int main(int argc, char *argv[])
     // status that tells a calling script it did not run.
     if (!MainWindow())
         return status;
+    // A scripted start (scripts/start-and-quit.sh): the menu closes once the program is idle, as
+    // 終了 closes it, so that the whole start and the whole exit run under the caller's eyes.
+    if (qEnvironmentVariableIsSet("KELMORA_QUIT_WHEN_STARTED"))
+        QTimer::singleShot(0, MainWindow(), &CloseMainWindow);
     return app.exec();
 }

@@ -271,7 +271,9 @@ FileDialogAnswer RunFileDialog(const FileDialogRequest &request, QWidget *parent
     if (fileHook())
         return {fileHook()(request), request.FilterIndex};
 
-    QFileDialog dlg(parent ? parent : QApplication::activeWindow(), request.Title);
+    const std::unique_ptr<QFileDialog> made =
+        FileDialogs::NewDialog(parent ? parent : QApplication::activeWindow(), request.Title);
+    QFileDialog &dlg = *made;
     dlg.setAcceptMode(request.DialogMode == FileDialogRequest::Save ? QFileDialog::AcceptSave
                                                                     : QFileDialog::AcceptOpen);
     switch (request.DialogMode) {

@@ -341,6 +341,18 @@ QString GetDBFilePath()
     return path.isEmpty() || HasDrivePart(path) ? path : QDir::current().absoluteFilePath(path);
 }
 
+QString GetKakakuPath()
+{
+    // The installed program keeps the archives with the rest of the workshop's data, in the
+    // folder its settings file names; without that key they sit in the program folder.
+    QString folder;
+    if (!clsProfile::Locate().isEmpty())
+        folder = clsProfile().GetPath(QStringLiteral("Kakaku"), QStringLiteral("Path"), QString());
+    if (Trim(folder).isEmpty())
+        folder = BuildPath(AppInfo::Path(), QStringLiteral("kakaku"));
+    return folder;
+}
+
 QString GetDefBackupPath() { return BuildPath(ToSlashes(AppInfo::Path()), QStringLiteral("backup")); }
 
 QString GetBackupPath()
@@ -352,7 +364,8 @@ QString GetBackupPath()
     }
     if (Trim(folder).isEmpty()) {
         folder = GetDefBackupPath();
-        if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        int err = 0;
+        if (!QFileInfo(folder).isDir() && !FileSystem::MakeFolders(folder, &err))
             AppError::Raise(76, QStringLiteral("パスが見つかりません。"), QStringLiteral("GetBackupPath"));
     }
     return folder;

@@ -61,6 +61,8 @@ bool ShowCsvSaveDialog(QString &fileName, QWidget *parent = nullptr);
 QString GetDBFilePath();
 // The program folder's "backup" subfolder.
 QString GetDefBackupPath();
+// The folder of the price archives: Kakaku/Path made absolute, or the program folder's "kakaku".
+QString GetKakakuPath();
 // Backup/Path made absolute, or the default folder (created when missing).
 QString GetBackupPath();
 // Remembers the backup folder; the default folder (letter case counting) removes the Backup section.

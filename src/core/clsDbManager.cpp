@@ -7,10 +7,12 @@
 #include "core/clsProfile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseTaskMark.h"
+#include "platform/os/AppInfo.h"
 #include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QDir>
 #include <QFile>
 
 clsDbManager::clsDbManager() = default;
@@ -127,9 +129,41 @@ void KeepFromChosenNames(const QString &database, const Connection::EngineFileNa
     FileSystem::KeepFromChosenNames(QStringLiteral("database"), kept);
     FileSystem::KeepFromChosenNames(QStringLiteral("settings"),
                                     {{settings, QStringLiteral("このプログラムの設定ファイル")}});
+    clsDbManager::KeepOwnFolders();
 }
 
 } // namespace clsDbManager_detail
+
+// The files of the program's own folders, each kept as what it is: the price archives (the only
+// copy of a saved price year), the original price file, the workshop's own prices and the
+// working copies beside them; the backup sets with their settings copies and notes; the day logs
+// and the amount check's reports; the postal files the postal-code update reads, wherever they
+// stand. The report layouts live inside the program and are no file.
+void clsDbManager::KeepOwnFolders()
+{
+    clsProfile profile;
+    auto folder = [&profile](const QString &section, const QString &otherwise) {
+        const QString named = profile.GetPath(section, QStringLiteral("Path"), QString());
+        return Trim(named).isEmpty() ? otherwise : named;
+    };
+    const QString original = QStringLiteral("Kakaku_Org\\.mdb");
+    QList<FileSystem::KeptFile> prices;
+    for (const QString &at : {GetKakakuPath(), BuildPath(AppInfo::Path(), QStringLiteral("kakaku"))})
+        prices += {{at, QStringLiteral("価格データの原本"), original},
+                   {at, QStringLiteral("このプログラムの個別価格データ"), QStringLiteral("Kbetu\\.mdb")},
+                   {at, QStringLiteral("このプログラムの価格データ"), QStringLiteral(".*\\.mdb")},
+                   {at, QStringLiteral("このプログラムの価格データのフォルダのファイル"), QStringLiteral(".*")}};
+    FileSystem::KeepFromChosenNames(QStringLiteral("kakaku"), prices);
+    FileSystem::KeepFromChosenNames(QStringLiteral("backup"), {{folder(QStringLiteral("Backup"), GetDefBackupPath()),
+                                                                QStringLiteral("このプログラムのバックアップデータ"),
+                                                                QStringLiteral("\\.?Kelmora[0-9]{14}.*")}});
+    const QString logs = folder(QStringLiteral("Log"), QString());
+    FileSystem::KeepFromChosenNames(
+        QStringLiteral("log"), {{logs.isEmpty() ? QDir::currentPath() : logs, QStringLiteral("このプログラムのログ"),
+                                 QStringLiteral("\\.?(Log.*|見積明細チェック.*)[.]txt.*")}});
+    FileSystem::KeepFromChosenNames(QStringLiteral("postal"), {{QString(), QStringLiteral("郵便番号簿改訂のファイル"),
+                                                                QStringLiteral("ziplist\\.mdb|KEN_ALL\\.CSV")}});
+}
 
 void clsDbManager::DBOpen()
 {
@@ -165,7 +199,7 @@ void clsDbManager::DBOpen()
         // The settings file became unwritable since it was checked: the new, empty database goes
         // again, so that no later start takes a missing database for a first start's.
         m_conn->Close();
-        QFile::remove(target.Path);
+        FileSystem::RemoveFile(target.Path, nullptr, {QStringLiteral("database")});
         clsDbManager_detail::RefuseUnmarkable(target, profile.Path(), why);
     }
     // A database that was there already is opened; the mark stays until a start can clear it.

@@ -24,6 +24,10 @@ public:
     // The key of section DB that the install step sets to 1 in a settings file it writes: no
     // database has been opened with that file yet, so a missing one is new, not lost.
     static QString NewDatabaseKey() { return QStringLiteral("NewDatabase"); }
+    // Keeps the files of the program's own folders, as the settings file names them now, from
+    // every name a clerk chooses or a list shows (FileSystem::KeepFromChosenNames): the price
+    // archives, the backup sets, the logs, the postal files. DBOpen calls it.
+    static void KeepOwnFolders();
     // Closes and drops the kept connection. Never fails.
     void DBClose();
     // The kept connection, shared by reference; nullptr before DBOpen and after DBClose.

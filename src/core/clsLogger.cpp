@@ -18,8 +18,9 @@ QString clsLogger::LogFolder()
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     // A log folder that does not exist yet is made, so the first start already logs.
+    int err = 0;
     if (!folder.isEmpty())
-        QDir().mkpath(folder);
+        FileSystem::MakeFolders(folder, &err);
     return folder;
 }
 
@@ -58,7 +59,7 @@ void clsLogger::PurgeOldFiles()
         // name that does not continue with a date and sorts before it, goes.
         if (name.mid(3, 8) < limit) {
             // A file that cannot be deleted (in use, no permission) stays; the log goes on.
-            QFile::remove(dir.filePath(name));
+            FileSystem::RemoveFile(dir.filePath(name), nullptr, {QStringLiteral("log")});
         }
     }
 }

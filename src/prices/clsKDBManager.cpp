@@ -100,17 +100,7 @@ clsKDBManager::clsKDBManager() = default;
 
 clsKDBManager::~clsKDBManager() { KDBDiscard(); }
 
-QString clsKDBManager::KakakuFolder()
-{
-    // The installed program keeps the archives with the rest of the workshop's data, in the
-    // folder its settings file names; without that key they sit in the program folder.
-    QString folder;
-    if (!clsProfile::Locate().isEmpty())
-        folder = clsProfile().GetPath(QStringLiteral("Kakaku"), QStringLiteral("Path"), QString());
-    if (Trim(folder).isEmpty())
-        folder = BuildPath(AppInfo::Path(), QStringLiteral("kakaku"));
-    return folder;
-}
+QString clsKDBManager::KakakuFolder() { return GetKakakuPath(); }
 
 void clsKDBManager::Prepare(::Connection *Conn) { m_conn = Conn; }
 
@@ -122,11 +112,27 @@ void clsKDBManager::KDBOpen(const QString &kdbPath, const QString &kdbName)
     KDBClose();
     m_archive = std::move(conn);
     const Staged *staged = FindStaged(file);
-    if (!staged) {
+    const bool fresh = !staged;
+    if (fresh) {
         m_staged.push_back(StageCopy(file, file));
         staged = &m_staged.back();
     }
     m_archive->Open(staged->Temp(), timeout);
+    // A file without the price tables (empty, or another database) is no archive: it is refused
+    // under its own name before a statement meets a missing table in the working copy.
+    QStringList missing;
+    for (const QString &t : kTables)
+        if (!m_archive->TableExists(t))
+            missing << t;
+    if (!missing.isEmpty()) {
+        KDBClose();
+        if (fresh)
+            m_staged.pop_back(); // its copy goes with it
+        AppError::Raise(ERR_DB,
+                        QStringLiteral("価格データ '%1' を使用できません。価格データの表 (%2) がありません。")
+                            .arg(file, missing.join(QStringLiteral("、"))),
+                        SourceOf("KDBOpen"));
+    }
 }
 
 void clsKDBManager::KDBClose() noexcept
@@ -233,7 +239,7 @@ void clsKDBManager::KDBPutInPlace()
     }
     m_staged.clear();
     if (failed.isEmpty())
-        QFile::remove(RunNotePath());
+        FileSystem::RemoveFile(RunNotePath(), nullptr, {QStringLiteral("kakaku")});
     else
         AppError::Raise(ERR_DB, failed.join(QLatin1Char('\n')), SourceOf("KDBPutInPlace"));
 }
@@ -245,7 +251,7 @@ void clsKDBManager::KDBDiscard() noexcept
     const bool any = !m_staged.empty();
     m_staged.clear();
     if (any)
-        QFile::remove(RunNotePath());
+        FileSystem::RemoveFile(RunNotePath(), nullptr, {QStringLiteral("kakaku")});
 }
 
 void clsKDBManager::KDBNoteRun(const QString &fromYear, const QString &toYear)
@@ -311,7 +317,7 @@ void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
                 }
             }
             if (placed)
-                QFile::remove(RunNotePath());
+                FileSystem::RemoveFile(RunNotePath(), nullptr, {QStringLiteral("kakaku")});
             else
                 return; // tried again at the next start
         }
@@ -352,7 +358,10 @@ clsKDBManager::Staged clsKDBManager::StageCopy(const QString &file, const QStrin
     }
     Staged staged{file, std::make_unique<FileSystem::FileReplacer>()};
     FileSystem::FileReplacer &copy = *staged.Copy;
-    bool written = copy.Open(file, FileSystem::ReplaceTarget::OwnFile);
+    // An archive linked in from another folder is replaced where the link leads, the link kept.
+    const QFileInfo named(file);
+    const QString replaced = named.isSymLink() && named.isFile() ? named.canonicalFilePath() : file;
+    bool written = copy.Open(replaced, FileSystem::ReplaceTarget::OwnFile);
     while (written && !source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
         if (chunk.isEmpty()) {

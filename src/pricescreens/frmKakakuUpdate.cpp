@@ -401,7 +401,7 @@ void frmKakakuUpdate::Run()
         mark.reset();
         kdb.KDBDiscard();
         if (m_madeFolder)
-            QDir().rmdir(kakaku);
+            FileSystem::RemoveEmptyFolder(kakaku);
         wait.End();
         held.reset();
     };
@@ -517,7 +517,8 @@ void frmKakakuUpdate::EnsureKakakuFolder()
     const QString kakaku = clsKDBManager::KakakuFolder();
     if (QDir(kakaku).exists())
         return;
-    if (QDir().mkpath(kakaku))
+    int err = 0;
+    if (FileSystem::MakeFolders(kakaku, &err))
         m_madeFolder = true;
     else
         ShowMsg(901, QStringLiteral("フォルダの作成に失敗しました。"));

@@ -15,7 +15,7 @@ for p in libgtest-dev libbenchmark-dev clang-format clang-16 libclang-rt-16-dev 
   grep -qxF "$p" <<<"$ALL" || fail "test.sh would not install $p"
 done
 for p in $RUN; do grep -qxF "$p" <<<"$ALL" || fail "test.sh would not install $p"; done
-for p in qt6-base-dev libsqlite3-dev fonts-ipafont-gothic qt6-translations-l10n; do
+for p in qt6-base-dev libsqlite3-dev libcups2-dev fonts-ipafont-gothic qt6-translations-l10n; do
   grep -qxF "$p" <<<"$RUN" || fail "run.sh would not install $p"
 done
 grep -q 'install-deps.sh$' "$ROOT/scripts/run.sh" || fail "run.sh does not install the program's packages"

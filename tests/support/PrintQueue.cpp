@@ -47,11 +47,14 @@ QSet<int> Jobs(const QString &which)
     return ids;
 }
 
-// Holds the lock that takes the jobs of test programs running side by side one at a time.
+// Holds the lock that takes the jobs of test programs running side by side one at a time (taken
+// again inside a hold of this process's, it is held already).
 class QueueLock {
 public:
     QueueLock()
     {
+        if (Depth()++ > 0)
+            return;
         m_fd = ::open(QFile::encodeName(QDir(Env("KELMORA_PRINT_OUT")).filePath(QStringLiteral(".lock"))).constData(),
                       O_CREAT | O_RDWR | O_CLOEXEC, 0644);
         if (m_fd >= 0)
@@ -59,8 +62,14 @@ public:
     }
     ~QueueLock()
     {
+        --Depth();
         if (m_fd >= 0)
             ::close(m_fd); // releases the lock
+    }
+    static int &Depth()
+    {
+        static int depth = 0;
+        return depth;
     }
     QueueLock(const QueueLock &) = delete;
     QueueLock &operator=(const QueueLock &) = delete;
@@ -209,6 +218,17 @@ PrintedPdf Capture(const std::function<void()> &print)
         pdf.path = written;
     Read(pdf);
     return pdf;
+}
+
+void WhileRejecting(const std::function<void()> &run)
+{
+    const QueueLock lock;
+    const QString queue = Name();
+    if (QProcess::execute(QStringLiteral("cupsreject"), {queue}) != 0)
+        ADD_FAILURE() << "cupsreject " << queue.toStdString() << " failed";
+    run();
+    if (QProcess::execute(QStringLiteral("cupsaccept"), {queue}) != 0)
+        ADD_FAILURE() << "cupsaccept " << queue.toStdString() << " failed";
 }
 
 } // namespace PrintQueue

@@ -45,6 +45,9 @@ QString Missing();
 // it: an empty result when print sent no job. Jobs of test programs running side by side are
 // taken one at a time. A second job, or a job that ends without a file, fails the test.
 PrintedPdf Capture(const std::function<void()> &print);
+// Runs run while the queue rejects jobs (as an administrator's cupsreject makes it), holding the
+// queue against the jobs of test programs running side by side; the queue takes jobs again after.
+void WhileRejecting(const std::function<void()> &run);
 
 } // namespace PrintQueue
 

@@ -1050,7 +1050,7 @@ void Connection::CreateDatabase(const QString &path)
             msg = QStringLiteral("(エラー番号 %1)").arg(code);
         const QString engine = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(h);
-        QFile::remove(file);
+        FileSystem::RemoveFile(file);
         AppError::RaiseWithDetail(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。%2").arg(path, msg),
                                   SourceName("CreateDatabase"), engine);
     }

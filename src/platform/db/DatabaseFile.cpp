@@ -282,7 +282,7 @@ void BackupTo(const QString &source, const QString &target, int busyTimeoutSecon
         error = temp.Error() == ELOOP ? FileSystem::NotOwnFileText(target) : FileSystem::ErrorText(temp.Error());
     if (!error.isEmpty())
         fail(error);
-    QFile::remove(journal);
+    FileSystem::RemoveFile(journal);
     Connection::TellFileWritten(target);
 }
 

@@ -29,10 +29,16 @@ struct FileNames {
 // Those of the handle's database; all empty while the handle has no database file.
 FileNames WorkingFiles(sqlite3 *handle);
 
+// Why a file of the engine beside a database (a journal, the write-ahead log or its index) cannot
+// be used: "" while nothing or a regular file of this one name stands there, else the refusal
+// naming it and what stands there: a symbolic link (and where it leads), a file with a second
+// hard link, or what FileSystem::LookBeforeOpen names.
+QString CompanionRefusal(const QString &name);
+
 // Why the database of the handle cannot be used as far as the engine's files beside it go (its
 // journal, and the write-ahead log and its index it takes up where they stand): "" while a
-// regular file or nothing stands at each of their names, else the refusal naming the first that
-// is something else and what stands there (FileSystem::LookBeforeOpen).
+// regular file of that one name or nothing stands at each of their names, else the refusal
+// naming the first that is something else and what stands there (CompanionRefusal).
 QString WorkingFileRefusal(sqlite3 *handle);
 
 } // namespace EngineFileGuard

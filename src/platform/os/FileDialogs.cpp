@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTranslator>
 
 namespace FileDialogs {
@@ -27,6 +29,27 @@ Store &TheStore()
 bool IsFolder(const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 } // namespace
+
+void KeepNoQtState()
+{
+    // No file nor link can be made under a device: whoever runs the program, Qt's settings have
+    // nowhere to be read from or written to.
+    const QString nowhere = QStringLiteral("/dev/null/qt-keeps-no-settings");
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, nowhere);
+}
+
+std::unique_ptr<QFileDialog> NewDialog(QWidget *parent, const QString &title, const QString &start,
+                                       const QString &filter)
+{
+    KeepNoQtState();
+    auto dialog = std::make_unique<QFileDialog>(parent, title, start, filter);
+    // A desktop's own dialog (the desktop's code, not Qt's) keeps lists of its own, such as the
+    // files used lately, beyond the program's reach.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    return dialog;
+}
 
 bool InstallJapaneseQtTexts(const QString &folder)
 {

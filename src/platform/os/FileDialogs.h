@@ -6,12 +6,29 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QFileDialog;
+class QWidget;
 
 namespace FileDialogs {
 
 // Loads Qt's Japanese translations (qtbase_ja, from Qt's translations folder or the folder
 // given) into the application; false when they are not installed.
 bool InstallJapaneseQtTexts(const QString &folder = QString());
+
+// Qt's standard dialogs keep state of their own (a file dialog the folders last visited and its
+// view, the colour dialog its custom colours) in Qt's settings file (~/.config/QtProject.conf),
+// which Qt writes through QSettings as a dialog closes, following a symbolic link standing there
+// to whatever file it leads to. The program keeps what it remembers in its own settings file, and
+// Qt's settings are given a place where no file can stand (a folder under /dev/null): nothing is
+// read from there and nothing is written. Done at the start and before every file dialog.
+void KeepNoQtState();
+
+// A file dialog of Qt's own widgets (the same on every desktop, answerable by the tests) that
+// keeps no state of Qt's (KeepNoQtState): the one way the program makes a file dialog.
+std::unique_ptr<QFileDialog> NewDialog(QWidget *parent, const QString &title, const QString &start = QString(),
+                                       const QString &filter = QString());
 
 // The folder a dialog of the kind opens in: the requested folder when it exists, else the
 // folder last used for the kind when it still exists, else the user's home folder.

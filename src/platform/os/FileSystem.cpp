@@ -156,43 +156,96 @@ struct KeptFiles {
     QHash<QString, QList<KeptFile>> byKey;
 };
 
+// Never destroyed: a file let go of by a destructor that runs as the process ends (the lock of the
+// single copy) still finds the registry.
 KeptFiles &Kept()
 {
-    static KeptFiles kept;
-    return kept;
+    static KeptFiles *const kept = new KeptFiles;
+    return *kept;
 }
 
-// KeptFileRefusal of a name whose lstat is named (all zero where nothing stands).
-QString KeptFileRefusalOf(const QString &path, const struct stat &named)
+// The kept files but those under the keys named, single files before folders (a file named
+// twice is told by what it is most plainly: the database in use before a backup set).
+QList<KeptFile> KeptNow(const QStringList &mayTouch)
 {
-    QList<KeptFile> files;
-    {
-        KeptFiles &kept = Kept();
-        const std::lock_guard<std::mutex> hold(kept.lock);
-        for (const QList<KeptFile> &some : std::as_const(kept.byKey))
-            files += some;
+    QList<KeptFile> files, folders;
+    KeptFiles &kept = Kept();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    for (auto it = kept.byKey.cbegin(); it != kept.byKey.cend(); ++it) {
+        if (mayTouch.contains(it.key()))
+            continue;
+        for (const KeptFile &file : it.value())
+            (file.Names.isEmpty() ? files : folders).append(file);
     }
-    if (files.isEmpty() || path.isEmpty())
-        return QString();
-    // The chosen name itself (a link there is refused before this is asked), and its folder as
-    // the file system knows it, whatever way the path took there.
-    const QFileInfo chosen(path);
-    struct stat folder {};
+    return files + folders;
+}
+
+// The kept file of k that the chosen name stands for ("" for none). named is the name's lstat (all
+// zero where nothing stands), folder its folder's stat (null where that cannot be told).
+QString KeptMatch(const KeptFile &k, const QFileInfo &chosen, const struct stat &named, const struct stat *folder)
+{
     const bool exists = named.st_mode != 0;
-    const bool folderKnown = ::stat(Native(chosen.absolutePath()).constData(), &folder) == 0;
-    for (const KeptFile &k : std::as_const(files)) {
+    struct stat file {
+    }, keptFolder{};
+    if (k.Names.isEmpty()) {
         const QFileInfo keptInfo(k.Path);
-        struct stat file {
-        }, keptFolder{};
         const bool same =
             (exists && ::stat(Native(k.Path).constData(), &file) == 0 && SameFile(named, file)) ||
-            (folderKnown && chosen.fileName() == keptInfo.fileName() &&
-             ::stat(Native(keptInfo.absolutePath()).constData(), &keptFolder) == 0 && SameFile(folder, keptFolder));
-        if (same)
-            return QStringLiteral("ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。")
-                .arg(QDir::toNativeSeparators(path), k.What, QDir::toNativeSeparators(k.Path));
+            (folder && chosen.fileName() == keptInfo.fileName() &&
+             ::stat(Native(keptInfo.absolutePath()).constData(), &keptFolder) == 0 && SameFile(*folder, keptFolder));
+        return same ? k.Path : QString();
+    }
+    const QRegularExpression names(QStringLiteral("^(?:") + k.Names + QStringLiteral(")$"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    const bool nameMatches = names.match(chosen.fileName()).hasMatch();
+    if (k.Path.isEmpty())
+        return nameMatches ? chosen.absoluteFilePath() : QString();
+    if (::stat(Native(k.Path).constData(), &keptFolder) != 0)
+        return QString();
+    if (folder && nameMatches && SameFile(*folder, keptFolder))
+        return QDir(k.Path).filePath(chosen.fileName());
+    // A second hard link elsewhere to a file of the folder.
+    if (!exists || !S_ISREG(named.st_mode) || named.st_nlink < 2)
+        return QString();
+    const QDir dir(k.Path);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (names.match(name).hasMatch() && ::lstat(Native(dir.filePath(name)).constData(), &file) == 0 &&
+            SameFile(named, file))
+            return dir.filePath(name);
     }
     return QString();
+}
+
+// KeptFileAt of a name whose lstat is named (all zero where nothing stands).
+KeptFile KeptFileOf(const QString &path, const struct stat &named, const QStringList &mayTouch)
+{
+    const QList<KeptFile> files = KeptNow(mayTouch);
+    if (files.isEmpty() || path.isEmpty())
+        return {};
+    // The chosen name itself (a link there is refused before this is asked, or goes alone), and
+    // its folder as the file system knows it, whatever way the path took there.
+    const QFileInfo chosen(path);
+    struct stat folder {};
+    const bool folderKnown = ::stat(Native(chosen.absolutePath()).constData(), &folder) == 0;
+    for (const KeptFile &k : files) {
+        const QString found = KeptMatch(k, chosen, named, folderKnown ? &folder : nullptr);
+        if (!found.isEmpty())
+            return {found, k.What, QString()};
+    }
+    return {};
+}
+
+QString KeptFileRefusalOf(const QString &path, const struct stat &named, KeptUse use, const QStringList &mayTouch)
+{
+    const KeptFile kept = KeptFileOf(path, named, mayTouch);
+    if (kept.Path.isEmpty())
+        return QString();
+    const QString text = use == KeptUse::Write
+                             ? QStringLiteral("ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込"
+                                              "んでいません。")
+                             : QStringLiteral("ファイル '%1' を削除できません。%2 '%3' です。安全のため、削除して"
+                                              "いません。");
+    return text.arg(QDir::toNativeSeparators(path), kept.What, QDir::toNativeSeparators(kept.Path));
 }
 
 // Whether the name may be replaced as a file of the kind: 0, the errno of a look that could not
@@ -208,7 +261,7 @@ int Admit(const QString &shown, const QString &target, ReplaceTarget kind, struc
         return ELOOP;
     }
     if (kind == ReplaceTarget::ChosenFile) {
-        *refusal = KeptFileRefusalOf(target, *found);
+        *refusal = KeptFileRefusalOf(target, *found, KeptUse::Write, {});
         if (!refusal->isEmpty())
             return ELOOP;
     }
@@ -227,12 +280,43 @@ void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files)
         kept.byKey.insert(key, files);
 }
 
-QString KeptFileRefusal(const QString &path)
+KeptFile KeptFileAt(const QString &path, const QStringList &mayTouch)
 {
     struct stat named {};
     if (::lstat(Native(path).constData(), &named) != 0)
         named = {};
-    return KeptFileRefusalOf(path, named);
+    return KeptFileOf(path, named, mayTouch);
+}
+
+QString KeptFileRefusal(const QString &path, KeptUse use, const QStringList &mayTouch)
+{
+    struct stat named {};
+    if (::lstat(Native(path).constData(), &named) != 0)
+        named = {};
+    return KeptFileRefusalOf(path, named, use, mayTouch);
+}
+
+bool RemoveFile(const QString &path, QString *refusal, const QStringList &mayTouch, int *err)
+{
+    auto refuse = [&](int code, const QString &why) {
+        if (err)
+            *err = code;
+        if (refusal)
+            *refusal = why;
+        return false;
+    };
+    const QString kept = KeptFileRefusal(path, KeptUse::Remove, mayTouch);
+    if (!kept.isEmpty())
+        return refuse(ELOOP, kept);
+    if (::unlink(Native(path).constData()) != 0 && errno != ENOENT) {
+        const int code = errno;
+        return refuse(
+            code,
+            QStringLiteral("ファイル '%1' を削除できません。%2").arg(QDir::toNativeSeparators(path), ErrorText(code)));
+    }
+    if (err)
+        *err = 0;
+    return true;
 }
 
 FileLook LookBeforeOpen(const QString &path)
@@ -601,6 +685,15 @@ bool MakeFolders(const QString &folder, int *err)
         }
     }
     return true;
+}
+
+bool RemoveEmptyFolder(const QString &folder, int *err)
+{
+    if (::rmdir(Native(folder).constData()) == 0)
+        return true;
+    if (err)
+        *err = errno;
+    return false;
 }
 
 bool IsOnLocalFileSystem(const QString &path)

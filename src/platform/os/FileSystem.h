@@ -5,8 +5,10 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <memory>
+#include <utility>
 
 class QFile;
 
@@ -24,6 +26,10 @@ QString ExpandHome(const QString &path);
 // Makes the folder and the folders above it that are missing. False with the errno of the step
 // that failed in *err.
 bool MakeFolders(const QString &folder, int *err);
+
+// Removes the folder when it is empty (one the program made and put nothing in); a folder that
+// holds anything stays. False with the errno in *err.
+bool RemoveEmptyFolder(const QString &folder, int *err = nullptr);
 
 // Whether this process may create and remove files in the folder (its effective rights, and a
 // file system mounted read-only counts as refusing). False with the errno in *err.
@@ -110,23 +116,46 @@ bool ReadFileWhole(const QString &path, QByteArray *bytes, QString *refusal = nu
 
 // ---- files no chosen name may stand for ----
 
-// A file the program holds in use, and what it is as the clerk is told ("このプログラムが使用中の
-// データベース").
+// A file the program keeps, and what it is as the clerk is told ("このプログラムが使用中の
+// データベース"). With Names set, Path is a folder and every file in it whose name matches the
+// regular expression (the whole name, in any letter case) is kept; with Names set and Path empty,
+// a file of such a name is kept in whatever folder it stands.
 struct KeptFile {
+    KeptFile(QString path = QString(), QString what = QString(), QString names = QString())
+        : Path(std::move(path)), What(std::move(what)), Names(std::move(names))
+    {}
     QString Path;
     QString What;
+    QString Names;
 };
 
-// Keeps files from every name the clerk chooses for a file the program writes
-// (ReplaceTarget::ChosenFile: a list file, a PDF): the database in use with its journal and task
-// mark, the settings file, the lock of the program's single copy. A chosen name that stands for
-// one of them is refused, naming the file and what it is, and nothing is written. A name counts
-// by the file it stands for, not by its spelling: another path to the same folder, a second hard
-// link to the file, and the name of a file not made yet (a journal) in the same folder. The files
-// are kept under a key; a later call with the key replaces them, an empty list forgets them.
+// The one registry of the files the program keeps: the database in use with its journal and task
+// mark, the settings file, the lock of the program's single copy, and the files of its own folders
+// (price archives, backup sets, logs, postal files). A name the clerk chose or a list showed that
+// stands for one of them is refused at every write (ReplaceTarget::ChosenFile) and every delete
+// (RemoveFile), naming the file and what it is. A name counts by the file it stands for, not by
+// its spelling: another path to the same folder, a second hard link to the file, and the name of
+// a file not made yet (a journal) in the same folder. The files are kept under a key; a later call
+// with the key replaces them, an empty list forgets them. The registry lives as long as the
+// process, so a file may be let go of from a destructor run at its exit.
 void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files);
-// The refusal of a chosen name that stands for a kept file; "" for any other name.
-QString KeptFileRefusal(const QString &path);
+// What a kept file is refused for.
+enum class KeptUse {
+    Write,  // written over, renamed over or emptied
+    Remove, // deleted
+};
+// The kept file a name stands for (its Path the kept file's own, and What), or an empty Path. The
+// files kept under the keys in mayTouch are not counted.
+KeptFile KeptFileAt(const QString &path, const QStringList &mayTouch = {});
+// The refusal of a name that stands for a kept file; "" for any other name. The files kept under
+// the keys in mayTouch are not counted (the restore list deletes backup sets, the log its old days).
+QString KeptFileRefusal(const QString &path, KeptUse use = KeptUse::Write, const QStringList &mayTouch = {});
+
+// Deletes the file at a name the clerk chose or a list showed (a link goes, never what it points
+// to; nothing there counts as done), unless the name stands for a kept file (KeptFileRefusal with
+// mayTouch). False with the refusal (Japanese, naming the file and why) and the errno in *err
+// (ELOOP for a kept file).
+bool RemoveFile(const QString &path, QString *refusal = nullptr, const QStringList &mayTouch = {}, int *err = nullptr);
 
 // What may stand under the name a file replaces (FileReplacer).
 enum class ReplaceTarget {

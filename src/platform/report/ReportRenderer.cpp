@@ -2,11 +2,13 @@
 
 #include "platform/os/FileSystem.h"
 #include "platform/os/ModalDialogs.h"
+#include "platform/report/PrintJob.h"
 #include "platform/report/TextMeasure.h"
 #include "platform/runtime/AppError.h"
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageSize>
 #include <QPainter>
 #include <QBuffer>
@@ -16,6 +18,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ReportRenderer {
 using namespace TextMeasure;
@@ -203,10 +206,27 @@ void PaintPage(QPainter &p, const Page &page)
     }
 }
 
-void WritePdf(const PageModel &model, const QString &path)
+// Which pages a print takes, and how often.
+struct PagesToPrint {
+    int Copies = 1;
+    bool Collate = true;
+    int From = 0, To = 0; // from 1; 0: every page
+};
+
+// The pages as a PDF document: those of the range; with copies, each as often (collated: the
+// range again and again), so that every printer gives as many copies, also one that leaves them
+// to the program.
+QByteArray PdfOf(const PageModel &model, const PagesToPrint &which = {})
 {
-    // The document is made in memory and replaces the file whole, as every file the program
-    // writes does: a full disk or a failed write leaves an earlier file of the name as it was.
+    const size_t first = which.From > 0 ? size_t(which.From - 1) : 0;
+    const size_t end = which.To > 0 ? std::min(model.pages.size(), size_t(which.To)) : model.pages.size();
+    const size_t count = end > first ? end - first : 0;
+    const size_t times = size_t(std::max(1, which.Copies));
+    std::vector<size_t> order;
+    for (size_t a = 0; a < (which.Collate ? times : count); ++a)
+        for (size_t b = 0; b < (which.Collate ? count : times); ++b)
+            order.push_back(first + (which.Collate ? b : a));
+
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
@@ -219,22 +239,30 @@ void WritePdf(const PageModel &model, const QString &path)
             return QPageSize(QSizeF(pg.width / 20.0, pg.height / 20.0), QPageSize::Point, QString(),
                              QPageSize::ExactMatch);
         };
-        if (!model.pages.empty())
-            w.setPageSize(pageSize(model.pages.front()));
+        if (!order.empty())
+            w.setPageSize(pageSize(model.pages[order.front()]));
         QPainter p;
         if (!p.begin(&w))
-            AppError::RaiseApp(QStringLiteral("PDF ファイル %1 を書けません。").arg(path), kSource);
-        for (size_t i = 0; i < model.pages.size(); ++i) {
+            AppError::RaiseApp(QStringLiteral("PDF の文書を作成できません。"), kSource);
+        for (size_t i = 0; i < order.size(); ++i) {
             if (i > 0) {
-                w.setPageSize(pageSize(model.pages[i]));
+                w.setPageSize(pageSize(model.pages[order[i]]));
                 w.newPage();
             }
-            PaintPage(p, model.pages[i]);
+            PaintPage(p, model.pages[order[i]]);
         }
         p.end();
     }
+    return pdf.data();
+}
+
+void WritePdf(const PageModel &model, const QString &path)
+{
+    // The document is made in memory and replaces the file whole, as every file the program
+    // writes does: a full disk or a failed write leaves an earlier file of the name as it was.
+    const QByteArray pdf = PdfOf(model);
     QString refusal;
-    if (!FileSystem::ReplaceFileWhole(path, pdf.data(), FileSystem::ReplaceTarget::ChosenFile, &refusal))
+    if (!FileSystem::ReplaceFileWhole(path, pdf, FileSystem::ReplaceTarget::ChosenFile, &refusal))
         AppError::RaiseApp(refusal, kSource);
 }
 
@@ -264,6 +292,44 @@ QString MissingPrinterMessage(const QString &name, const QStringList &available)
         return first + PrinterAdvice();
     return first + QStringLiteral("このコンピュータのプリンタ：") + available.join(QStringLiteral("、"));
 }
+
+namespace {
+// What the set-up (and the print dialog) asked of the printer, as the print system takes it.
+PrintJob::Options JobOptions(const QPrinter &printer)
+{
+    static const QHash<QPrinter::PaperSource, QString> trays{
+        {QPrinter::Upper, QStringLiteral("top")},
+        {QPrinter::Lower, QStringLiteral("bottom")},
+        {QPrinter::Middle, QStringLiteral("middle")},
+        {QPrinter::Manual, QStringLiteral("manual")},
+        {QPrinter::Envelope, QStringLiteral("envelope")},
+        {QPrinter::EnvelopeManual, QStringLiteral("manual")},
+        {QPrinter::LargeCapacity, QStringLiteral("large-capacity")},
+        {QPrinter::FormSource, QStringLiteral("main")}};
+    PrintJob::Options o;
+    o.Media = printer.pageLayout().pageSize().key();
+    o.MediaSource = trays.value(printer.paperSource());
+    switch (printer.duplex()) {
+    case QPrinter::DuplexLongSide: o.Sides = QStringLiteral("two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: o.Sides = QStringLiteral("two-sided-short-edge"); break;
+    case QPrinter::DuplexNone: o.Sides = QStringLiteral("one-sided"); break;
+    default: break;
+    }
+    return o; // the pages and the copies are in the document
+}
+} // namespace
+
+namespace {
+PagesToPrint PagesOf(const QPrinter &printer)
+{
+    PagesToPrint which{printer.copyCount(), printer.collateCopies(), 0, 0};
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        which.From = printer.fromPage();
+        which.To = std::max(printer.fromPage(), printer.toPage());
+    }
+    return which;
+}
+} // namespace
 
 bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDialog)
 {
@@ -314,19 +380,9 @@ bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDia
             return true;
         }
     }
-    QPainter p;
-    if (!p.begin(&printer))
-        AppError::RaiseApp(QStringLiteral("プリンタ %1 に印刷できません。").arg(printer.printerName()), kSource);
-    const double scale = printer.resolution() / 1440.0;
-    for (size_t i = 0; i < model.pages.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        p.save();
-        p.scale(scale, scale);
-        PaintPage(p, model.pages[i]);
-        p.restore();
-    }
-    p.end();
+    // The pages go to the print system as the PDF save writes them, and its answer is read: a job
+    // it did not take whole is said, naming the printer and why.
+    PrintJob::Send(printer.printerName(), model.documentName, PdfOf(model, PagesOf(printer)), JobOptions(printer));
     return true;
 }
 

@@ -8,6 +8,9 @@
 #include "platform/db/DatabaseTaskMark.h"
 #include "admin/frmCsRestore.h"
 #include "core/basSchemaUpgrade.h"
+#include "core/basCommon.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
 #include "core/clsProfile.h"
 #include "platform/os/FileSystem.h"
 #include "platform/widgets/ImText.h"
@@ -233,6 +236,47 @@ TEST_F(RestoreScreenTest, DeleteOnAReadOnlyDiskSaysWhy)
     EXPECT_EQ(FilesIn(disk->Path()), (QStringList{QFileInfo(settingsCopy).fileName(), QFileInfo(copy).fileName()}));
     EXPECT_EQ(Entries(*f), QStringList{QStringLiteral("2024年05月01日　09時30分15秒")});
     EXPECT_TRUE(disk->SetReadOnly(false));
+}
+
+// A workshop that put a set to work by pointing its settings at it: the set is the database in
+// use. Its 削除 deletes nothing of it (not even its settings copy), naming the database in use,
+// however the folder is spelt; its 実行 says the same at once rather than waiting on the lock.
+TEST_F(RestoreScreenTest, TheSetInUseIsNeitherDeletedNorRestored)
+{
+    const QString stamp = QStringLiteral("20260301093000");
+    const QString inUse = InDefault(QStringLiteral("Kelmora%1.mdb").arg(stamp));
+    MakeCopy(inUse);
+    WriteBytes(InDefault(QStringLiteral("Kelmora%1.ini").arg(stamp)), "[DB]\n");
+    gDbManager->DBClose();
+    clsProfile().SaveValue(QStringLiteral("DB"), QStringLiteral("Path"), QStringLiteral("backup"));
+    clsProfile().SaveValue(QStringLiteral("DB"), QStringLiteral("Database"), QFileInfo(inUse).fileName());
+    gDbManager->DBOpen();
+    const QByteArray before = Bytes(inUse);
+    const QString entry = QStringLiteral("2026年03月01日　09時30分00秒");
+    for (const QString &folder : {DefaultFolder(), Folder().FilePath(QStringLiteral("data/../backup/")),
+                                  Folder().FilePath(QStringLiteral("data//..//backup"))}) {
+        SCOPED_TRACE(folder.toStdString());
+        auto f = Open(folder);
+        Select(*f, entry);
+        Msgs().ExpectBox(kDeleteQuestion);
+        Msgs().ExpectBox(QStringLiteral("ファイル '%1' を削除できません。このプログラムが使用中のデータベース '%2' "
+                                        "です。安全のため、削除していません。")
+                             .arg(BuildPath(GetFullPath(folder), QFileInfo(inUse).fileName()), inUse));
+        f->cmdSearch[1]->click();
+        Msgs().Verify();
+        EXPECT_EQ(FilesIn(DefaultFolder()).size(), 2);
+        EXPECT_EQ(Entries(*f), QStringList{entry});
+
+        Msgs().ExpectBox(QStringLiteral("このバックアップデータはリストアできません。\r\nこのプログラムが使用中の"
+                                        "データベース '%1' です。")
+                             .arg(inUse));
+        f->cmdSearch[0]->click();
+        Msgs().Verify();
+    }
+    EXPECT_EQ(Bytes(inUse), before);
+    EXPECT_GT(
+        gDbManager->Connection()->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [システム設定]")).Value(0).toInt(),
+        0);
 }
 
 // The warnings of both buttons change nothing: an empty list (asked before anything else), no

@@ -14,6 +14,7 @@
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
+#include "core/clsProfile.h"
 #include "estimates/clsCsEstimateManager.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMap>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -106,8 +108,28 @@ const Hostile kNames[] = {
     {"Ö=ü", "?=?", "Ö=ü", 2},
 };
 
+// A chosen name that stands for a file the program keeps, what the refusal calls that file, and
+// the file; and the refusal.
+struct KeptName {
+    QString name, what, kept;
+};
+const QString kKeptRefused = "ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。";
+
+// Every list-file writer of the program, each writing to the path it is given.
+QList<std::pair<const char *, std::function<bool(const QString &)>>> EveryListFile();
+
 class ExportSafetyTest : public PayListFixture {
 protected:
+    // Every list file refuses the name with the message, saying it wrote nothing.
+    void ExpectEveryListFileRefuses(const QString &name, const QString &text)
+    {
+        for (const auto &[what, write] : EveryListFile()) {
+            SCOPED_TRACE(what);
+            Msgs().ExpectMsg(901, text);
+            EXPECT_FALSE(write(name));
+            Msgs().Verify();
+        }
+    }
     // Every file of one writer, with what it lost and where the name stands.
     struct Written {
         const char *writer;
@@ -391,11 +413,9 @@ TEST_F(ExportSafetyTest, TheDatabaseAndTheSettingsFileAreNeverAChosenName)
     ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(hardLink).constData()), 0);
     const QByteArray dbBefore = Folder().ReadFile("data/Kelmora.mdb");
     const QByteArray iniBefore = Folder().ReadFile("Kelmora.ini");
-    const QString refused = "ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んでいません。";
+    const QString refused = kKeptRefused;
     const QString database = "このプログラムが使用中のデータベース";
-    const struct {
-        QString name, what, kept;
-    } names[] = {
+    const KeptName names[] = {
         {db, database, db},
         {out + "/../data/Kelmora.mdb", database, db},
         {hardLink, database, db},
@@ -416,12 +436,7 @@ TEST_F(ExportSafetyTest, TheDatabaseAndTheSettingsFileAreNeverAChosenName)
     for (const auto &n : names) {
         SCOPED_TRACE(n.name.toStdString());
         const QString text = refused.arg(n.name, n.what, n.kept);
-        for (const auto &[what, write] : EveryListFile()) {
-            SCOPED_TRACE(what);
-            Msgs().ExpectMsg(901, text);
-            EXPECT_FALSE(write(n.name));
-            Msgs().Verify();
-        }
+        ExpectEveryListFileRefuses(n.name, text);
         // A dialog that does not take the one road would wait for a click: it is closed, and the
         // expectation below names what was missed.
         QTimer::singleShot(0, [] {
@@ -451,6 +466,75 @@ TEST_F(ExportSafetyTest, TheDatabaseAndTheSettingsFileAreNeverAChosenName)
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"一覧.csv"});
     // Another name beside the database is a name like any other.
     EXPECT_TRUE(report.SavePdf(Folder().FilePath("data/売上.pdf")));
+}
+
+// The files of the program's own folders (a price archive, the only copy of a saved price year,
+// the original price file, the workshop's own prices, a backup set and its settings copy, a day
+// log, a postal file), under their own names and under other spellings (a doubled slash, "..",
+// a path relative to the working folder, a folder linked in, a second hard link): every export
+// and the PDF save refuse them, naming the file and what it is, and each keeps every byte.
+TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
+{
+    clsProfile().SaveValue("Kakaku", "Path", Folder().FilePath("kakaku"));
+    clsProfile().SaveValue("Backup", "Path", Folder().FilePath("backup"));
+    clsDbManager::KeepOwnFolders();
+    const QString out = Folder().FilePath("out");
+    for (const char *folder : {"out", "kakaku", "backup", "postal"})
+        QDir().mkpath(Folder().FilePath(folder));
+    ASSERT_TRUE(QFile::link(Folder().FilePath("kakaku"), out + "/linked"));
+    const QString archive = Folder().FilePath("kakaku/Kakaku_2028.mdb");
+    const QString set = Folder().FilePath("backup/Kelmora20260301093000.mdb");
+    const QString log = LogFolder() + "/Log20260331.txt"; // the day before: today's is written
+    QMap<QString, QByteArray> before;
+    for (const QString &file :
+         {archive, Folder().FilePath("kakaku/Kakaku_Org.mdb"), Folder().FilePath("kakaku/Kbetu.mdb"), set,
+          Folder().FilePath("backup/Kelmora20260301093000.ini"), log, Folder().FilePath("postal/ziplist.mdb")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write("kept " + file.toUtf8());
+        f.close();
+        before.insert(file, Folder().ReadFile(QDir(Folder().Path()).relativeFilePath(file)));
+    }
+    ASSERT_EQ(::link(QFile::encodeName(archive).constData(), QFile::encodeName(out + "/価格.csv").constData()), 0);
+    const QString refused = kKeptRefused;
+    const QString prices = "このプログラムの価格データ";
+    const KeptName names[] = {
+        {archive, prices, archive},
+        {Folder().FilePath("kakaku//Kakaku_2028.mdb"), prices, Folder().FilePath("kakaku/Kakaku_2028.mdb")},
+        {out + "/../kakaku/Kakaku_2028.mdb", prices, Folder().FilePath("kakaku/Kakaku_2028.mdb")},
+        {out + "/linked/Kakaku_2028.mdb", prices, Folder().FilePath("kakaku/Kakaku_2028.mdb")},
+        {out + "/価格.csv", prices, archive},
+        {QDir::current().relativeFilePath(archive), prices, archive}, // relative to the working folder
+        {out + "/linked/Kakaku_2031.mdb", prices, Folder().FilePath("kakaku/Kakaku_2031.mdb")}, // a year not saved yet
+        {Folder().FilePath("kakaku/Kakaku_Org.mdb"), "価格データの原本", Folder().FilePath("kakaku/Kakaku_Org.mdb")},
+        {Folder().FilePath("kakaku/kbetu.mdb"), "このプログラムの個別価格データ",
+         Folder().FilePath("kakaku/kbetu.mdb")},
+        {set, "このプログラムのバックアップデータ", set},
+        {Folder().FilePath("backup/Kelmora20260301093000.ini"), "このプログラムのバックアップデータ",
+         Folder().FilePath("backup/Kelmora20260301093000.ini")},
+        {log, "このプログラムのログ", log},
+        {Folder().FilePath("postal/ziplist.mdb"), "郵便番号簿改訂のファイル", Folder().FilePath("postal/ziplist.mdb")},
+    };
+    const Recordset rows = OrderSalesRows();
+    repStOrderSales report;
+    report.SetRecordset(rows);
+    ASSERT_TRUE(report.Run());
+    Report::SetErrorHandler([](const AppError &e) { ShowError(e); });
+    const auto handlerGoes = qScopeGuard([] { Report::SetErrorHandler(nullptr); });
+    for (const auto &n : names) {
+        SCOPED_TRACE(n.name.toStdString());
+        const QString text = refused.arg(n.name, n.what, n.kept);
+        ExpectEveryListFileRefuses(n.name, text);
+        Msgs().ExpectMsg(901, text);
+        EXPECT_FALSE(report.SavePdf(n.name));
+        Msgs().Verify();
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(Folder().ReadFile(QDir(Folder().Path()).relativeFilePath(it.key())), it.value())
+            << it.key().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Folder().FilePath("kakaku/Kakaku_2031.mdb")));
+    // Another name in those folders' neighbourhood is a name like any other.
+    EXPECT_TRUE(report.SavePdf(out + "/売上.pdf"));
 }
 
 // Condition texts and other fields: the searched name of a condition line is neutralised and,

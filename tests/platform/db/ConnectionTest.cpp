@@ -278,6 +278,58 @@ TEST(ConnectionFile, OnlyAFileAtTheJournalsNameIsOpened)
     EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT n FROM t")).Value(0), QStringLiteral("7"));
 }
 
+// The journal is the engine's own file under its own name: a second hard link to another file
+// there (whose first byte 0 makes it no journal to take back) or a symbolic link there is refused
+// at the next save, naming the journal and what stands there, and the other file keeps every
+// byte. Once the name is free again, the save goes through.
+TEST(ConnectionFile, TheJournalsNameTakesNoLinkAndNoSecondName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("j.mdb"));
+    const QString journal = path + QStringLiteral("-journal");
+    const QString other = dir.filePath(QStringLiteral("other.bin"));
+    Connection::CreateDatabase(path);
+    Connection db;
+    db.Open(path);
+    db.Execute(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+    const QByteArray bytes(3088, '\0');
+    const auto plant = [&](bool hard) {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        ASSERT_EQ(hard ? ::link(QFile::encodeName(other).constData(), QFile::encodeName(journal).constData())
+                       : ::symlink(QFile::encodeName(other).constData(), QFile::encodeName(journal).constData()),
+                  0);
+    };
+    const QString prefix = QStringLiteral("データベース '%1' を使用できません。ファイル '%2' は、").arg(path, journal);
+    const struct {
+        bool hard;
+        QString said;
+    } cases[] = {
+        {true,
+         prefix + QStringLiteral("ほかの名前 (ハードリンク) も持つファイルです。データベースの作業用のファイルには"
+                                 "使用しません。その名前のファイルを削除してから、もう一度操作してください。")},
+        {false, prefix + QStringLiteral("'%1' を指すシンボリックリンクです。データベースの作業用のファイルの名前にある"
+                                        "リンクはたどりません。リンクを削除してから、もう一度操作してください。")
+                             .arg(other)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.hard ? "a second hard link" : "a symbolic link");
+        plant(c.hard);
+        const AppError e = Failure([&] { db.Execute(QStringLiteral("INSERT INTO t VALUES (1)")); });
+        EXPECT_EQ(e.Number(), ERR_DB);
+        EXPECT_EQ(e.Description(), c.said);
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+        f.close();
+        EXPECT_TRUE(QFile::remove(journal));
+        EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO t VALUES (2)")), 1);
+    }
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM t")).Value(0), QStringLiteral("2"));
+}
+
 // A database file in a folder of its own, for making the one or the other read-only.
 class DatabaseFolderTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,8 +33,8 @@ TEST(FileDialogsTest, SaveDialogSpeaksJapanese)
         << "qtbase_ja is missing (scripts/install-deps.sh installs qt6-translations-l10n)";
     EXPECT_TRUE(FileDialogs::InstallJapaneseQtTexts()); // once is enough; again is harmless
 
-    QFileDialog dlg(nullptr, QStringLiteral("PDF保存"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    const std::unique_ptr<QFileDialog> made = FileDialogs::NewDialog(nullptr, QStringLiteral("PDF保存"));
+    QFileDialog &dlg = *made;
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setNameFilter(QStringLiteral("PDF (*.pdf)"));
     dlg.setDirectory(FileDialogs::StartFolder(QStringLiteral("never used")));
@@ -49,6 +50,39 @@ TEST(FileDialogsTest, SaveDialogSpeaksJapanese)
     EXPECT_TRUE(texts.contains(QStringLiteral("キャンセル"))) << texts.join('|').toStdString();
     EXPECT_TRUE(dlg.grab().save(ArtifactPath(QStringLiteral("JapaneseFileDialog.png"))));
     dlg.close();
+}
+
+// Qt's file dialog saves its state into Qt's own settings file as it goes, following a symbolic
+// link standing there: with one planted at that name and leading to the database, a dialog of
+// the program's opened, used and closed writes nothing there, nor anywhere beside it.
+TEST(FileDialogsTest, AFileDialogWritesNothingThroughQtsSettingsFile)
+{
+    TempProgramFolder tmp;
+    const QString config = tmp.FilePath("config");
+    QDir().mkpath(config);
+    QDir().mkpath(tmp.FilePath("data"));
+    const QString database = tmp.FilePath("data/Kelmora.mdb");
+    const QByteArray bytes = QByteArray("SQLite format 3") + QByteArray(4081, '\x01');
+    QFile db(database);
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+    db.write(bytes);
+    db.close();
+    // Qt's settings file where Qt looks for it (as ~/.config/QtProject.conf): a link to the database.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    ASSERT_TRUE(QFile::link(database, config + "/QtProject.conf"));
+    for (const bool accepted : {false, true}) {
+        const std::unique_ptr<QFileDialog> dialog = FileDialogs::NewDialog(
+            nullptr, QStringLiteral("PDF保存"), tmp.FilePath("data"), QStringLiteral("PDF (*.pdf)"));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->selectFile(QStringLiteral("見積書.pdf"));
+        accepted ? static_cast<QDialog *>(dialog.get())->accept() : dialog->reject();
+    }
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    EXPECT_EQ(db.readAll(), bytes);
+    EXPECT_EQ(QDir(config).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("QtProject.conf")});
 }
 
 TEST(FileDialogsTest, StartFolderPerKind)

@@ -301,6 +301,50 @@ TEST_F(ArchiveTest, ACopyThatCannotBeWrittenIsRefusedSayingWhy)
     EXPECT_EQ(QDir(disk->Path()).entryList(QDir::Files | QDir::Hidden), files);
 }
 
+// An archive linked in from another folder opens, and a run's changes reach the file the link
+// leads to, the link kept. An empty file or a database without the price tables under an
+// archive's name is refused naming the archive (never the engine's words nor the hidden working
+// copy), and the run keeps no copy of it.
+TEST_F(ArchiveTest, ALinkedArchiveOpensAndOneWithoutThePriceTablesIsRefusedByName)
+{
+    const QString elsewhere = Folder().FilePath("shared");
+    MakeArchive(elsewhere, "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目], [名称]) VALUES (7, '義足', '共有');");
+    QDir().mkpath(KakakuDir());
+    ASSERT_TRUE(QFile::link(elsewhere + "/2024.mdb", KakakuFile("2024.mdb")));
+    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+    Kdb().CopyKTable();
+    EXPECT_EQ(Ids(Conn(), "価格種目"), QStringList({"7"}));
+    Conn()->Execute("INSERT INTO [価格種目] ([ID], [種目], [名称]) VALUES (8, '義足', '追加')");
+    Kdb().BackupKTable();
+    Kdb().KDBClose();
+    Kdb().KDBPutInPlace();
+    EXPECT_TRUE(QFileInfo(KakakuFile("2024.mdb")).isSymLink());
+    EXPECT_EQ(ArchiveIds(elsewhere + "/2024.mdb", "価格種目"), QStringList({"7", "8"}));
+
+    QFile empty(KakakuFile("2025.mdb"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    {
+        Connection other;
+        Connection::CreateDatabase(KakakuFile("2026.mdb"));
+        other.Open(KakakuFile("2026.mdb"));
+        other.Execute("CREATE TABLE [価格種目] ([ID] INTEGER)");
+    }
+    const QString refused = "価格データ '%1' を使用できません。価格データの表 (%2) がありません。";
+    const QString all = "価格種目、価格基本、価格加算、価格要素、価格部品";
+    for (const auto &[name, missing] :
+         {std::pair{QString("2025.mdb"), all},
+          std::pair{QString("2026.mdb"), QString("価格基本、価格加算、価格要素、価格部品")}}) {
+        SCOPED_TRACE(name.toStdString());
+        const QStringList before = KakakuFiles();
+        const AppError e = RaisedError([&] { Kdb().KDBOpen(KakakuDir(), name); });
+        EXPECT_EQ(e.Number(), ERR_DB);
+        EXPECT_EQ(e.Description(), refused.arg(KakakuFile(name), missing));
+        EXPECT_EQ(Kdb().Connection(), nullptr);
+        EXPECT_EQ(QDir(KakakuDir()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+    }
+}
+
 TEST_F(ArchiveTest, OpeningAndClosingArchives)
 {
     // Closing what was never opened, and twice.

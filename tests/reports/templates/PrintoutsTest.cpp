@@ -11,6 +11,7 @@
 #include "platform/report/ReportRenderer.h"
 #include "reports/clsReportManager.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestMount.h"
 #include "support/app/RealPrint.h"
 #include "templates/TemplateSeed.h"
 #include "reports/templates/basMstEstPrint.h"
@@ -18,6 +19,8 @@
 #include "reports/templates/repMstEstimate.h"
 
 #include <QAction>
+#include <QScopeGuard>
+#include <unistd.h>
 
 namespace {
 
@@ -345,6 +348,16 @@ protected:
         return PrintQueue::Capture(
             [&] { PrintMstEstimate(QStringLiteral("[製品ID] = '00000001'"), QString(), preview); });
     }
+    // The preview that opens next presses its print tool; closed says whether it closed then.
+    void PressPrintInThePreview(bool &closed)
+    {
+        Msgs().ExpectModal("ReportPreview", [&closed](QDialog *d) {
+            auto *preview = static_cast<ReportPreview *>(d);
+            preview->ToolAction(ToolPrint)->trigger();
+            closed = preview->IsClosed();
+            return int(QDialog::Accepted);
+        });
+    }
     // The document laid out as it prints with the current page set-up.
     std::unique_ptr<repMstEstimate> Laid()
     {
@@ -375,12 +388,7 @@ TEST_F(RealPrintTest, PreviewsPrintToolPrintsTheSameAndClosesThePreview)
     UsePrintQueue("repMstEstimate");
     const PrintedPdf atOnce = PrintTemplate(false);
     bool closed = false;
-    Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
-        auto *preview = static_cast<ReportPreview *>(d);
-        preview->ToolAction(ToolPrint)->trigger();
-        closed = preview->IsClosed();
-        return int(QDialog::Accepted);
-    });
+    PressPrintInThePreview(closed);
     const PrintedPdf viaPreview = PrintTemplate(true);
     EXPECT_TRUE(closed);
     ASSERT_TRUE(viaPreview.Printed());
@@ -436,15 +444,67 @@ TEST_F(RealPrintTest, ADeviceThatNamesNoPrinterIsReportedAndNothingPrints)
 
     // From the preview: the print tool reports it too, and the preview stays open.
     bool closed = true;
-    Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
-        auto *preview = static_cast<ReportPreview *>(d);
-        preview->ToolAction(ToolPrint)->trigger();
-        closed = preview->IsClosed();
-        return int(QDialog::Accepted);
-    });
+    PressPrintInThePreview(closed);
     Msgs().ExpectMsg(901, message);
     EXPECT_FALSE(PrintTemplate(true).Printed());
     EXPECT_FALSE(closed);
+}
+
+// A print the print system did not take whole is said, naming the printer and the cause, and
+// nothing prints (never a blank or a cut page): the job cannot be written into a full temporary
+// folder or one with a few KB left, or the queue rejects jobs (an administrator's cupsreject).
+// Printed from the preview, the preview stays open. The temporary folder keeps nothing of the
+// job, and once it has room and the queue takes jobs again the same print goes through.
+TEST_F(RealPrintTest, APrintThatDidNotHappenIsSaid)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    QString skip;
+    const auto disk = TestMount::SmallDisk(Folder().FilePath("tmp"), 1024 * 1024, &skip);
+    if (!disk)
+        GTEST_SKIP() << skip.toStdString();
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(disk->Path()));
+    const auto tmpBack = qScopeGuard([&] { qputenv("TMPDIR", tmpBefore); });
+    UsePrintQueue("repMstEstimate");
+    const QString queue = PrintQueue::Name();
+    const QString refused = "プリンタ '" + queue + "' に印刷できません。%1\n何も印刷していません。";
+    const QString noRoom = refused.arg("印刷データを一時ファイルに書き込めません。ファイル '" + disk->Path() +
+                                       QString("/kelmora-print-%1.pdf' に書き込めません。").arg(::getuid()) +
+                                       "ディスクの空き容量が足りません。");
+    const struct {
+        const char *what;
+        qint64 free; // -1: the folder has room, the queue rejects
+        QString said;
+    } cases[] = {
+        {"a full temporary folder", 0, noRoom},
+        {"4 KB left", 4096, noRoom},
+        {"the queue rejecting jobs", -1,
+         refused.arg("プリンタが印刷を受け付けていません (印刷の受付が止められています)。")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.free >= 0) {
+            ASSERT_TRUE(disk->FillLeaving(c.free));
+        }
+        const auto tried = [&] {
+            Msgs().ExpectMsg(901, c.said);
+            EXPECT_FALSE(PrintTemplate(false).Printed());
+            Msgs().Verify();
+            bool closed = true;
+            PressPrintInThePreview(closed);
+            Msgs().ExpectMsg(901, c.said);
+            EXPECT_FALSE(PrintTemplate(true).Printed());
+            Msgs().Verify();
+            EXPECT_FALSE(closed);
+        };
+        c.free >= 0 ? tried() : PrintQueue::WhileRejecting(tried);
+        EXPECT_EQ(disk->Files(), QStringList());
+        disk->Empty();
+    }
+    const PrintedPdf pdf = PrintTemplate(false);
+    ASSERT_TRUE(pdf.Printed());
+    ExpectPaperMatches(pdf, *Laid(), kTexts);
+    EXPECT_EQ(disk->Files(), QStringList());
 }
 
 TEST_F(RealPrintTest, TemplateListOnPaper) { ExpectPrintsOnPaper<repMstEstList>(ListRows(), {"L-100", "¥420,120"}); }

@@ -270,7 +270,9 @@ void ReportPreview::SavePdfAs()
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     const QString kind = QStringLiteral("PDF保存");
     const QString filter = QStringLiteral("PDF (*.pdf)");
-    QFileDialog dlg(this, kind, QDir(FileDialogs::StartFolder(kind)).filePath(name + QStringLiteral(".pdf")), filter);
+    const std::unique_ptr<QFileDialog> made = FileDialogs::NewDialog(
+        this, kind, QDir(FileDialogs::StartFolder(kind)).filePath(name + QStringLiteral(".pdf")), filter);
+    QFileDialog &dlg = *made;
     dlg.setObjectName(QStringLiteral("dlgPdfSave"));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     // A name typed without ".pdf" gets it, and the dialog asks before replacing that file.

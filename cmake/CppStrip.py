@@ -1,0 +1,128 @@
+"""The reading of C++ sources that the build's checks share (CheckUnityNames.py, CheckFileDoors.py):
+the preprocessor lines blanked (or a macro's body kept where it is defined), the text cut into
+tokens without comments and blanks, each with its line, and the walk over balanced groups. One
+reading, so that no check reads a source another way than the others."""
+
+import re
+
+TOKEN = re.compile(
+    r"""
+    (?P<ws>\s+)
+  | (?P<comment>//[^\n]*|/\*.*?\*/)
+  | (?P<raw>(?:u8|u|U|L)?R"(?P<delim>[^(\s]*)\((?:.|\n)*?\)(?P=delim)")
+  | (?P<string>(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*")
+  | (?P<char>(?:u8|u|U|L)?'(?:\\.|[^'\\\n])*')
+  | (?P<ident>[A-Za-z_][A-Za-z_0-9]*)
+  | (?P<number>\.?[0-9](?:[0-9A-Za-z_.']|[eEpP][+-])*)
+  | (?P<punct>::|->|\[\[|\]\]|.)
+    """,
+    re.VERBOSE | re.DOTALL,
+)
+
+DEFINE = re.compile(r"(\s*#\s*define\s+([A-Za-z_][A-Za-z_0-9]*)(?:\([^)]*\))?)(.*)$")
+
+
+def strip_preprocessor(text):
+    """Blanks the preprocessor lines (with their continuations), keeping the line numbers."""
+    out = []
+    continued = False
+    for line in text.split("\n"):
+        if continued or line.lstrip().startswith("#"):
+            continued = line.endswith("\\")
+            out.append("")
+        else:
+            out.append(line)
+    return "\n".join(out)
+
+
+def keep_macro_bodies(text):
+    """Blanks the preprocessor lines (with their continuations), keeping the line numbers, but
+    for the body of a #define, which stays where it stands: what a macro does is done where it is
+    defined."""
+    out = []
+    going_on = None  # the directive whose line goes on: "define" or "other"
+    for line in text.split("\n"):
+        more = line.endswith("\\")
+        cut = line[:-1] if more else line
+        if going_on == "define":
+            out.append(cut)
+        elif going_on == "other":
+            out.append("")
+        elif line.lstrip().startswith("#"):
+            m = DEFINE.match(cut)
+            out.append(" " * len(m.group(1)) + m.group(3) if m else "")
+            going_on = ("define" if m else "other") if more else None
+            continue
+        else:
+            out.append(line)
+        if not more:
+            going_on = None
+    return "\n".join(out)
+
+
+def defined_macros(text):
+    """The names the source #defines."""
+    return {m.group(2) for m in (DEFINE.match(line) for line in text.split("\n")) if m}
+
+
+def tokens(text):
+    """(kind, text, line) for every token that is not a comment or blank: kind "ident", "punct"
+    or "literal"."""
+    line = 1
+    result = []
+    for m in TOKEN.finditer(text):
+        kind = m.lastgroup if m.lastgroup != "delim" else "raw"
+        if m.group("raw") is not None:
+            kind = "raw"
+        value = m.group(0)
+        if kind not in ("ws", "comment"):
+            result.append((kind if kind in ("ident", "punct") else "literal", value, line))
+        line += value.count("\n")
+    return result
+
+
+def skip_balanced(toks, i, opening, closing):
+    """The index past the group that opens at toks[i]."""
+    depth = 0
+    while i < len(toks):
+        v = toks[i][1]
+        if v == opening:
+            depth += 1
+        elif v == closing:
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        i += 1
+    return i
+
+
+def skip_angles(toks, i):
+    """The index past the template argument list that opens at toks[i] ('<')."""
+    depth = 0
+    while i < len(toks):
+        v = toks[i][1]
+        if v in "([{":
+            i = skip_balanced(toks, i, v, {"(": ")", "[": "]", "{": "}"}[v])
+            continue
+        if v == "<":
+            depth += 1
+        elif v == ">":
+            depth -= 1
+        elif v == ">>":
+            depth -= 2
+        i += 1
+        if depth <= 0:
+            return i
+    return i
+
+
+def finish(findings, failure, success):
+    """Prints the findings, then their count and failure, or success when there is none; the exit
+    status of a check."""
+    for f in findings:
+        print(f)
+    if findings:
+        print(f"{len(findings)} {failure}")
+        return 1
+    print(success)
+    return 0
