@@ -149,7 +149,8 @@ bool HoldsReceipt(const clsCsEstAsk &Claim) { return CCur(Val(Claim.PayPrice)) !
 // The stored claims holding money or a 入金日 that no row keeps (Kept, KeepStoredClaims), each
 // with the party of the first row of its 法別 that keeps no stored claim. A claim whose row the
 // registration made another payer (Lost) is named as the clerk typed it on that row (Typed),
-// also when only what was typed holds money.
+// also when only what was typed holds money, and also when it holds only a 請求金額 or a
+// 請求書発行日: the screen showed it on that row up to the save.
 QList<DroppedReceipt> DroppedReceipts(const QList<clsCsEstAsk> &Stored, const QList<clsCsEstAsk> &Typed,
                                       const QList<clsCsEstAsk> &Now, const QList<qsizetype> &Kept,
                                       const QList<qsizetype> &Lost)
@@ -163,7 +164,9 @@ QList<DroppedReceipt> DroppedReceipts(const QList<clsCsEstAsk> &Stored, const QL
     for (qsizetype i = 0; i < Stored.size(); ++i) {
         const qsizetype row = Lost.value(i, -1);
         const clsCsEstAsk &ask = row >= 0 ? Typed[row] : Stored[i];
-        if (found[i] || (!HoldsReceipt(ask) && !HoldsReceipt(Stored[i])))
+        // A claim the screen showed on a row up to the save goes with whatever it holds.
+        const bool billed = row >= 0 && (CCur(Val(ask.AskPrice)) != 0 || !ask.AskPrtDate.isEmpty());
+        if (found[i] || (!HoldsReceipt(ask) && !HoldsReceipt(Stored[i]) && !billed))
             continue;
         DroppedReceipt d{ask, QString(), false};
         for (qsizetype j = 0; j < Now.size() && !d.HasNewParty; ++j)
@@ -192,21 +195,31 @@ QString PayerName(const clsCsEstAsk &Claim)
 
 // A save that drops claims holding received money or a 入金日 stores only when the user confirms
 // it; the question names each payer with its amount and date, and the party now billing its 法別,
-// No preselected. No stores nothing; Yes drops exactly the claims named.
+// No preselected. A claim without either (one billed, lost through the master question) is named
+// with its 請求金額 and 請求書発行日 instead, and the heading says which kinds go. No stores
+// nothing; Yes drops exactly the claims named.
 bool ConfirmDroppedReceipts(const QList<DroppedReceipt> &Dropped, const QString &Whose)
 {
     if (Dropped.isEmpty())
         return true;
-    QString text =
-        QStringLiteral("入金済の請求が削除されます。") + kCrLf + QStringLiteral("このまま登録しますか？") + kCrLf;
+    const auto received = [](const DroppedReceipt &d) { return HoldsReceipt(d.Claim); };
+    const bool paid = std::any_of(Dropped.begin(), Dropped.end(), received);
+    const bool billed = !std::all_of(Dropped.begin(), Dropped.end(), received);
+    QString text = QString(paid ? QStringLiteral("入金済") : QString()) +
+                   (paid && billed ? QStringLiteral("・") : QString()) +
+                   (billed ? QStringLiteral("請求済") : QString()) + QStringLiteral("の請求が削除されます。") + kCrLf +
+                   QStringLiteral("このまま登録しますか？") + kCrLf;
     for (const DroppedReceipt &d : Dropped) {
         const clsCsEstAsk &ask = d.Claim;
-        text += kCrLf + PayerName(ask) + QStringLiteral("　領収金額：") +
-                Format(CCur(Val(ask.PayPrice)), QStringLiteral("#,##0"));
+        const bool receipt = HoldsReceipt(ask);
+        text += kCrLf + PayerName(ask) + (receipt ? QStringLiteral("　領収金額：") : QStringLiteral("　請求金額：")) +
+                Format(CCur(Val(receipt ? ask.PayPrice : ask.AskPrice)), QStringLiteral("#,##0"));
         // The date and the new party on a line of their own, so that no item is wrapped apart.
         QString more;
-        if (!ask.PayDate.isEmpty())
+        if (receipt && !ask.PayDate.isEmpty())
             more = QStringLiteral("入金日：") + ask.PayDate.left(10);
+        if (!receipt && !ask.AskPrtDate.isEmpty())
+            more = QStringLiteral("請求書発行日：") + ask.AskPrtDate.left(10);
         if (d.HasNewParty)
             more += (more.isEmpty() ? QString() : QStringLiteral("　")) + QStringLiteral("新しい請求先：") +
                     (d.NewParty.isEmpty() ? QStringLiteral("（なし）") : d.NewParty);

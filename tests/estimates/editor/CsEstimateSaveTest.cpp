@@ -254,9 +254,10 @@ protected:
             if (!c.master.isEmpty())
                 Msgs().ExpectMsg(909, c.master, c.masterAnswer);
         };
+        // The payers named under the heading of claims received, unless the case gives its own.
         const QString question =
-            c.question.isEmpty()
-                ? QString()
+            c.question.isEmpty() || c.question.contains(QStringLiteral("の請求が削除されます。"))
+                ? c.question
                 : QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n") + c.question;
         if (!question.isEmpty() || !c.excess.isEmpty()) {
             // The first question answered No: nothing stored, the screen kept.
@@ -1089,6 +1090,20 @@ TEST_F(CsEstimateSaveTest, ClaimIdentityHoldsWhetherOrNotTheGridIsLeft)
           .documents = {"架空市社会保険事務所|431987|431987", "架空市福祉事務所|0|0"},
           .codes = {"S0001", "F0001"},
           .master = taroOverOffice}},
+        {"(d) B, nothing typed, 909 answered Yes",
+         {.name = "",
+          .shape = kSelfPayOpen,
+          .edits = {{2, code, "F0001"}, {2, party, "見本 太郎"}, {0, kLeave, ""}},
+          .question =
+              "請求済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n請求先：見本 太郎　請求金額：47,998"
+              "\r\n　請求書発行日：2026/03/12　新しい請求先：架空市福祉事務所",
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|架空市福祉事務所||0"},
+          .balance = "0",
+          .unpaid = "431987|47998",
+          .documents = {"架空市社会保険事務所|431987|431987", "架空市福祉事務所|0|0"},
+          .codes = {"S0001", "F0001"},
+          .master = taroOverOffice,
+          .png = "frmCsEstimate_dropped_claim_billed_only.png"}},
         {"(d) B, 909 answered No",
          {.name = "",
           .shape = kSelfPayOpen,
