@@ -59,9 +59,10 @@ protected:
     // The print tab's part of the draft. Read: the print dates of the estimate documents, each
     // claim's amounts and dates from its claim row (ReadClaimSlots: the claims of the first four
     // billing rows, an empty amount as "0") and the print choices. Show: the print dates of a
-    // stored header; ShowClaimRows: the claims in the print lines and claim rows (the first four)
-    // with their sums. Clear: no print line, the print dates the working date, the claim rows
-    // emptied, then the print lines again from the billing rows.
+    // stored header; ShowClaimRows: the stored claims in the print lines and claim rows (the first
+    // four) with their sums, kept as read (ShownClaims) for the billing rows to be matched to.
+    // Clear: no print line, the print dates the working date, the claim rows emptied, then the
+    // print lines again from the billing rows.
     void ReadPrintInto(clsCsEstimateDraft &Draft) const;
     void ReadClaimSlots(QList<clsCsEstAsk> &Claims) const;
     void ShowPrintPart(const clsCsEstimateDraft &Draft);
