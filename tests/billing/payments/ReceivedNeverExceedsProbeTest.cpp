@@ -8,10 +8,14 @@
 // (the self-paying party's typed name corrected), also with a row emptied above or below it; the
 // self-paying row emptied while another row takes 自己負担 for another name; a row with a party
 // code given 自己負担 with the code left as it is, for the self-paying party or another person; a
-// row emptied or given another 法別, the grid left, and filled again with another person; the
+// row emptied or given another 法別, the grid left, and filled again with another person; walks
+// of billing-row edits with the grid left between every two, in each shape of a clerk's
+// corrections (a name corrected, its row emptied and a name typed back, a party code typed over a
+// self-paying party, a coded party's name typed over, a payment typed), 909 answered as drawn; the
 // receivables ledger: a 値引額 entered, also one below 0), each step run on the real widgets with
 // every message box answered through the test hooks (a question no step expects, the master
-// question of a billing party among them, fails the step). After each step:
+// question of a billing party among them but where a walk or a party a walk renamed meets it,
+// fails the step). After each step:
 // - no estimate holds more received than its 見積総合計 unless the clerk confirmed it (or it
 //   came so);
 // - 反映 that stored stored exactly what the rows say: a paid row fully received, less the
@@ -279,8 +283,10 @@ protected:
     QString m_master; // the master question (909) of the editor's save, when it came up
     int m_masterAnswer = 0;
     // A billing-row walk runs: 909 and the question about the claims a save drops may come, each
-    // answered as drawn (909 elsewhere, met once a walk's No renamed a party of the master: Yes).
+    // answered as drawn. Once a walk's No to 909 renamed a party of the master (until the world is
+    // put back), other steps meet 909 too, answered Yes.
     bool m_walking = false;
+    bool m_masterRenamed = false;
     // The billing-row walks drawn so far: each takes the next shape of kRowWalks in turn.
     unsigned m_walksDrawn = 0;
     MsgBoxHook m_prevHook;
@@ -392,8 +398,11 @@ void ReceivedNeverExceedsProbeTest::SetUp()
             return Answer905(r);
         case 201: m_closeAsked = true; return m_closeAnswer;
         case 909:
+            if (!m_walking && !m_masterRenamed)
+                break; // no step but a walk meets it while the parties are as the set-up left them
             m_master = r.Prompt;
             m_masterAnswer = !m_walking || m_rng() % 2 ? vbYes : vbNo;
+            m_masterRenamed = m_masterRenamed || m_masterAnswer == vbNo;
             return m_masterAnswer;
         default: break;
         }
@@ -1280,6 +1289,7 @@ void ReceivedNeverExceedsProbeTest::RunSequence(const QList<Step> &steps)
 {
     m_list.reset();
     ResetWorld();
+    m_masterRenamed = false;
     m_mayExceed = m_startMayExceed;
     Reopen({StepKind::Reopen, 0, "9"});
     m_checked = World();
