@@ -237,6 +237,19 @@ QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstA
                 taken[i] = true;
                 same[j] = i;
             }
+    // A billing party of the master is its number within its 法別: its name typed over with the
+    // code left (the master question then settles the name, and either answer keeps the party)
+    // is that party still, wherever it stands.
+    const auto party = [](const clsCsEstAsk &a) {
+        const QString no = Trim(a.ClaimNo);
+        return no == QStringLiteral("0") ? QString() : no;
+    };
+    for (qsizetype j = 0; j < Now.size(); ++j)
+        for (qsizetype i = 0; i < Was.size() && same[j] < 0 && !party(Now[j]).isEmpty(); ++i)
+            if (!taken[i] && Trim(Was[i].InsNo) == Trim(Now[j].InsNo) && party(Was[i]) == party(Now[j])) {
+                taken[i] = true;
+                same[j] = i;
+            }
     // The self-paying party of a row whose typed name was corrected is still that row's payer (a
     // row left without a name, as a customer picked again leaves it, or with a name that shows
     // nothing, names no payer; a billing party of the master, chosen by its code, is another

@@ -56,7 +56,9 @@ QString PayerText(const QString &ClaimNm);
 bool SamePayer(const clsCsEstAsk &A, const clsCsEstAsk &B);
 
 // Which claim of Was each claim of Now is (its index in Was, -1 for a claim new in Now): the
-// claim of the same payer (SamePayer), wherever it stood; else, for a self-paying party (法別
+// claim of the same payer (SamePayer), wherever it stood; else the claim of the same billing
+// party of the master (the same 法別 and 請求先No, not 0: its name typed over is for the master
+// question to settle, whose either answer keeps the party); else, for a self-paying party (法別
 // 99), the self-paying claim of the same billing row, both named by a typed name (its typed name
 // corrected; a 請求先 that shows nothing names none, and a claim of a billing party of the master,
 // its 請求先No not 0, is no typed name). A claim's billing row is its 請求No: a stored claim's

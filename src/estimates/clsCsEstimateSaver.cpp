@@ -104,37 +104,35 @@ struct DroppedReceipt {
 };
 
 // The money of the billing rows, decided on the payers as the save stores them. Typed are the
-// rows' claims as the clerk typed them, whose amounts and dates the screen took from the stored
-// claim of the same payer (SameClaims); Now the same rows once the registration named their
-// parties, where the master question may have put the master's name in place of the one typed.
-// A row keeps the stored claim its money came from only while it is still that payer; a row
-// whose registration made it another payer holds none of that money, no amount and no date: it
-// starts empty, as the screen starts a new payer, and the claim its money came from is dropped.
-// The master's name put in place of the one the claim was stored under, for the very party it was
-// stored against (its 請求先No), is that party still: the claim keeps its money under the name.
+// rows' claims as the clerk typed them, each the stored claim its row is (SameClaims, the one
+// match the print tab lines the claim rows up by, so the amounts and dates typed are that
+// claim's); Now the same rows once the registration named their parties, where the master
+// question may have put the master's name in place of the one typed. A row keeps the stored claim
+// it is only while it is still that payer (the same party of the master, whatever name the
+// answer left, is); a row whose registration made it another payer holds none of that claim's
+// money, no amount and no date: it starts empty, as the screen starts a new payer, and that claim
+// goes, as the clerk typed it (Lost, by stored claim: the row it was typed on, -1 none), so that
+// the question about the claims that go names what the screen showed.
 // Answers, row by row, the stored claim the row keeps (-1 none); Cleared tells whether a row was
 // emptied so.
 QList<qsizetype> KeepStoredClaims(const QList<clsCsEstAsk> &Stored, const QList<clsCsEstAsk> &Typed,
-                                  QList<clsCsEstAsk> &Now, bool &Cleared)
+                                  QList<clsCsEstAsk> &Now, QList<qsizetype> &Lost, bool &Cleared)
 {
     const QList<qsizetype> moneyOf = SameClaims(Stored, Typed);
     const QList<qsizetype> payerOf = SameClaims(Stored, Now);
-    const auto sameParty = [](const clsCsEstAsk &Was, const clsCsEstAsk &Is) {
-        const QString party = Trim(Was.ClaimNo);
-        return !party.isEmpty() && party != QStringLiteral("0") && Trim(Is.ClaimNo) == party &&
-               Trim(Is.InsNo) == Trim(Was.InsNo);
-    };
     QList<qsizetype> kept(Now.size(), -1);
+    Lost = QList<qsizetype>(Stored.size(), -1);
     Cleared = false;
     for (qsizetype j = 0; j < Now.size(); ++j) {
         const qsizetype from = moneyOf.value(j, -1);
         if (from < 0)
             continue;
-        if (payerOf[j] == from || (payerOf[j] < 0 && sameParty(Stored[from], Now[j]))) {
+        if (payerOf[j] == from) {
             kept[j] = from;
             continue;
         }
         Cleared = true;
+        Lost[from] = j;
         clsCsEstAsk &claim = Now[j];
         claim.AskPrice = claim.PayPrice = QStringLiteral("0");
         claim.AskDate.clear();
@@ -145,10 +143,17 @@ QList<qsizetype> KeepStoredClaims(const QList<clsCsEstAsk> &Stored, const QList<
     return kept;
 }
 
+// Whether a claim holds received money or a 入金日.
+bool HoldsReceipt(const clsCsEstAsk &Claim) { return CCur(Val(Claim.PayPrice)) != 0 || !Claim.PayDate.isEmpty(); }
+
 // The stored claims holding money or a 入金日 that no row keeps (Kept, KeepStoredClaims), each
-// with the party of the first row of its 法別 that keeps no stored claim.
-QList<DroppedReceipt> DroppedReceipts(const QList<clsCsEstAsk> &Stored, const QList<clsCsEstAsk> &Now,
-                                      const QList<qsizetype> &Kept)
+// with the party of the first row of its 法別 that keeps no stored claim. A claim whose row the
+// registration made another payer (Lost) is named as the clerk typed it on that row (Typed),
+// also when only what was typed holds money, and also when it holds only a 請求金額 or a
+// 請求書発行日: the screen showed it on that row up to the save.
+QList<DroppedReceipt> DroppedReceipts(const QList<clsCsEstAsk> &Stored, const QList<clsCsEstAsk> &Typed,
+                                      const QList<clsCsEstAsk> &Now, const QList<qsizetype> &Kept,
+                                      const QList<qsizetype> &Lost)
 {
     QList<bool> found(Stored.size(), false);
     for (const qsizetype i : Kept)
@@ -157,8 +162,11 @@ QList<DroppedReceipt> DroppedReceipts(const QList<clsCsEstAsk> &Stored, const QL
     QList<bool> named(Now.size(), false);
     QList<DroppedReceipt> dropped;
     for (qsizetype i = 0; i < Stored.size(); ++i) {
-        const clsCsEstAsk &ask = Stored[i];
-        if (found[i] || (CCur(Val(ask.PayPrice)) == 0 && ask.PayDate.isEmpty()))
+        const qsizetype row = Lost.value(i, -1);
+        const clsCsEstAsk &ask = row >= 0 ? Typed[row] : Stored[i];
+        // A claim the screen showed on a row up to the save goes with whatever it holds.
+        const bool billed = row >= 0 && (CCur(Val(ask.AskPrice)) != 0 || !ask.AskPrtDate.isEmpty());
+        if (found[i] || (!HoldsReceipt(ask) && !HoldsReceipt(Stored[i]) && !billed))
             continue;
         DroppedReceipt d{ask, QString(), false};
         for (qsizetype j = 0; j < Now.size() && !d.HasNewParty; ++j)
@@ -187,21 +195,31 @@ QString PayerName(const clsCsEstAsk &Claim)
 
 // A save that drops claims holding received money or a 入金日 stores only when the user confirms
 // it; the question names each payer with its amount and date, and the party now billing its 法別,
-// No preselected. No stores nothing; Yes drops exactly the claims named.
+// No preselected. A claim without either (one billed, lost through the master question) is named
+// with its 請求金額 and 請求書発行日 instead, and the heading says which kinds go. No stores
+// nothing; Yes drops exactly the claims named.
 bool ConfirmDroppedReceipts(const QList<DroppedReceipt> &Dropped, const QString &Whose)
 {
     if (Dropped.isEmpty())
         return true;
-    QString text =
-        QStringLiteral("入金済の請求が削除されます。") + kCrLf + QStringLiteral("このまま登録しますか？") + kCrLf;
+    const auto received = [](const DroppedReceipt &d) { return HoldsReceipt(d.Claim); };
+    const bool paid = std::any_of(Dropped.begin(), Dropped.end(), received);
+    const bool billed = !std::all_of(Dropped.begin(), Dropped.end(), received);
+    QString text = QString(paid ? QStringLiteral("入金済") : QString()) +
+                   (paid && billed ? QStringLiteral("・") : QString()) +
+                   (billed ? QStringLiteral("請求済") : QString()) + QStringLiteral("の請求が削除されます。") + kCrLf +
+                   QStringLiteral("このまま登録しますか？") + kCrLf;
     for (const DroppedReceipt &d : Dropped) {
         const clsCsEstAsk &ask = d.Claim;
-        text += kCrLf + PayerName(ask) + QStringLiteral("　領収金額：") +
-                Format(CCur(Val(ask.PayPrice)), QStringLiteral("#,##0"));
+        const bool receipt = HoldsReceipt(ask);
+        text += kCrLf + PayerName(ask) + (receipt ? QStringLiteral("　領収金額：") : QStringLiteral("　請求金額：")) +
+                Format(CCur(Val(receipt ? ask.PayPrice : ask.AskPrice)), QStringLiteral("#,##0"));
         // The date and the new party on a line of their own, so that no item is wrapped apart.
         QString more;
-        if (!ask.PayDate.isEmpty())
+        if (receipt && !ask.PayDate.isEmpty())
             more = QStringLiteral("入金日：") + ask.PayDate.left(10);
+        if (!receipt && !ask.AskPrtDate.isEmpty())
+            more = QStringLiteral("請求書発行日：") + ask.AskPrtDate.left(10);
         if (d.HasNewParty)
             more += (more.isEmpty() ? QString() : QStringLiteral("　")) + QStringLiteral("新しい請求先：") +
                     (d.NewParty.isEmpty() ? QStringLiteral("（なし）") : d.NewParty);
@@ -238,11 +256,13 @@ bool SettleClaims(clsCsEstimateDraft &Work, const QList<clsCsEstAsk> &Typed, con
 {
     const QList<clsCsEstAsk> shown = Work.Claims;
     bool cleared = false;
-    const QList<qsizetype> kept = KeepStoredClaims(Stored.Claims, Typed, Work.Claims, cleared);
+    QList<qsizetype> lost;
+    const QList<qsizetype> kept = KeepStoredClaims(Stored.Claims, Typed, Work.Claims, lost, cleared);
     if (cleared)
         FollowChangedClaims(Work, shown);
     DropUnsupportedPayInFinDate(Work, Stored);
-    return ConfirmDroppedReceipts(DroppedReceipts(Stored.Claims, Work.Claims, kept), CsEstimateName(Work)) &&
+    return ConfirmDroppedReceipts(DroppedReceipts(Stored.Claims, Typed, Work.Claims, kept, lost),
+                                  CsEstimateName(Work)) &&
            ConfirmReceivedWithinTotal(Work, Stored);
 }
 

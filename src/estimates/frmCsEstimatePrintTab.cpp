@@ -106,6 +106,7 @@ void frmCsEstimatePrintTab::GetPrintSettings(QList<PrintLine> &Settings) const
         line.PayPrtDate = idtPayPrtDate[k]->Value();
         line.PayDate = idtPayDate[k]->Value();
         line.ClaimNo = LineClaimNo[k];
+        line.RowNo = LineRowNo[k];
         line.PartyNo = LinePartyNo[k];
         Settings << line;
     }
@@ -126,25 +127,14 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
     GetPrintSettings(old);
     const int count = static_cast<int>(std::min<qsizetype>(inss.size(), PrintRows));
 
-    // Each billing party takes its own line (SameClaims: the same 法別 and 請求先, or the
-    // self-paying party of the row the line's claim was read with) among the lines shown and
-    // those whose party went since the claims were shown: a payer taken out and chosen again, in
-    // any row, comes back with its money and dates. A party without one starts empty (also
-    // another 請求先 of the same 法別), and a line whose party is gone is kept aside with its
-    // amounts and dates. The save asks about the stored claims by the same match.
+    // Each billing row takes the line of the claim it is (LinesOfRows): a payer taken out and
+    // chosen again, in any row, comes back with its money and dates. A row that is no claim with a
+    // line starts empty, and a line no row takes is kept aside with its amounts and dates.
     const QList<PrintLine> lines = old + GoneLines;
     const QList<int> rowClaimNos = BillingRowClaimNos();
-    QList<clsCsEstAsk> was;
-    for (const PrintLine &line : lines) {
-        clsCsEstAsk claim;
-        claim.AskNo = QString::number(line.ClaimNo);
-        claim.InsNo = line.InsNo;
-        claim.ClaimNo = line.PartyNo;
-        claim.ClaimNm = line.ClaimNm;
-        was << claim;
-    }
     const QList<clsCsEstAsk> now = CsClaimsOfBillingRows(inss.mid(0, count), parties, rowClaimNos);
-    const QList<qsizetype> source = SameClaims(was, now);
+    QList<int> storedNos;
+    const QList<qsizetype> source = LinesOfRows(lines, now, storedNos);
     QList<bool> taken(lines.size(), false);
     for (const qsizetype s : source)
         if (s >= 0)
@@ -159,7 +149,8 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
     for (int i = 0; i < PrintRows; ++i) {
         const bool billing = i < count;
         const PrintLine *line = billing && source[i] >= 0 ? &lines[source[i]] : nullptr;
-        LineClaimNo[i] = line ? line->ClaimNo : billing ? rowClaimNos.value(i) : 0;
+        LineClaimNo[i] = billing ? storedNos.value(i) : 0;
+        LineRowNo[i] = billing ? rowClaimNos.value(i) : 0;
         LinePartyNo[i] = billing ? parties[i].ClaimNo : QString();
         if (billing) {
             flxPrint->SetTextMatrix(i + 1, PcInsNo, inss[i].InsNo);
@@ -200,6 +191,53 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
     ShowClaimSum(numAskPrice, lblAskPrice);
     ShowClaimSum(numPayPrice, lblPayPrice);
     SetEdited(edited);
+}
+
+QList<qsizetype> frmCsEstimatePrintTab::LinesOfRows(const QList<PrintLine> &Lines, const QList<clsCsEstAsk> &Rows,
+                                                    QList<int> &RowStoredNos) const
+{
+    // The stored claim each row is: the match the save keeps the stored claims by, over the
+    // claims as they were read, while the screen names the estimate they were read for.
+    const bool stored = !ShownClaimsOf.isEmpty() && ShownClaimsOf == RTrim(StoredEstId());
+    const QList<qsizetype> claimOf = SameClaims(stored ? ShownClaims : QList<clsCsEstAsk>(), Rows);
+    QList<qsizetype> source(Rows.size(), -1);
+    QList<bool> taken(Lines.size(), false);
+    RowStoredNos = QList<int>(Rows.size(), 0);
+    for (qsizetype j = 0; j < Rows.size(); ++j) {
+        if (claimOf[j] < 0)
+            continue;
+        RowStoredNos[j] = CLng(Val(ShownClaims[claimOf[j]].AskNo));
+        for (qsizetype s = 0; s < Lines.size() && source[j] < 0; ++s)
+            if (!taken[s] && Lines[s].ClaimNo == RowStoredNos[j]) {
+                taken[s] = true;
+                source[j] = s;
+            }
+    }
+    // The other rows among the lines of claims typed since the estimate was read: the same payer,
+    // or the self-paying party of the row the line was shown for last.
+    QList<qsizetype> typedLines, typedRows;
+    QList<clsCsEstAsk> was, now;
+    for (qsizetype s = 0; s < Lines.size(); ++s) {
+        if (Lines[s].ClaimNo != 0)
+            continue;
+        clsCsEstAsk claim;
+        claim.AskNo = QString::number(Lines[s].RowNo);
+        claim.InsNo = Lines[s].InsNo;
+        claim.ClaimNo = Lines[s].PartyNo;
+        claim.ClaimNm = Lines[s].ClaimNm;
+        was << claim;
+        typedLines << s;
+    }
+    for (qsizetype j = 0; j < Rows.size(); ++j)
+        if (claimOf[j] < 0) {
+            now << Rows[j];
+            typedRows << j;
+        }
+    const QList<qsizetype> same = SameClaims(was, now);
+    for (qsizetype k = 0; k < same.size(); ++k)
+        if (same[k] >= 0)
+            source[typedRows[k]] = typedLines[same[k]];
+    return source;
 }
 
 bool frmCsEstimatePrintTab::TakeTypedEntry()
@@ -693,6 +731,7 @@ void frmCsEstimatePrintTab::ForgetLineClaims()
 {
     GoneLines.clear();
     std::fill(std::begin(LineClaimNo), std::end(LineClaimNo), 0);
+    std::fill(std::begin(LineRowNo), std::end(LineRowNo), 0);
     std::fill(std::begin(LinePartyNo), std::end(LinePartyNo), QString());
 }
 
@@ -701,6 +740,8 @@ void frmCsEstimatePrintTab::ShowClaimRows(const QList<clsCsEstAsk> &Claims)
     // Four print lines: further claims have no line to stand in.
     const int count = static_cast<int>(std::min<qsizetype>(Claims.size(), PrintRows));
     ForgetLineClaims();
+    ShownClaims = Claims;
+    ShownClaimsOf = Claims.isEmpty() ? QString() : RTrim(Claims.front().EstId);
     flxPrint->SetRedraw(false);
     flxPrint->ClearData();
     double asked = 0, paid = 0;
@@ -709,7 +750,8 @@ void frmCsEstimatePrintTab::ShowClaimRows(const QList<clsCsEstAsk> &Claims)
         flxPrint->SetTextMatrix(i, PcInsNo, a.InsNo);
         flxPrint->SetTextMatrix(i, PcClaimNm, a.ClaimNm);
         const int k = i - 1;
-        LineClaimNo[k] = RowClaimNo(i);
+        LineClaimNo[k] = CLng(Val(a.AskNo));
+        LineRowNo[k] = RowClaimNo(i);
         LinePartyNo[k] = a.ClaimNo;
         numAskPrice[k]->SetValue(a.AskPrice);
         idtAskPrtDate[k]->SetValue(a.AskPrtDate);
@@ -740,6 +782,8 @@ void frmCsEstimatePrintTab::ResetPrintTab()
 {
     flxPrint->ClearData();
     ForgetLineClaims();
+    ShownClaims.clear();
+    ShownClaimsOf.clear();
     for (QLabel *l : {lblAskPrice, lblAskDiff, lblPayPrice, lblPayDiff})
         l->setText(QStringLiteral("0"));
 }

@@ -5,6 +5,7 @@
 // opinion, which read the estimate, the print choices among it, from the draft.
 #pragma once
 
+#include "estimates/clsCsEstAsk.h"
 #include "estimates/frmCsEstimateFrame.h"
 
 #include <QList>
@@ -21,7 +22,6 @@ class QPushButton;
 class QRadioButton;
 class clsChart;
 class clsCsCmpltElmt;
-class clsCsEstAsk;
 class clsCsEstimate;
 class clsCsItem;
 class clsCsMakeElmt;
@@ -59,9 +59,10 @@ protected:
     // The print tab's part of the draft. Read: the print dates of the estimate documents, each
     // claim's amounts and dates from its claim row (ReadClaimSlots: the claims of the first four
     // billing rows, an empty amount as "0") and the print choices. Show: the print dates of a
-    // stored header; ShowClaimRows: the claims in the print lines and claim rows (the first four)
-    // with their sums. Clear: no print line, the print dates the working date, the claim rows
-    // emptied, then the print lines again from the billing rows.
+    // stored header; ShowClaimRows: the stored claims in the print lines and claim rows (the first
+    // four) with their sums, kept as read (ShownClaims) for the billing rows to be matched to.
+    // Clear: no print line, the print dates the working date, the claim rows emptied, then the
+    // print lines again from the billing rows.
     void ReadPrintInto(clsCsEstimateDraft &Draft) const;
     void ReadClaimSlots(QList<clsCsEstAsk> &Claims) const;
     void ShowPrintPart(const clsCsEstimateDraft &Draft);
@@ -85,15 +86,16 @@ protected:
     // 領収書 marks shown unless system setting No 27 is 2; true on success (an error is reported
     // and answers false).
     bool SetRcvMarkVisible();
-    // Rebuilds the print lines and claim rows from the billing rows of flxIns: each billing
-    // party takes its ticks, amounts and dates from its own line (SameClaims: the same 法別 and
-    // 請求先, or the self-paying party of the row the line's claim was read with, RowClaimNo),
-    // wherever that line stood, also a line whose party went since
-    // the claims were shown; a party without one starts empty, and a line whose party is gone
-    // goes aside with its money. 内金額 then shows claim 1's 領収金額 (what the payer now in
-    // claim 1 holds); the first billing rows where there never was a line take 内金額 into
-    // claim 1 instead (an advance payment typed before any payer, which keeps its value while
-    // there is no billing row). Leaves the edited state as it was.
+    // Rebuilds the print lines and claim rows from the billing rows of flxIns. A billing row is
+    // the stored claim SameClaims makes it over the claims as stored (ShownClaims), the very match
+    // the save keeps and drops the stored claims by, never by the name a line shows now: it takes
+    // the line of that claim, wherever that line stood, also one set aside since. A row that is no
+    // stored claim takes the line of a claim typed since (the same payer, or the self-paying party
+    // of the row the line was shown for), else starts empty; a line no row takes goes aside with
+    // its money. 内金額 then shows claim 1's 領収金額 (what the payer now in claim 1 holds); the
+    // first billing rows where there never was a line take 内金額 into claim 1 instead (an advance
+    // payment typed before any payer, which keeps its value while there is no billing row).
+    // Leaves the edited state as it was.
     void RefreshPrintTab() override;
     // Before a save or a print reads the screen: the entry being typed in the focused box or
     // cell taken in as leaving it would and every box read whole (TakeEntriesForSave), then the
@@ -146,21 +148,31 @@ private:
         QString PayPrice;
         QString PayPrtDate;
         QString PayDate;
-        // The claim the line stands for (RowClaimNo): that of the billing row it was shown for
-        // first, kept wherever its payer moves.
+        // The stored claim the line holds (its 請求No, 0 for a claim typed since the estimate was
+        // read), the claim number of the billing row it was shown for last (RowClaimNo), and the
+        // billing party's 請求先No it was shown with ("" or "0" for a name typed or taken from the
+        // customer): a party of the master is no typed name (SameClaims).
         int ClaimNo = 0;
-        // The billing party's 請求先No the line was shown with ("" or "0" for a name typed or
-        // taken from the customer): a party of the master is no typed name (SameClaims).
+        int RowNo = 0;
         QString PartyNo;
     };
-    // The claim each print line stands for (PrintLine::ClaimNo), 0 for a line without a billing
-    // row, and the 請求先No it was shown with (PrintLine::PartyNo).
+    // Of each print line: the stored claim it holds, its billing row's claim number and the
+    // 請求先No it was shown with (PrintLine).
     int LineClaimNo[PrintRows] = {};
+    int LineRowNo[PrintRows] = {};
     QString LinePartyNo[PrintRows];
+    // The claims of the estimate as they were read (ShowClaimRows), with the 見積ID they were read
+    // under: the claims a save compares with while the screen names that estimate.
+    QList<clsCsEstAsk> ShownClaims;
+    QString ShownClaimsOf;
     // The print lines whose billing party went since the claims were shown (ShowClaimRows) or
-    // the screen was cleared, with their ticks, amounts and dates: the party chosen again takes
+    // the screen was cleared, with their ticks, amounts and dates: the claim found again takes
     // its line back (RefreshPrintTab).
     QList<PrintLine> GoneLines;
+    // Which line of Lines each billing row of Rows takes (-1 none): the line of the stored claim
+    // the row is, else of the claim typed since that it is.
+    QList<qsizetype> LinesOfRows(const QList<PrintLine> &Lines, const QList<clsCsEstAsk> &Rows,
+                                 QList<int> &RowStoredNos) const;
     // No print line stands for a claim any more, and no line went (a screen cleared, claims shown
     // afresh).
     void ForgetLineClaims();

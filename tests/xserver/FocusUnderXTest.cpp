@@ -326,4 +326,65 @@ TEST_F(EstimateUnderXTest, RefusedCellStopsTheSaveByClickOrKey)
     }
 }
 
+// 見本 太郎's claim (47,998 received on 2026/03/13) across real clicks out of the billing grid:
+// his name corrected to 見本 花子 keeps the claim; his row emptied sets it aside; his name typed
+// back into the row brings it back, and typed into row 4 while row 3 shows 見本 花子 takes it
+// there. Each 反映 stores what the claim rows show without a question.
+TEST_F(EstimateUnderXTest, ClaimFollowsItsPayerAcrossRealClicksOutOfTheGrid)
+{
+    SKIP_WITHOUT_X();
+    using F = frmCsEstimate;
+    SampleEstimatesOfOneCustomer samples;
+    for (const int into : {3, 4}) {
+        SCOPED_TRACE(into);
+        SampleEstimate sample = MakeSampleEstimate();
+        samples.Store(sample);
+        const QString estId = sample.Est.EstId;
+        auto f = OpenShown(estId);
+        ASSERT_NE(f, nullptr);
+        FlexGrid *grid = f->flxIns;
+        QSignalSpy left(grid, &FlexGrid::LeaveGrid);
+        const auto leaveByClick = [&] {
+            const qsizetype was = left.count();
+            XInput::Click(grid);
+            ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus() || grid->IsEditing(); }));
+            XInput::Click(f->txtTelNo);
+            ASSERT_TRUE(XInput::WaitFor([&] { return left.count() > was; }));
+            XInput::Settle();
+        };
+        const auto payment = [&](int row) {
+            return f->idtPayDate[row - 1]->Value() + '|' + QString::number(f->numPayPrice[row - 1]->Number());
+        };
+        ASSERT_TRUE(ScreenDriving::TypeInCell(grid, 3, F::BcClaimNm, QStringLiteral("見本 花子")));
+        leaveByClick();
+        EXPECT_EQ(payment(3), QStringLiteral("2026/03/13|47998"));
+        if (into == 3) {
+            ASSERT_TRUE(ScreenDriving::ChooseInCell(grid, 3, F::BcInsNm, QString()));
+            leaveByClick();
+        }
+        ASSERT_TRUE(ScreenDriving::ChooseInCell(grid, into, F::BcInsNm, QStringLiteral("自己負担")));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(grid, into, F::BcClaimNm, QStringLiteral("見本 太郎")));
+        leaveByClick();
+        EXPECT_EQ(payment(into), QStringLiteral("2026/03/13|47998"));
+        if (into == 4) {
+            EXPECT_EQ(payment(3), QStringLiteral("|0"));
+        }
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        XInput::Click(f->cmdExec);
+        ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
+        XInput::Settle();
+        Msgs().Verify();
+        Recordset rs = Conn()->OpenRecordset(
+            QStringLiteral("SELECT [請求先], [入金日], [領収金額] FROM [顧客見積請求] WHERE [見積ID] = '%1' AND "
+                           "[法別No] = 99 ORDER BY [請求No]")
+                .arg(estId));
+        QStringList stored;
+        for (; !rs.Eof(); rs.MoveNext())
+            stored << rs.Value(0) + '|' + rs.Value(1).left(10) + '|' + rs.Value(2);
+        const QStringList want = into == 3 ? QStringList{"見本 太郎|2026/03/13|47998"}
+                                           : QStringList{"見本 花子||0", "見本 太郎|2026/03/13|47998"};
+        EXPECT_EQ(stored, want);
+    }
+}
+
 } // namespace

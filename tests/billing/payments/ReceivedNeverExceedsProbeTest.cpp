@@ -8,10 +8,14 @@
 // (the self-paying party's typed name corrected), also with a row emptied above or below it; the
 // self-paying row emptied while another row takes 自己負担 for another name; a row with a party
 // code given 自己負担 with the code left as it is, for the self-paying party or another person; a
-// row emptied or given another 法別, the grid left, and filled again with another person; the
+// row emptied or given another 法別, the grid left, and filled again with another person; walks
+// of billing-row edits with the grid left between every two, in each shape of a clerk's
+// corrections (a name corrected, its row emptied and a name typed back, a party code typed over a
+// self-paying party, a coded party's name typed over, a payment typed), 909 answered as drawn; the
 // receivables ledger: a 値引額 entered, also one below 0), each step run on the real widgets with
 // every message box answered through the test hooks (a question no step expects, the master
-// question of a billing party among them, fails the step). After each step:
+// question of a billing party among them but where a walk or a party a walk renamed meets it,
+// fails the step). After each step:
 // - no estimate holds more received than its 見積総合計 unless the clerk confirmed it (or it
 //   came so);
 // - 反映 that stored stored exactly what the rows say: a paid row fully received, less the
@@ -91,6 +95,13 @@ enum class StepKind {
     RefilledRow,      // in the editor, a billing row emptied (空) or given another 法別 (替), the grid
                       // left, and the row filled with 自己負担 for another person, saved by 反映: the
                       // new person is a new payer, the row's money goes only when the clerk says so
+    RowWalk,          // in the editor, a walk of billing-row edits with the grid left between every
+                      // two (a self-paying name corrected, a row emptied, a row filled with 自己負担
+                      // and a name, F0001 typed over a self-paying party, a coded party's name typed
+                      // over, a payment typed), as a shape of the clerk's (kRowWalks) or drawn at
+                      // random, saved by 反映 with 909 and every question answered as drawn: no
+                      // money or 入金日, stored or typed, goes, moves or is given but as a question
+                      // named it, and what is stored unasked is what the claim rows showed
 };
 
 // One step: the estimate's row it works on (0: none or any), a text (a date, or an editor step's
@@ -161,6 +172,7 @@ public:
     void SelfPayMoved(const Step &s);
     void SelfPayCodeLeft(const Step &s);
     void RefilledRow(const Step &s);
+    void RowWalk(const Step &s);
 
 protected:
     // The estimates a generated sequence draws its rows from.
@@ -198,6 +210,17 @@ protected:
     static QString OtherPerson(const frmCsEstimate &f);
     // The name of the 法別 of the number, as the billing grid offers it.
     QString LawName(int insNo) const;
+    // One edit of a billing row of the open editor (RowWalk): Kind 0 a self-paying name
+    // corrected, 1 a row emptied, 2 a free row filled with 自己負担 and Name, 3 F0001 typed over
+    // a self-paying party (and its name typed back when N is odd), 4 a coded party's name typed
+    // over, 5 a payment typed on a row (kept in Typed as "入金日|領収金額", and the one it was
+    // typed over as "-入金日|領収金額"); on row Row when it can take it, else on the Nth row that
+    // can. The row edited, 0 when none can.
+    int WalkEdit(frmCsEstimate &f, int Kind, int Row, int N, const QString &Name, QStringList &Typed);
+    // After a walk's save: each payment of Held (stored or typed, "入金日|領収金額") named by the
+    // question is stored nowhere, each other one on exactly one claim; unasked, the claims hold
+    // what the claim rows showed (Shown); no question names a payer as its own new party.
+    void CheckWalkMoney(int est, const QStringList &Held, const QStringList &Shown);
     // Saves the open editor (SaveAndClose) and checks that each payer holds what expected says,
     // claim by claim as "入金日|領収金額"; a stored save counts the claims of dropped that held
     // money.
@@ -251,11 +274,21 @@ protected:
     // What the 反映 steps came to, so that a probe that reaches nothing shows.
     struct Outcomes {
         int paid = 0, takenBack = 0, refused = 0, declined = 0, confirmed = 0, editorSaves = 0, dropped = 0;
-        QStringList refusals; // the texts of the refusals
-        int handPrices = 0;   // re-opened hand-priced lines saved again
-        int codesLeft = 0;    // rows given 自己負担 with their party code left
-        int refilled = 0;     // rows emptied or given another 法別 and filled with another person
+        QStringList refusals;     // the texts of the refusals
+        int handPrices = 0;       // re-opened hand-priced lines saved again
+        int codesLeft = 0;        // rows given 自己負担 with their party code left
+        int refilled = 0;         // rows emptied or given another 法別 and filled with another person
+        QMap<QString, int> walks; // billing-row walks saved, by their shape
     } m_outcomes;
+    QString m_master; // the master question (909) of the editor's save, when it came up
+    int m_masterAnswer = 0;
+    // A billing-row walk runs: 909 and the question about the claims a save drops may come, each
+    // answered as drawn. Once a walk's No to 909 renamed a party of the master (until the world is
+    // put back), other steps meet 909 too, answered Yes.
+    bool m_walking = false;
+    bool m_masterRenamed = false;
+    // The billing-row walks drawn so far: each takes the next shape of kRowWalks in turn.
+    unsigned m_walksDrawn = 0;
     MsgBoxHook m_prevHook;
 };
 
@@ -282,6 +315,20 @@ const StepKindRow kStepKinds[] = {
      &ReceivedNeverExceedsProbeTest::SelfPayCodeLeft},
     {StepKind::RefilledRow, "row emptied and filled with another person", 4, true,
      &ReceivedNeverExceedsProbeTest::RefilledRow},
+    {StepKind::RowWalk, "billing rows walked, the grid left between", 8, true, &ReceivedNeverExceedsProbeTest::RowWalk},
+};
+
+// The shapes a billing-row walk takes, each a list of WalkEdit kinds (the grid left between
+// them): (a) a self-paying name corrected, the row emptied, the name read typed back; (b) the
+// corrected name typed back; (c) the name read typed into another row while its own shows the
+// correction; (d) F0001 typed over a self-paying party, the name typed back, a payment typed;
+// (e) a coded party's name typed over; and "*": edits drawn at random.
+struct RowWalkShape {
+    const char *name;
+    QList<int> kinds;
+};
+const RowWalkShape kRowWalks[] = {
+    {"a", {0, 1, 2}}, {"b", {0, 1, 2}}, {"c", {0, 2}}, {"d", {3, 5}}, {"e", {4, 5}}, {"*", {}},
 };
 
 // The changes of the editor steps: 割引:基本割引1, 入金:claim (received in full by ＊, dated),
@@ -350,12 +397,19 @@ void ReceivedNeverExceedsProbeTest::SetUp()
                 return AnswerQuestion(r, m_overTotal, m_overTotalAnswer);
             return Answer905(r);
         case 201: m_closeAsked = true; return m_closeAnswer;
-        default:
-            if (r.Prompt.startsWith(QStringLiteral("入金済の請求が削除されます。")))
-                return AnswerQuestion(r, m_dropped, m_droppedAnswer);
-            ADD_FAILURE() << "unexpected message: " << r.Prompt.toStdString();
-            return r.DefaultAnswer();
+        case 909:
+            if (!m_walking && !m_masterRenamed)
+                break; // no step but a walk meets it while the parties are as the set-up left them
+            m_master = r.Prompt;
+            m_masterAnswer = !m_walking || m_rng() % 2 ? vbYes : vbNo;
+            m_masterRenamed = m_masterRenamed || m_masterAnswer == vbNo;
+            return m_masterAnswer;
+        default: break;
         }
+        if (r.Prompt.contains(QStringLiteral("の請求が削除されます。")))
+            return AnswerQuestion(r, m_dropped, m_droppedAnswer);
+        ADD_FAILURE() << "unexpected message: " << r.Prompt.toStdString();
+        return r.DefaultAnswer();
     });
 }
 
@@ -723,7 +777,9 @@ bool ReceivedNeverExceedsProbeTest::SaveAndClose(frmCsEstimate &f, const Step &s
     // A claim holding money or a 入金日 is dropped only when the clerk says so, asked naming the
     // amount and the date.
     const bool holding = std::any_of(dropped.begin(), dropped.end(), HoldsMoney);
-    EXPECT_EQ(!m_dropped.isEmpty(), holding) << m_dropped.toStdString();
+    if (!m_walking) { // a walk checks what its question named itself (CheckWalkMoney)
+        EXPECT_EQ(!m_dropped.isEmpty(), holding) << m_dropped.toStdString();
+    }
     for (const QString &claim : dropped) {
         if (!HoldsMoney(claim))
             continue;
@@ -1046,6 +1102,168 @@ void ReceivedNeverExceedsProbeTest::RefilledRow(const Step &s)
     SaveAndCheckMoney(*f, s, before, expected, {was[k - 1]}, named);
 }
 
+int ReceivedNeverExceedsProbeTest::WalkEdit(frmCsEstimate &f, int Kind, int Row, int N, const QString &Name,
+                                            QStringList &Typed)
+{
+    FlexGrid *g = f.flxIns;
+    using F = frmCsEstimate;
+    // The rows that can take the edit.
+    QList<int> rows;
+    for (int r = 1; r <= F::InsRows; ++r) {
+        const QString insNo = g->TextMatrix(r, F::BcInsNo);
+        const bool can[] = {insNo == "99",
+                            !insNo.isEmpty(),
+                            insNo.isEmpty(),
+                            insNo == "99" && g->TextMatrix(r, F::BcClaimCd).isEmpty(),
+                            !insNo.isEmpty() && insNo != "99" && !g->TextMatrix(r, F::BcClaimCd).isEmpty(),
+                            false};
+        if (can[Kind])
+            rows << r;
+    }
+    if (Kind == 5) // the claim rows of the billing rows, as the print tab lines them up
+        for (int k = 0; k < F::PrintRows; ++k)
+            if (!f.flxPrint->TextMatrix(k + 1, F::PcInsNo).isEmpty())
+                rows << k + 1;
+    if (rows.isEmpty())
+        return 0;
+    const int r = rows.contains(Row) ? Row : rows[N % rows.size()];
+    bool done = true;
+    switch (Kind) {
+    case 0: {
+        const QString was = g->TextMatrix(r, F::BcClaimNm);
+        done = ScreenDriving::TypeInCell(g, r, F::BcClaimNm, Name == was ? Name + "（訂正）" : Name);
+        break;
+    }
+    case 1: done = ScreenDriving::ChooseInCell(g, r, F::BcInsNm, QString()); break;
+    case 2:
+        done = ScreenDriving::ChooseInCell(g, r, F::BcInsNm, LawName(99)) &&
+               ScreenDriving::TypeInCell(g, r, F::BcClaimNm, Name);
+        break;
+    case 3: {
+        // The welfare office's code, and the self-paying party's name typed back over it.
+        const QString was = g->TextMatrix(r, F::BcClaimNm);
+        done = ScreenDriving::TypeInCell(g, r, F::BcClaimCd, "F0001") &&
+               (N % 2 == 0 || ScreenDriving::TypeInCell(g, r, F::BcClaimNm, was));
+        break;
+    }
+    case 4: done = ScreenDriving::TypeInCell(g, r, F::BcClaimNm, g->TextMatrix(r, F::BcClaimNm) + "（東）"); break;
+    default: {
+        // A payment no other holds: 600,000 (more than any total) or a few thousands, typed over
+        // the one the row showed (which the clerk sees go).
+        const QString amount = N % 3 == 0 ? QStringLiteral("600000") : QString::number(10000 + 1000 * (N % 40));
+        if (f.numPayPrice[r - 1]->Number() != 0 || !f.idtPayDate[r - 1]->IsNull())
+            Typed << QStringLiteral("-") + f.idtPayDate[r - 1]->Value().left(10) + '|' +
+                         QString::number(f.numPayPrice[r - 1]->Number());
+        f.numPayPrice[r - 1]->SetValue(amount);
+        f.idtPayDate[r - 1]->SetValue(QStringLiteral("2026/04/05"));
+        Typed << QStringLiteral("2026/04/05|") + amount;
+        break;
+    }
+    }
+    EXPECT_TRUE(done) << "edit " << Kind << " of billing row " << r;
+    return done ? r : 0;
+}
+
+void ReceivedNeverExceedsProbeTest::RowWalk(const Step &s)
+{
+    const World before = ReadWorld();
+    auto f = OpenInEditor(s.est);
+    ASSERT_TRUE(f);
+    FlexGrid *g = f->flxIns;
+    const QString shape = QString::fromUtf8(s.text);
+    // The names the walk types: the self-paying party's as read, and another person's.
+    QString read;
+    for (int r = 1; r <= frmCsEstimate::InsRows && read.isEmpty(); ++r)
+        if (g->TextMatrix(r, frmCsEstimate::BcInsNo) == "99")
+            read = g->TextMatrix(r, frmCsEstimate::BcClaimNm);
+    const QString other = read == "見本 花子" ? QStringLiteral("見本 次郎") : QStringLiteral("見本 花子");
+    QList<int> kinds;
+    for (const RowWalkShape &w : kRowWalks)
+        if (shape == w.name)
+            kinds = w.kinds;
+    if (kinds.isEmpty())
+        for (int n = 3 + int(m_rng() % 4); n > 0; --n)
+            kinds << int(m_rng() % 6);
+    QStringList typed;
+    bool met = true;
+    int row = 0; // the row a shape works on
+    for (qsizetype e = 0; e < kinds.size(); ++e) {
+        if (e)
+            LeaveBillingGrid(*f);
+        // The name the shape types: the correction first, then the name read back (a, c) or the
+        // correction again (b); drawn in a random walk. A shape stays on its row but where it
+        // fills another (c, and (a) now and then); (d) types the name back over F0001.
+        int n = int(m_rng() % 8);
+        const QString drawn = n % 3 == 0 ? read : n % 3 == 1 ? other : QStringLiteral("見本 三郎");
+        const QString name = shape == "*" ? drawn : kinds[e] == 0 || shape == "b" ? other : read;
+        if (shape == "d")
+            n |= 1;
+        const bool elsewhere = shape == "c" || (shape == "a" && n % 2 == 0);
+        const int at = shape == "*" || (kinds[e] == 2 && elsewhere) ? 0 : row;
+        const int edited = WalkEdit(*f, kinds[e], at, n, name, typed);
+        met = met && edited;
+        row = row ? row : edited;
+    }
+    LeaveBillingGrid(*f);
+    // What each payer holds: the stored claims' payments and those typed, but those typed over
+    // ("-" first); the claim rows as shown.
+    QStringList held, shown;
+    for (const QString &claim : before[s.est].claims)
+        if (HoldsMoney(claim))
+            held << claim.section('|', 1, 1) + '|' + QString::number(claim.section('|', 2).toDouble());
+    for (const QString &payment : typed) {
+        if (payment.startsWith('-'))
+            EXPECT_TRUE(held.removeOne(payment.mid(1))) << payment.toStdString() << " was shown, yet held by none";
+        else
+            held << payment;
+    }
+    for (int k = 0; k < frmCsEstimate::PrintRows; ++k)
+        if (!f->flxPrint->TextMatrix(k + 1, frmCsEstimate::PcInsNo).isEmpty())
+            shown << f->idtPayDate[k]->Value().left(10) + '|' + QString::number(f->numPayPrice[k]->Number());
+    m_master.clear();
+    m_walking = true;
+    const bool stored = SaveAndClose(*f, s, before, false);
+    m_walking = false;
+    if (!stored)
+        return;
+    if (met || shape == "*")
+        ++m_outcomes.walks[shape];
+    CheckWalkMoney(s.est, held, shown);
+}
+
+void ReceivedNeverExceedsProbeTest::CheckWalkMoney(int est, const QStringList &Held, const QStringList &Shown)
+{
+    QStringList now;
+    for (const QString &claim : ReadWorld().value(est).claims)
+        now << claim.section('|', 1, 1) + '|' + QString::number(claim.section('|', 2).toDouble());
+    const auto named = [&](const QString &payment) {
+        const QString amount = QStringLiteral("領収金額：") + Format(payment.section('|', 1).toDouble(), "#,##0");
+        const QString day = payment.section('|', 0, 0);
+        return m_dropped.contains(amount) && (day.isEmpty() || m_dropped.contains(QStringLiteral("入金日：") + day));
+    };
+    QStringList left = now;
+    for (const QString &payment : Held) {
+        const QString p = payment.section('|', 0, 0) + '|' + QString::number(payment.section('|', 1).toDouble());
+        if (named(payment)) {
+            EXPECT_FALSE(left.contains(p)) << p.toStdString() << ": deleted by the question, yet stored";
+        } else {
+            EXPECT_TRUE(left.removeOne(p)) << p.toStdString() << ": gone unasked, or given to another claim";
+        }
+    }
+    if (m_dropped.isEmpty()) {
+        EXPECT_EQ(now, Shown) << "stored unasked other than the claim rows showed";
+    }
+    // No payer named as its own new party.
+    const QStringList lines = m_dropped.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const qsizetype at = lines[i + 1].indexOf(QStringLiteral("新しい請求先："));
+        if (lines[i].startsWith(QStringLiteral("請求先：")) && at >= 0) {
+            EXPECT_NE(lines[i].section(QChar(0x3000), 0, 0).mid(4), lines[i + 1].mid(at + 7))
+                << m_dropped.toStdString();
+        }
+    }
+}
+
 // ---- the driver ----
 
 void ReceivedNeverExceedsProbeTest::ResetWorld()
@@ -1071,6 +1289,7 @@ void ReceivedNeverExceedsProbeTest::RunSequence(const QList<Step> &steps)
 {
     m_list.reset();
     ResetWorld();
+    m_masterRenamed = false;
     m_mayExceed = m_startMayExceed;
     Reopen({StepKind::Reopen, 0, "9"});
     m_checked = World();
@@ -1123,6 +1342,7 @@ QList<Step> ReceivedNeverExceedsProbeTest::Generate(unsigned seed, int n, const 
                      : s.kind == StepKind::HandPrice       ? kHandQuantities[m_rng() % std::size(kHandQuantities)]
                      : s.kind == StepKind::SelfPayCodeLeft ? kCodeLeft[m_rng() % std::size(kCodeLeft)]
                      : s.kind == StepKind::RefilledRow     ? kRefills[m_rng() % std::size(kRefills)]
+                     : s.kind == StepKind::RowWalk         ? kRowWalks[m_walksDrawn++ % std::size(kRowWalks)].name
                                                            : kChanges[m_rng() % std::size(kChanges)];
         }
         if (s.kind == StepKind::LedgerDiscount)
@@ -1510,6 +1730,9 @@ TEST_F(CrossPathProbeTest, SeededSequences)
     EXPECT_GT(o.handPrices, 0) << "no re-opened hand-priced line was saved";
     EXPECT_GT(o.codesLeft, 0) << "no row was given 自己負担 with its party code left";
     EXPECT_GT(o.refilled, 0) << "no row was filled again with another person";
+    // The billing-row walks met every shape of the clerk's, and walks drawn at random.
+    for (const RowWalkShape &w : kRowWalks)
+        EXPECT_GT(o.walks.value(w.name), 0) << "no billing-row walk of shape " << w.name << " was saved";
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <list>
 
 namespace {
 
@@ -99,8 +100,9 @@ protected:
     // ---- the money of the billing rows ----
 
     // One edit of a billing cell (column kLeave: the grid left, the claim rows following it;
-    // kPick: the estimate's customer picked again, its insurance laws the billing rows).
-    static constexpr int kLeave = -1, kPick = -2;
+    // kPick: the estimate's customer picked again, its insurance laws the billing rows; kPay: the
+    // claim row of the billing row typed "領収金額|入金日").
+    static constexpr int kLeave = -1, kPick = -2, kPay = -3;
     struct CellEdit {
         int row;
         int col;
@@ -109,8 +111,9 @@ protected:
     // The estimate stored: the sample (社保 and 自己負担 received, 生活保護 open), or two claims,
     // 社保 with a 内金 of 50,000 and 自己負担 open, or as received in full (both received), or the
     // sample whose 自己負担 party is named 「　」, or whose 自己負担 claim was stored against the
-    // billing party F0001 (架空市福祉事務所).
-    enum Shape { kSample, kAdvance, kTwoReceived, kBlankSelfPay, kSelfPayParty };
+    // billing party F0001 (架空市福祉事務所), or two claims, 社保 received and 自己負担 claimed
+    // (47,998 billed on 2026/03/12) with nothing received or 20,000 received on 2026/03/13.
+    enum Shape { kSample, kAdvance, kTwoReceived, kBlankSelfPay, kSelfPayParty, kSelfPayOpen, kSelfPayPartial };
     // A case of billing rows edited and saved, and what everything says of the money afterwards.
     struct PayerCase {
         const char *name;
@@ -132,6 +135,8 @@ protected:
         QString png = {}; // the question about the money saved under this name
         // S0001's master name as another screen changed it once the estimate was stored ("" kept).
         QString s0001Renamed = {};
+        // The question about received amounts over the total, asked after the one above ("" none).
+        QString excess = {};
     };
 
     // The message 909 of a billing party's code whose stored name differs from the one typed.
@@ -177,7 +182,14 @@ protected:
         Shared<clsClaimManager>().SaveData(second, 1);
         for (const PayerCase &c : cases) {
             SCOPED_TRACE(c.name);
-            SampleEstimate s = MakeSampleEstimate({.TwoClaims = c.shape == kAdvance || c.shape == kTwoReceived});
+            const bool two =
+                c.shape == kAdvance || c.shape == kTwoReceived || c.shape == kSelfPayOpen || c.shape == kSelfPayPartial;
+            SampleEstimate s = MakeSampleEstimate({.TwoClaims = two});
+            if (c.shape == kSelfPayOpen || c.shape == kSelfPayPartial) {
+                s.Asks[1].PayPrice = c.shape == kSelfPayOpen ? QStringLiteral("0") : QStringLiteral("20000");
+                if (c.shape == kSelfPayOpen)
+                    s.Asks[1].PayDate.clear();
+            }
             if (c.shape == kAdvance) {
                 s.Asks[0].PayPrice = QStringLiteral("50000");
                 s.Asks[0].PayDate = QStringLiteral("2026/03/20");
@@ -224,6 +236,10 @@ protected:
                 ExpectPicker(QStringLiteral("顧客"), {s.Cust.CustNo}, 3, s.Cust.CustNo);
                 f.cmdCustSelect->click();
                 Msgs().Verify();
+            } else if (e.col == kPay) {
+                const QStringList typed = QString::fromUtf8(e.text).split('|');
+                f.numPayPrice[e.row - 1]->SetValue(typed.value(0));
+                f.idtPayDate[e.row - 1]->SetValue(typed.value(1));
             } else if (e.col == frmCsEstimate::BcInsNm) {
                 ASSERT_TRUE(ScreenDriving::ChooseInCell(f.flxIns, e.row, e.col, QString::fromUtf8(e.text))) << e.text;
             } else {
@@ -238,12 +254,16 @@ protected:
             if (!c.master.isEmpty())
                 Msgs().ExpectMsg(909, c.master, c.masterAnswer);
         };
-        if (!c.question.isEmpty()) {
+        // The payers named under the heading of claims received, unless the case gives its own.
+        const QString question =
+            c.question.isEmpty() || c.question.contains(QStringLiteral("の請求が削除されます。"))
+                ? c.question
+                : QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n") + c.question;
+        if (!question.isEmpty() || !c.excess.isEmpty()) {
+            // The first question answered No: nothing stored, the screen kept.
             const Tables before = Snapshot();
-            const QString question =
-                QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n") + c.question;
             master();
-            Msgs().ExpectBox(question);
+            Msgs().ExpectBox(question.isEmpty() ? c.excess : question);
             f.cmdExec->click();
             Msgs().Verify();
             EXPECT_EQ(Msgs().Shown().last().DefaultAnswer(), vbNo);
@@ -251,11 +271,12 @@ protected:
                 Msgs().SaveLastPng(c.png);
             EXPECT_EQ(Snapshot(), before);
             EXPECT_TRUE(f.isVisible());
-            master();
-            Msgs().ExpectBox(question, vbYes);
-        } else {
-            master();
         }
+        master();
+        if (!question.isEmpty())
+            Msgs().ExpectBox(question, vbYes);
+        if (!c.excess.isEmpty())
+            Msgs().ExpectBox(c.excess, vbYes);
         Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         f.cmdExec->click();
         Msgs().Verify();
@@ -943,6 +964,199 @@ TEST_F(CsEstimateSaveTest, RowEmptiedEndsItsClaim)
          .unpaid = "383988|95997",
          .documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0", "見本 太郎|47998|47998"}},
     });
+}
+
+// One identity per claim from the open to the save: a billing row is the stored claim the save
+// keeps by its payer as stored, and the claim rows follow that same claim, whether or not the
+// grid was left between the clerk's edits (each case runs both ways). On the sample (A), on two
+// claims with 自己負担 claimed and not or partly received (B) and on 社保 with a 内金 of 50,000 (C):
+// (a) 見本 太郎's name corrected to 見本 花子, the row emptied and 見本 太郎 typed back, in its row
+// or another, is his claim with everything it held, nothing asked; (b) 見本 花子 typed back is
+// another payer: 見本 太郎's claim is asked about, and Yes deletes it (見本 花子 holds nothing);
+// (c) 見本 太郎 typed into another row while his row shows 見本 花子 is his claim, and 見本 花子 a
+// new payer with nothing; (d) F0001 typed into 見本 太郎's row, his name typed back and a payment
+// typed: Yes to 909 makes the row the welfare office, so his claim with the payment typed is
+// asked about (Yes deletes it, and an excess typed goes with it), No keeps it with the payment
+// (an excess then asked about); (e) a party of the master whose name is typed over with its code
+// left is that party under the name either answer to 909 leaves, with its money, nothing asked.
+TEST_F(CsEstimateSaveTest, ClaimIdentityHoldsWhetherOrNotTheGridIsLeft)
+{
+    const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
+    const QStringList sampleClaims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0",
+                                      "99|見本 太郎|2026/03/13|47998"};
+    const QStringList sampleDocuments = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0",
+                                         "見本 太郎|47998|47998"};
+    // 見本 太郎's name corrected to 見本 花子 in row Row, the row emptied, then filled again in row
+    // Into with 自己負担 and Name.
+    const auto typedBack = [&](int row, int into, const char *name) {
+        return std::vector<CellEdit>{{row, party, "見本 花子"}, {0, kLeave, ""},     {row, ins, ""}, {0, kLeave, ""},
+                                     {into, ins, "自己負担"},   {into, party, name}, {0, kLeave, ""}};
+    };
+    const auto correctedAndTypedElsewhere = [&](int row) {
+        return std::vector<CellEdit>{{row, party, "見本 花子"},
+                                     {0, kLeave, ""},
+                                     {row + 1, ins, "自己負担"},
+                                     {row + 1, party, "見本 太郎"},
+                                     {0, kLeave, ""}};
+    };
+    const auto officeTyped = [&](const char *payment) {
+        return std::vector<CellEdit>{{2, code, "F0001"}, {2, party, "見本 太郎"}, {0, kLeave, ""}, {2, kPay, payment}};
+    };
+    const QString taroOverOffice = MasterQuestion("F0001", "見本 太郎", "架空市福祉事務所");
+    const auto eastRenamed = [&](Shape shape, int answer) {
+        const bool a = shape == kSample;
+        const QString name = answer == vbYes ? "架空市社会保険事務所" : "架空市社会保険事務所（東）";
+        PayerCase c{.name = "",
+                    .shape = shape,
+                    .edits = {{1, party, "架空市社会保険事務所（東）"}, {0, kLeave, ""}},
+                    .claims = a ? QStringList{"1|" + name + "|2026/03/25|335990", sampleClaims[1], sampleClaims[2]}
+                                : QStringList{"1|" + name + "|2026/03/20|50000", "99|見本 太郎||0"},
+                    .balance = a ? "95,997" : "429,985",
+                    .unpaid = a ? "383988|95997" : "50000|429985",
+                    .documents = a ? QStringList{name + "|335990|335990", sampleDocuments[1], sampleDocuments[2]}
+                                   : QStringList{name + "|431987|50000", "見本 太郎|47998|0"},
+                    .codes = a ? QStringList{"S0001", "F0001", ""} : QStringList{"S0001", ""},
+                    .master = MasterQuestion("S0001", "架空市社会保険事務所（東）", "架空市社会保険事務所"),
+                    .masterAnswer = answer};
+        return c;
+    };
+    std::vector<std::pair<std::string, PayerCase>> cases = {
+        {"(a) A, typed back into row 3",
+         {.name = "",
+          .shape = kSample,
+          .edits = typedBack(3, 3, "見本 太郎"),
+          .claims = sampleClaims,
+          .balance = "95,997",
+          .unpaid = "383988|95997",
+          .documents = sampleDocuments}},
+        {"(a) A, typed back into row 4",
+         {.name = "",
+          .shape = kSample,
+          .edits = typedBack(3, 4, "見本 太郎"),
+          .claims = sampleClaims,
+          .balance = "95,997",
+          .unpaid = "383988|95997",
+          .documents = sampleDocuments}},
+        {"(a) B, 20,000 received, typed back into row 2",
+         {.name = "",
+          .shape = kSelfPayPartial,
+          .edits = typedBack(2, 2, "見本 太郎"),
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 太郎|2026/03/13|20000"},
+          .balance = "27,998",
+          .unpaid = "",
+          .documents = {"架空市社会保険事務所|431987|431987", "見本 太郎|47998|20000"}}},
+        {"(a) C, typed back into row 2",
+         {.name = "",
+          .shape = kAdvance,
+          .edits = typedBack(2, 2, "見本 太郎"),
+          .claims = {"1|架空市社会保険事務所|2026/03/20|50000", "99|見本 太郎||0"},
+          .balance = "429,985",
+          .unpaid = "50000|429985",
+          .documents = {"架空市社会保険事務所|431987|50000", "見本 太郎|47998|0"}}},
+        {"(b) A", TaroReplaced("", typedBack(3, 3, "見本 花子"), "見本 花子")},
+        {"(b) B, 20,000 received",
+         {.name = "",
+          .shape = kSelfPayPartial,
+          .edits = typedBack(2, 2, "見本 花子"),
+          .question = "請求先：見本 太郎　領収金額：20,000\r\n　入金日：2026/03/13　新しい請求先：見本 花子",
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 花子||0"},
+          .balance = "0",
+          .unpaid = "431987|47998",
+          .documents = {"架空市社会保険事務所|431987|431987", "見本 花子|0|0"}}},
+        {"(c) A",
+         {.name = "",
+          .shape = kSample,
+          .edits = correctedAndTypedElsewhere(3),
+          .claims = {sampleClaims[0], sampleClaims[1], "99|見本 花子||0", sampleClaims[2]},
+          .balance = "95,997",
+          .unpaid = "383988|95997",
+          .documents = {sampleDocuments[0], sampleDocuments[1], "見本 花子|0|0", sampleDocuments[2]}}},
+        {"(c) B, 20,000 received",
+         {.name = "",
+          .shape = kSelfPayPartial,
+          .edits = correctedAndTypedElsewhere(2),
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 花子||0", "99|見本 太郎|2026/03/13|20000"},
+          .balance = "27,998",
+          .unpaid = "451987|27998",
+          .documents = {"架空市社会保険事務所|431987|431987", "見本 花子|0|0", "見本 太郎|47998|20000"}}},
+        {"(d) B, 909 answered Yes",
+         {.name = "",
+          .shape = kSelfPayOpen,
+          .edits = officeTyped("47998|2026/04/05"),
+          .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/04/05　新しい請求先：架空市福祉事務所",
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|架空市福祉事務所||0"},
+          .balance = "0",
+          .unpaid = "431987|47998",
+          .documents = {"架空市社会保険事務所|431987|431987", "架空市福祉事務所|0|0"},
+          .codes = {"S0001", "F0001"},
+          .master = taroOverOffice}},
+        {"(d) B, nothing typed, 909 answered Yes",
+         {.name = "",
+          .shape = kSelfPayOpen,
+          .edits = {{2, code, "F0001"}, {2, party, "見本 太郎"}, {0, kLeave, ""}},
+          .question =
+              "請求済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n請求先：見本 太郎　請求金額：47,998"
+              "\r\n　請求書発行日：2026/03/12　新しい請求先：架空市福祉事務所",
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|架空市福祉事務所||0"},
+          .balance = "0",
+          .unpaid = "431987|47998",
+          .documents = {"架空市社会保険事務所|431987|431987", "架空市福祉事務所|0|0"},
+          .codes = {"S0001", "F0001"},
+          .master = taroOverOffice,
+          .png = "frmCsEstimate_dropped_claim_billed_only.png"}},
+        {"(d) B, 909 answered No",
+         {.name = "",
+          .shape = kSelfPayOpen,
+          .edits = officeTyped("47998|2026/04/05"),
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 太郎|2026/04/05|47998"},
+          .balance = "0",
+          .unpaid = "",
+          .documents = {"架空市社会保険事務所|431987|431987", "見本 太郎|47998|47998"},
+          .codes = {"S0001", "F0001"},
+          .master = taroOverOffice,
+          .masterAnswer = vbNo}},
+        {"(d) C, 600,000 typed, 909 answered Yes",
+         {.name = "",
+          .shape = kAdvance,
+          .edits = officeTyped("600000|2026/04/05"),
+          .question = "請求先：見本 太郎　領収金額：600,000\r\n　入金日：2026/04/05　新しい請求先：架空市福祉事務所",
+          .claims = {"1|架空市社会保険事務所|2026/03/20|50000", "99|架空市福祉事務所||0"},
+          .balance = "381,987",
+          .unpaid = "50000|429985",
+          .documents = {"架空市社会保険事務所|431987|50000", "架空市福祉事務所|0|0"},
+          .codes = {"S0001", "F0001"},
+          .master = taroOverOffice}},
+        {"(d) C, 600,000 typed, 909 answered No",
+         {.name = "",
+          .shape = kAdvance,
+          .edits = officeTyped("600000|2026/04/05"),
+          .claims = {"1|架空市社会保険事務所|2026/03/20|50000", "99|見本 太郎|2026/04/05|600000"},
+          .balance = "-170,015",
+          .unpaid = "",
+          .documents = {"架空市社会保険事務所|431987|50000", "見本 太郎|47998|600000"},
+          .codes = {"S0001", "F0001"},
+          .master = taroOverOffice,
+          .masterAnswer = vbNo,
+          .excess = ReceivedOverTotalQuestion(650000, 479985)}},
+        {"(e) A, 909 answered Yes", eastRenamed(kSample, vbYes)},
+        {"(e) A, 909 answered No", eastRenamed(kSample, vbNo)},
+        {"(e) C, 909 answered Yes", eastRenamed(kAdvance, vbYes)},
+        {"(e) C, 909 answered No", eastRenamed(kAdvance, vbNo)},
+    };
+    // Each case with the grid left between the steps, and once more with the same edits made
+    // without leaving it (the save lines the claim rows up as it begins).
+    std::list<std::string> names;
+    std::vector<PayerCase> runs;
+    for (const auto &[name, c] : cases) {
+        PayerCase left = c;
+        left.name = names.emplace_back(name + ", the grid left").c_str();
+        PayerCase kept = c;
+        kept.name = names.emplace_back(name + ", the grid not left").c_str();
+        std::erase_if(kept.edits, [](const CellEdit &e) { return e.col == kLeave; });
+        runs.push_back(left);
+        runs.push_back(kept);
+    }
+    RunPayerCases(runs);
 }
 
 // A billing party chosen by its code in a self-paying row is another payer, not the row's typed

@@ -105,6 +105,53 @@ TEST(EstimateDraftStage, EmptyCompletionDatesFollowTheClaims)
     EXPECT_EQ(d.Header.PayInFinDate, "");
 }
 
+// Which stored claim each billing row is (SameClaims): the one match the print tab lines the claim
+// rows up by and the save keeps, asks about and drops the stored claims by. A claim is written
+// "row:法別No:請求先No:請求先", row the 請求No the billing row was read with (below 0 a number of
+// the row's own). Stored: 社保 by the party No 1, 生活保護 by No 2 and 自己負担 見本 太郎 by name.
+TEST(EstimateDraftClaims, EachRowIsTheStoredClaimOfItsPayer)
+{
+    const auto claims = [](const QStringList &texts) {
+        QList<clsCsEstAsk> out;
+        for (const QString &text : texts) {
+            const QStringList f = text.split(':');
+            clsCsEstAsk a;
+            a.AskNo = f[0];
+            a.InsNo = f[1];
+            a.ClaimNo = f[2];
+            a.ClaimNm = f[3];
+            out << a;
+        }
+        return out;
+    };
+    const QString social = QStringLiteral("1:1:1:架空市社会保険事務所"),
+                  welfare = QStringLiteral("2:10:2:架空市福祉事務所");
+    const QList<clsCsEstAsk> stored = claims({social, welfare, "3:99:0:見本 太郎"});
+    const struct {
+        const char *name;
+        QStringList rows;
+        QList<qsizetype> same;
+    } cases[] = {
+        {"as read", {social, welfare, "3:99:0:見本 太郎"}, {0, 1, 2}},
+        {"the payers moved to other rows", {"-1:99:0:見本 太郎", social}, {2, 0}},
+        {"a self-paying name corrected on its own row", {social, welfare, "3:99:0:見本 花子"}, {0, 1, 2}},
+        {"its row emptied, the name read typed back", {social, welfare, "-1:99:0:見本 太郎"}, {0, 1, 2}},
+        {"its row emptied, the corrected name typed back", {social, welfare, "-1:99:0:見本 花子"}, {0, 1, -1}},
+        {"the name read in another row while its own shows the correction",
+         {social, welfare, "3:99:0:見本 花子", "-1:99:0:見本 太郎"},
+         {0, 1, -1, 2}},
+        {"a party's name typed over, its code left", {"1:1:1:架空市社会保険事務所（東）", welfare}, {0, 1}},
+        {"another party of the same 法別", {"1:1:5:第二社会保険事務所", welfare}, {-1, 1}},
+        {"the party's code under another 法別", {"1:3:1:架空市社会保険事務所", welfare}, {-1, 1}},
+        {"F0001 over the self-paying party", {social, welfare, "3:99:2:架空市福祉事務所"}, {0, 1, -1}},
+        {"F0001 with the self-paying name typed back (909 settles it)", {social, "3:99:2:見本 太郎"}, {0, 2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SameClaims(stored, claims(c.rows)), c.same);
+    }
+}
+
 // A stored estimate whose items were stored as 3 and 7 reads back with them in rows 1 and 2 and
 // every line under its own item's row; the claims in their order, the customer and chart it
 // names, the keys naming it. An ID not stored reads nothing and leaves the draft as it was.
