@@ -289,6 +289,33 @@ TEST_F(SuiteWriteCheckTest, TakesATableAsReadFirstOnlyWhereTheLogShowsTheRead)
         << findings.join(QLatin1Char('\n')).toStdString();
 }
 
+// A write made while a transaction another function began stays open (an edit held open until its
+// save) is not the beginner's, whose case ran: it is named as its own function's, with the
+// function that left the transaction open.
+TEST_F(SuiteWriteCheckTest, NamesAWriteInATransactionAnotherFunctionLeftOpen)
+{
+    const QStringList findings = Findings(
+        [](frmWriteFixture &s) {
+            {
+                WriteLog::CaseScope running(QStringLiteral("Fixture_Edit"));
+                s.cmdBeginEdit_Click();
+            }
+            s.cmdMarkWhileOpen_Click();
+            s.cmdEndEdit_Click();
+        },
+        {FixtureCase("Fixture_Edit", "FixtureCases", {"UPDATE [装具] SET [順番] = '9' WHERE [装具No] = 951"})});
+    const QString source = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp ");
+    EXPECT_EQ(findings,
+              QStringList({
+                  source +
+                      "frmWriteFixture::cmdMarkWhileOpen_Click() writes 装具 inside a transaction "
+                      "that " +
+                      source + "frmWriteFixture::cmdBeginEdit_Click() began and left open",
+                  source + "frmWriteFixture::cmdMarkWhileOpen_Click() writes 装具 and no stale-save case runs it",
+              }))
+        << findings.join(QLatin1Char('\n')).toStdString();
+}
+
 // A write through code without line tables cannot be laid to a function: the run fails, naming
 // the test that made it.
 TEST_F(SuiteWriteCheckTest, FailsOnAWriteItCannotPlace)
