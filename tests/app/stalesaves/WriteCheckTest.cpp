@@ -316,6 +316,24 @@ TEST_F(SuiteWriteCheckTest, NamesAWriteInATransactionAnotherFunctionLeftOpen)
         << findings.join(QLatin1Char('\n')).toStdString();
 }
 
+// A column dropped is a write of every row of its table; a column added writes none.
+TEST_F(SuiteWriteCheckTest, NamesAColumnDroppedAsAWriteOfItsTable)
+{
+    const QStringList findings = Findings(
+        [this](frmWriteFixture &s) {
+            DataAccess::Run(Conn(), "ALTER TABLE [装具] ADD COLUMN [メモ] VARCHAR(10)");
+            s.cmdDropColumn_Click();
+        },
+        {});
+    const QString source = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp ");
+    EXPECT_EQ(findings,
+              QStringList({
+                  source + "frmWriteFixture::cmdDropColumn_Click() writes 装具 outside any transaction",
+                  source + "frmWriteFixture::cmdDropColumn_Click() writes 装具 and no stale-save case runs it",
+              }))
+        << findings.join(QLatin1Char('\n')).toStdString();
+}
+
 // A write through code without line tables cannot be laid to a function: the run fails, naming
 // the test that made it.
 TEST_F(SuiteWriteCheckTest, FailsOnAWriteItCannotPlace)
