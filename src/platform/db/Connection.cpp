@@ -472,9 +472,14 @@ struct Connection::Impl {
     // (a statement that writes reads its own table too, and counts for nothing here).
     void NoteReads(const CachedStatement &c)
     {
-        if (level == 0 || !c.writes.empty() || !WriteWatchInUse())
+        if (c.writes.empty())
+            NoteReads(c.reads);
+    }
+    void NoteReads(const std::vector<WrittenTable> &reads)
+    {
+        if (level == 0 || !WriteWatchInUse())
             return;
-        for (const WrittenTable &read : c.reads) {
+        for (const WrittenTable &read : reads) {
             const QString table = QString::fromStdString(read.Table);
             if (!readInTransaction.contains(table))
                 readInTransaction << table;
@@ -1355,11 +1360,21 @@ RowReader Connection::OpenRowReader(const QString &sql)
     const CachedStatement &c = p->Get(sql, "OpenRowReader");
     auto data = std::make_unique<RowReader::Data>();
     data->owner = p.get();
-    if (c.st.Type == JetStatement::Plain)
-        data->stmt = p->Prepare(p->db, c.st.Sql, "OpenRowReader");
+    std::vector<WrittenTable> reads; // the tables it reads, for a write watch
+    if (c.st.Type == JetStatement::Plain) {
+        p->notingReads = &reads;
+        try {
+            data->stmt = p->Prepare(p->db, c.st.Sql, "OpenRowReader");
+        } catch (...) {
+            p->notingReads = nullptr;
+            throw;
+        }
+        p->notingReads = nullptr;
+    }
     // Only a query that changes nothing is read row by row.
     if (!data->stmt || sqlite3_column_count(data->stmt) == 0 || !sqlite3_stmt_readonly(data->stmt))
         AppError::Raise(ERR_DB, QStringLiteral("行を返すクエリではありません。"), SourceName("OpenRowReader"));
+    p->NoteReads(reads);
     data->names = ColumnNames(data->stmt);
     data->texts = CellTexts(int(data->names.size()));
     return RowReader(std::move(data));

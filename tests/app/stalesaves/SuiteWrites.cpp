@@ -139,7 +139,7 @@ Function FunctionOf(const SuiteWrites::Places &places, const QString &file, int 
 
 // Whom a write is laid to.
 struct Attribution {
-    enum class To { Action, Test, Unplaced, Nobody } Who = To::Nobody;
+    enum class To { Action, Test, Unplaced, Detached, Nobody } Who = To::Nobody;
     Function Action;
     bool Outside = false;             // no transaction was open
     Function LeftOpenBy = {};         // the program function that began the open transaction, where
@@ -175,11 +175,15 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
 {
     Attribution a;
     bool started = false, found = false, unplaced = false, test = false;
+    // A shared library's frames (the event loop, a thread's start) since the last frame of the
+    // program: a test further out did not call what wrote.
+    bool gap = false, detached = false;
     QStringList seen;
     QSet<QString> lines; // the places of the program's frames, "file:line"
     for (qsizetype i = 0; i < w.Addresses.size() && !test; ++i) {
         if (w.Addresses[i] == QLatin1String("-")) {
             seen << QStringLiteral("-");
+            gap = started;
             continue;
         }
         for (const SuiteWrites::Frame &f : places.At(w.Program, w.Addresses[i])) {
@@ -195,6 +199,7 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
             // program further out called back into the test (a hook answering a question).
             if (kind == Kind::Test) {
                 test = true;
+                detached = gap && !found;
                 break;
             }
             // Code without line tables nearer to the write than any function of the program may
@@ -203,6 +208,7 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
                 unplaced = true;
             if (!OfProgram(kind))
                 continue;
+            gap = false;
             lines.insert(WriteLog::ProgramSource(f.File) + QLatin1Char(':') + QString::number(f.Line));
             const int lambda = CompiledLambda(f.Compiled);
             const Function function = FunctionOf(places, f.File, f.Line, lambda);
@@ -240,6 +246,10 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
         a.Outside = !w.InTransaction;
         if (leftOpen)
             a.LeftOpenBy = beginner;
+    } else if (started && (detached || !test)) {
+        // Only the database layer and the stores, run by the event loop or a thread of their own.
+        a.Who = Attribution::To::Detached;
+        a.Stack = seen.join(QStringLiteral(" < "));
     } else if (started) {
         a.Who = Attribution::To::Test;
     } else {
@@ -519,11 +529,16 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
                 casesRunning[f].insert(w.Case);
                 ranByCaseFile[QString::fromStdString(c->File)].insert(f);
             }
-        if (a.Who == Attribution::To::Nobody || a.Who == Attribution::To::Unplaced) {
+        if (a.Who == Attribution::To::Nobody || a.Who == Attribution::To::Unplaced ||
+            a.Who == Attribution::To::Detached) {
             nobody << (a.Who == Attribution::To::Nobody
                            ? QStringLiteral("a write of %1 (%2) has neither a program function nor a test above it: %3")
-                           : QStringLiteral("a write of %1 (%2) passes through code without line tables before any "
-                                            "function of the program: the function behind it cannot be told: %3"))
+                       : a.Who == Attribution::To::Unplaced
+                           ? QStringLiteral("a write of %1 (%2) passes through code without line tables before any "
+                                            "function of the program: the function behind it cannot be told: %3")
+                           : QStringLiteral("a write of %1 (%2) is run by the event loop or a thread with no function "
+                                            "of the program above it but the stores and the database layer: the "
+                                            "action behind it cannot be told: %3"))
                           .arg(w.Table, TestOf(w), a.Stack);
             continue;
         }
