@@ -285,7 +285,9 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     if (!BackupSet::Ask(BackupSet::Lines(QStringLiteral("バックアップデータのリストアを行います。"),
                                          QStringLiteral("よろしいでしょうか？"))))
         return;
-    if (!QFileInfo::exists(dbCopy) && !QFileInfo(dbCopy).isSymLink()) {
+    // Only a set found missing is said to be so: one the look cannot tell of (a folder that may
+    // not be searched) is refused below for what it is.
+    if (FileSystem::LookBeforeOpen(dbCopy).Missing() && !QFileInfo(dbCopy).isSymLink()) {
         BackupSet::Warn(BackupSet::Lines(QStringLiteral("バックアップ先のファイルが存在しません。"), dbCopy));
         return;
     }

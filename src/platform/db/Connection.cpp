@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 #include <cerrno>
@@ -415,12 +416,28 @@ struct Connection::Impl {
     QStringList readInTransaction;                    // tables its queries read, for a write watch
     std::vector<WrittenTable> *noting = nullptr;      // the writes of a statement being prepared
     std::vector<WrittenTable> *notingReads = nullptr; // and the tables it reads
+    const QString *preparing = nullptr;               // the text of a statement handed in, while prepared
+
+    // Whether the statement being prepared adds a column (ALTER TABLE t ADD [COLUMN] ...): every
+    // stored row keeps its values.
+    bool AddsAColumn() const
+    {
+        static const QRegularExpression adds(
+            QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(?:\\[[^\\]]*\\]|\"[^\"]*\"|`[^`]*`|\\S+)\\s+ADD\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        return preparing && adds.match(*preparing).hasMatch();
+    }
 
     // The engine's authorizer: every insert, update and delete a statement being prepared makes,
     // noted for the statement and told to a write watch. Denies nothing.
-    static int Authorize(void *self, int code, const char *table, const char *, const char *db, const char *)
+    static int Authorize(void *self, int code, const char *table, const char *second, const char *db, const char *)
     {
         auto *impl = static_cast<Impl *>(self);
+        // ALTER TABLE names the database first and the table second. A statement handed in that
+        // drops or renames a column, or renames the table, changes what every row of it holds: a
+        // write of the table. (The layer's own steps of ALTER COLUMN are told as the rows they copy.)
+        if (code == SQLITE_ALTER_TABLE && impl->preparing && table && second && !impl->AddsAColumn())
+            return Authorize(self, SQLITE_UPDATE, second, nullptr, table, nullptr);
         if (code == SQLITE_READ && table && db && impl->notingReads && std::strcmp(db, "temp") != 0 &&
             std::strncmp(table, "sqlite_", 7) != 0) {
             const WrittenTable read{db, table};
@@ -455,9 +472,14 @@ struct Connection::Impl {
     // (a statement that writes reads its own table too, and counts for nothing here).
     void NoteReads(const CachedStatement &c)
     {
-        if (level == 0 || !c.writes.empty() || !WriteWatchInUse())
+        if (c.writes.empty())
+            NoteReads(c.reads);
+    }
+    void NoteReads(const std::vector<WrittenTable> &reads)
+    {
+        if (level == 0 || !WriteWatchInUse())
             return;
-        for (const WrittenTable &read : c.reads) {
+        for (const WrittenTable &read : reads) {
             const QString table = QString::fromStdString(read.Table);
             if (!readInTransaction.contains(table))
                 readInTransaction << table;
@@ -552,8 +574,11 @@ struct Connection::Impl {
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt *s = nullptr;
         const char *tail = nullptr;
-        if (sqlite3_prepare_v3(handle, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &s, &tail) !=
-            SQLITE_OK)
+        preparing = &sql;
+        const int prepared =
+            sqlite3_prepare_v3(handle, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &s, &tail);
+        preparing = nullptr;
+        if (prepared != SQLITE_OK)
             Fail(member, handle);
         const char *end = utf8.constData() + utf8.size();
         while (tail && tail < end && (*tail == ' ' || *tail == '\t' || *tail == '\r' || *tail == '\n' || *tail == ';'))
@@ -1335,11 +1360,21 @@ RowReader Connection::OpenRowReader(const QString &sql)
     const CachedStatement &c = p->Get(sql, "OpenRowReader");
     auto data = std::make_unique<RowReader::Data>();
     data->owner = p.get();
-    if (c.st.Type == JetStatement::Plain)
-        data->stmt = p->Prepare(p->db, c.st.Sql, "OpenRowReader");
+    std::vector<WrittenTable> reads; // the tables it reads, for a write watch
+    if (c.st.Type == JetStatement::Plain) {
+        p->notingReads = &reads;
+        try {
+            data->stmt = p->Prepare(p->db, c.st.Sql, "OpenRowReader");
+        } catch (...) {
+            p->notingReads = nullptr;
+            throw;
+        }
+        p->notingReads = nullptr;
+    }
     // Only a query that changes nothing is read row by row.
     if (!data->stmt || sqlite3_column_count(data->stmt) == 0 || !sqlite3_stmt_readonly(data->stmt))
         AppError::Raise(ERR_DB, QStringLiteral("行を返すクエリではありません。"), SourceName("OpenRowReader"));
+    p->NoteReads(reads);
     data->names = ColumnNames(data->stmt);
     data->texts = CellTexts(int(data->names.size()));
     return RowReader(std::move(data));

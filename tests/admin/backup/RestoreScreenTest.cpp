@@ -15,6 +15,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/widgets/ImText.h"
 #include "support/LeftJournal.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TestMount.h"
 
 #include <QLabel>
@@ -591,6 +592,21 @@ TEST_F(RestoreScreenTest, RefusesASetThatIsNoRegularFileOrHasAJournalLeft)
         EXPECT_EQ(Bytes(DbPath()), database);
         EXPECT_EQ(names(), files);
     }
+    // A folder of sets that may not be searched: the set is not said to be missing.
+    QFile::remove(set);
+    MakeCopy(set);
+    {
+        Select(*f, QStringLiteral("2024年05月03日　09時30分15秒"));
+        const ReadOnlyPath closed(DefaultFolder(), 0777);
+        QString refusal;
+        EXPECT_LT(FileSystem::OpenOwnFile(set, FileSystem::OwnFileAccess::Read, &refusal), 0);
+        EXPECT_TRUE(refusal.contains(FileSystem::ErrorText(EACCES))) << refusal.toStdString();
+        Msgs().ExpectBox(kRestoreQuestion);
+        Msgs().ExpectBox(refusal);
+        f->cmdSearch[0]->click();
+        Msgs().Verify();
+    }
+    EXPECT_EQ(Bytes(DbPath()), database);
     EXPECT_EQ(Starts(), 1);
     EXPECT_TRUE(QFile::exists(halfWritten + QStringLiteral("-journal")));
 }

@@ -139,9 +139,11 @@ Function FunctionOf(const SuiteWrites::Places &places, const QString &file, int 
 
 // Whom a write is laid to.
 struct Attribution {
-    enum class To { Action, Test, Unplaced, Nobody } Who = To::Nobody;
+    enum class To { Action, Test, Unplaced, Detached, Nobody } Who = To::Nobody;
     Function Action;
     bool Outside = false;             // no transaction was open
+    Function LeftOpenBy = {};         // the program function that began the open transaction, where
+                                      // the write is not called from it (it left it open)
     QList<Function> ProgramFunctions; // every function of the program on the stack
     QString Stack;                    // the stack as read, for a write laid to nobody or unplaced
 };
@@ -173,10 +175,15 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
 {
     Attribution a;
     bool started = false, found = false, unplaced = false, test = false;
+    // A shared library's frames (the event loop, a thread's start) since the last frame of the
+    // program: a test further out did not call what wrote.
+    bool gap = false, detached = false;
     QStringList seen;
+    QSet<QString> lines; // the places of the program's frames, "file:line"
     for (qsizetype i = 0; i < w.Addresses.size() && !test; ++i) {
         if (w.Addresses[i] == QLatin1String("-")) {
             seen << QStringLiteral("-");
+            gap = started;
             continue;
         }
         for (const SuiteWrites::Frame &f : places.At(w.Program, w.Addresses[i])) {
@@ -192,6 +199,7 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
             // program further out called back into the test (a hook answering a question).
             if (kind == Kind::Test) {
                 test = true;
+                detached = gap && !found;
                 break;
             }
             // Code without line tables nearer to the write than any function of the program may
@@ -200,6 +208,8 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
                 unplaced = true;
             if (!OfProgram(kind))
                 continue;
+            gap = false;
+            lines.insert(WriteLog::ProgramSource(f.File) + QLatin1Char(':') + QString::number(f.Line));
             const int lambda = CompiledLambda(f.Compiled);
             const Function function = FunctionOf(places, f.File, f.Line, lambda);
             names.Offer(function, f.Compiled, 2);
@@ -210,10 +220,23 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
             }
         }
     }
+    // The transaction's beginner, when a function of the program: the action, unless the write
+    // is not called from it (neither its definition nor the line that began it is on the stack)
+    // while another function of the program is, which wrote in the transaction it left open.
+    Function beginner;
+    bool leftOpen = false;
     if (w.InTransaction && KindOfFile(w.BeginnerFile, registry) == Kind::Program) {
+        beginner = FunctionOf(places, w.BeginnerFile, w.BeginnerLine, CompiledLambda(w.BeginnerFull));
+        names.Offer(beginner, w.BeginnerFull, 1);
+        const auto same = [&beginner](const Function &f) {
+            return f.File == beginner.File && f.First == beginner.First;
+        };
+        leftOpen = found && std::none_of(a.ProgramFunctions.cbegin(), a.ProgramFunctions.cend(), same) &&
+                   !lines.contains(beginner.File + QLatin1Char(':') + QString::number(w.BeginnerLine));
+    }
+    if (!beginner.File.isEmpty() && !leftOpen) {
         a.Who = Attribution::To::Action;
-        a.Action = FunctionOf(places, w.BeginnerFile, w.BeginnerLine, CompiledLambda(w.BeginnerFull));
-        names.Offer(a.Action, w.BeginnerFull, 1);
+        a.Action = beginner;
         a.ProgramFunctions << a.Action;
     } else if (unplaced) {
         a.Who = Attribution::To::Unplaced;
@@ -221,6 +244,12 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
     } else if (found) {
         a.Who = Attribution::To::Action;
         a.Outside = !w.InTransaction;
+        if (leftOpen)
+            a.LeftOpenBy = beginner;
+    } else if (started && (detached || !test)) {
+        // Only the database layer and the stores, run by the event loop or a thread of their own.
+        a.Who = Attribution::To::Detached;
+        a.Stack = seen.join(QStringLiteral(" < "));
     } else if (started) {
         a.Who = Attribution::To::Test;
     } else {
@@ -236,7 +265,8 @@ struct ActionRecord {
     QSet<QString> Tables;
     QSet<QString> Outside; // tables written outside any transaction
     QSet<QString> Unread;  // tables it wrote once without its transaction's queries reading them first
-    QStringList Tests;     // where it wrote ("test_billing_urikake UrikakeTest.Saves")
+    QHash<Function, QSet<QString>> LeftOpen; // tables written in a transaction another function left open
+    QStringList Tests;                       // where it wrote ("test_billing_urikake UrikakeTest.Saves")
     QStringList OutsideTests;
 };
 
@@ -499,11 +529,16 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
                 casesRunning[f].insert(w.Case);
                 ranByCaseFile[QString::fromStdString(c->File)].insert(f);
             }
-        if (a.Who == Attribution::To::Nobody || a.Who == Attribution::To::Unplaced) {
+        if (a.Who == Attribution::To::Nobody || a.Who == Attribution::To::Unplaced ||
+            a.Who == Attribution::To::Detached) {
             nobody << (a.Who == Attribution::To::Nobody
                            ? QStringLiteral("a write of %1 (%2) has neither a program function nor a test above it: %3")
-                           : QStringLiteral("a write of %1 (%2) passes through code without line tables before any "
-                                            "function of the program: the function behind it cannot be told: %3"))
+                       : a.Who == Attribution::To::Unplaced
+                           ? QStringLiteral("a write of %1 (%2) passes through code without line tables before any "
+                                            "function of the program: the function behind it cannot be told: %3")
+                           : QStringLiteral("a write of %1 (%2) is run by the event loop or a thread with no function "
+                                            "of the program above it but the stores and the database layer: the "
+                                            "action behind it cannot be told: %3"))
                           .arg(w.Table, TestOf(w), a.Stack);
             continue;
         }
@@ -517,8 +552,8 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
         r.Tables.insert(w.Table);
         if (!w.InTransaction || !w.ReadBefore.contains(w.Table))
             r.Unread.insert(w.Table);
-        if (a.Outside) {
-            r.Outside.insert(w.Table);
+        if (a.Outside || !a.LeftOpenBy.File.isEmpty()) {
+            (a.Outside ? r.Outside : r.LeftOpen[a.LeftOpenBy]).insert(w.Table);
             r.OutsideTests << TestOf(w);
         }
     }
@@ -536,6 +571,10 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
         if (!r.Outside.isEmpty())
             outside << QStringLiteral("%1 writes %2 outside any transaction (%3)")
                            .arg(r.Named, Listed(r.Outside), Where(r.OutsideTests));
+        for (auto it = r.LeftOpen.cbegin(); it != r.LeftOpen.cend(); ++it)
+            outside << QStringLiteral("%1 writes %2 inside a transaction that %3 began and left open (%4)")
+                           .arg(r.Named, Listed(it.value()), it.key().File + QLatin1Char(' ') + names.Of(it.key()),
+                                Where(r.OutsideTests));
         const QSet<QString> ran = casesRunning.value(action);
         if (ran.isEmpty()) {
             const QString written = r.Tables.isEmpty() ? QStringLiteral("the whole file") : Listed(r.Tables);

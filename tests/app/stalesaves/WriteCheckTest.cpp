@@ -108,6 +108,7 @@ protected:
         SuiteWrites::Registry registry =
             SuiteWrites::ReadRegistry(QStringLiteral(KELMORA_SOURCE_DIR "/tests/app/stalesaves/writers.txt"));
         registry.Path = QStringLiteral("writers.txt");
+        registry.Stores.insert(QStringLiteral("src/fixturescreens/clsWriteFixtureStore.cpp")); // as a store
         registry.CoveredLines = covered;
         SuiteWrites::Places places;
         places.Load(writes, QStringLiteral(KELMORA_SOURCE_DIR "/tests/scripts/stale_save_writers.py"));
@@ -263,7 +264,7 @@ TEST_F(SuiteWriteCheckTest, NamesAFunctionBySignatureAndALambdaByItsLine)
     EXPECT_EQ(
         findings,
         QStringList({
-            source + "frmWriteFixture::SaveSettings() lambda at line 100 writes 法別 and no stale-save case runs it",
+            source + "frmWriteFixture::SaveSettings() lambda at line 101 writes 法別 and no stale-save case runs it",
             source + "frmWriteFixture::SaveSettings(QString const&) writes 法別 and no stale-save case runs it",
             header + "clsFixtureMemo::Save(Connection*) writes 装具 and no stale-save case runs it",
         }))
@@ -271,7 +272,8 @@ TEST_F(SuiteWriteCheckTest, NamesAFunctionBySignatureAndALambdaByItsLine)
 }
 
 // A table counts as read inside the save's own transaction where the log shows the save's query
-// of it before the write, whatever the case is named: a rename that reads nothing first is named.
+// of it before the write, whatever the case is named and whether the query was read whole or row by
+// row: a rename that reads nothing first is named.
 TEST_F(SuiteWriteCheckTest, TakesATableAsReadFirstOnlyWhereTheLogShowsTheRead)
 {
     const QStringList findings = Findings(
@@ -279,6 +281,7 @@ TEST_F(SuiteWriteCheckTest, TakesATableAsReadFirstOnlyWhereTheLogShowsTheRead)
             WriteLog::CaseScope running(QStringLiteral("EstimateEditor_FixtureClaims"));
             s.cmdRenameClaim_Click();
             s.cmdRegisterClaim_Click();
+            s.cmdRegisterClaimByRows_Click();
         },
         {FixtureCase("EstimateEditor_FixtureClaims", "FixtureCases",
                      {"UPDATE [装具] SET [順番] = '9' WHERE [装具No] = 951"})});
@@ -287,6 +290,71 @@ TEST_F(SuiteWriteCheckTest, TakesATableAsReadFirstOnlyWhereTheLogShowsTheRead)
                                      "workstation change a row, nor names the table as replaced by design, nor reads "
                                      "it first inside its own transaction"}))
         << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A write made while a transaction another function began stays open (an edit held open until its
+// save) is not the beginner's, whose case ran: it is named as its own function's, with the
+// function that left the transaction open.
+TEST_F(SuiteWriteCheckTest, NamesAWriteInATransactionAnotherFunctionLeftOpen)
+{
+    const QStringList findings = Findings(
+        [](frmWriteFixture &s) {
+            {
+                WriteLog::CaseScope running(QStringLiteral("Fixture_Edit"));
+                s.cmdBeginEdit_Click();
+            }
+            s.cmdMarkWhileOpen_Click();
+            s.cmdEndEdit_Click();
+        },
+        {FixtureCase("Fixture_Edit", "FixtureCases", {"UPDATE [装具] SET [順番] = '9' WHERE [装具No] = 951"})});
+    const QString source = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp ");
+    EXPECT_EQ(findings,
+              QStringList({
+                  source +
+                      "frmWriteFixture::cmdMarkWhileOpen_Click() writes 装具 inside a transaction "
+                      "that " +
+                      source + "frmWriteFixture::cmdBeginEdit_Click() began and left open",
+                  source + "frmWriteFixture::cmdMarkWhileOpen_Click() writes 装具 and no stale-save case runs it",
+              }))
+        << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A column dropped is a write of every row of its table; a column added writes none.
+TEST_F(SuiteWriteCheckTest, NamesAColumnDroppedAsAWriteOfItsTable)
+{
+    const QStringList findings = Findings(
+        [this](frmWriteFixture &s) {
+            DataAccess::Run(Conn(), "ALTER TABLE [装具] ADD COLUMN [メモ] VARCHAR(10)");
+            s.cmdDropColumn_Click();
+        },
+        {});
+    const QString source = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp ");
+    EXPECT_EQ(findings,
+              QStringList({
+                  source + "frmWriteFixture::cmdDropColumn_Click() writes 装具 outside any transaction",
+                  source + "frmWriteFixture::cmdDropColumn_Click() writes 装具 and no stale-save case runs it",
+              }))
+        << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A store's write the event loop or a thread of the store's own makes has no action of the program
+// above it, and no test called it: the run fails, naming the test that ran.
+TEST_F(SuiteWriteCheckTest, FailsOnAStoresWriteNoActionIsAbove)
+{
+    const QStringList findings = Findings(
+        [](frmWriteFixture &s) {
+            s.cmdMarkLater_Click();
+            QCoreApplication::processEvents();
+            s.cmdMarkInThread_Click();
+        },
+        {});
+    ASSERT_EQ(findings.size(), 2) << findings.join(QLatin1Char('\n')).toStdString();
+    for (const QString &f : findings)
+        EXPECT_TRUE(
+            f.startsWith("a write of 装具 (test_app_stalesaves SuiteWriteCheckTest.FailsOnAStoresWriteNoActionIsAbove) "
+                         "is run by the event loop or a thread with no function of the program above it but the "
+                         "stores and the database layer: the action behind it cannot be told: "))
+            << f.toStdString();
 }
 
 // A write through code without line tables cannot be laid to a function: the run fails, naming

@@ -2,20 +2,25 @@
 // longest-text test prints at) against where its text comes from: the stored columns of the
 // installed database (their VARCHAR(n)) and the boxes the clerk types them into. They agree when
 // the column is exactly as wide as the caption the row writer puts before the text and the
-// stored columns that fill it (the widest where either fills it), and no box takes more than the
-// column it is stored in: a column wider than its source prints at a width no text reaches, one
-// narrower cuts a stored text, and a box that takes more than is stored types a text the
-// database does not keep whole. A new text column fails here until its sources are listed.
+// stored columns that fill it (the widest where either fills it), and no box of the customer,
+// chart, estimate or template editor takes more than the column it is stored in: a column wider
+// than its source prints at a width no text reaches, one narrower cuts a stored text, and a box
+// that takes more than is stored types a text the database does not keep whole. A new text column fails here until its sources are listed.
 #include "support/EstimateColumnTable.h"
 #include "support/app/EstimateFixture.h"
 
 #include "core/CsEstimateHeaderColumns.h"
+#include "customers/clsChart.h"
 #include "customers/frmCustomer.h"
+#include "customers/frmCustomerChart.h"
 #include "estimates/clsCsEstimate.h"
 #include "estimates/frmCsEstimate.h"
 #include "estimates/frmCsEstimateBasicTab.h"
+#include "masters/clsDoctor.h"
+#include "masters/clsOrder.h"
 #include "platform/db/Connection.h"
 #include "platform/widgets/ImText.h"
+#include "templates/frmMsEstimate.h"
 
 #include <QComboBox>
 
@@ -110,6 +115,17 @@ const QList<Box> kEstimateBoxes{
     {"txtEstMemo", "顧客見積情報.備考"},
     {"cboProducer", "顧客見積情報.製作担当者"},
     {"txtProductCd", "顧客見積情報.製品コード"},
+};
+// The chart editor the customer editor opens, and the template editor's header.
+const QList<Box> kChartBoxes{
+    {"txtChartCd", "顧客カルテ.カルテ番号"}, {"txtDiseaseNm", "顧客カルテ.病名原因"},
+    {"txtOrderCd", "受注先.受注先コード"},   {"txtOrderNm", "顧客カルテ.受注先"},
+    {"cboDoctor", "顧客カルテ.主治医"},      {"txtMemo", "顧客カルテ.備考"},
+};
+const QList<Box> kTemplateBoxes{
+    {"txtProductCd", "マスタ見積情報.製品コード"},
+    {"txtProductNm", "マスタ見積情報.製品名称"},
+    {"txtMemo", "マスタ見積情報.備考"},
 };
 // The estimate editor's boxes of numbers: stored as numbers (DOUBLE), their length is their
 // format's.
@@ -229,6 +245,24 @@ TEST_F(ColumnWidthsTest, EveryTextColumnIsAsWideAsWhatFillsItAndNoBoxTakesMoreTh
     EXPECT_FALSE(header.isEmpty()) << "the tab's header boxes are checked through its table";
     ExpectBoxes(&estimate, header);
     ExpectEveryBoxListed(&estimate, kEstimateBoxes + header, kEstimateNumberBoxes);
+
+    clsChart chart;
+    clsOrder order;
+    clsDoctor doctor;
+    frmCustomerChart chartEditor;
+    chartEditor.SetEditMode(0);
+    chartEditor.SetChart(&chart);
+    chartEditor.SetOrder(&order);
+    chartEditor.SetDoctor(&doctor);
+    ASSERT_TRUE(chartEditor.Loaded());
+    ExpectBoxes(&chartEditor, kChartBoxes);
+    ExpectEveryBoxListed(&chartEditor, kChartBoxes, {"txtChartNo"}); // カルテNo: a number
+
+    frmMsEstimate templateEditor;
+    templateEditor.SetEditMode(0);
+    ASSERT_TRUE(templateEditor.Loaded());
+    ExpectBoxes(&templateEditor, kTemplateBoxes);
+    ExpectEveryBoxListed(&templateEditor, kTemplateBoxes, {});
 }
 
 } // namespace
