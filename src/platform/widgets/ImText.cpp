@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/DropTaken.h"
+#include "platform/widgets/EntryRefusals.h"
 #include "platform/widgets/TypedNumber.h"
 
 #include <QAction>
@@ -331,6 +332,8 @@ void ImText::TellTooLong()
         QApplication::beep();
 }
 
+void ImText::TellNumberRefused() { EntryRefusals::Tell(this); }
+
 bool ImText::TakeShownText()
 {
     const QString shown = text();
@@ -351,6 +354,7 @@ bool ImText::TakeShownText()
     if (!taken) {
         SetText(m_taken);
         emit NumberRefused();
+        TellNumberRefused();
         return false;
     }
     SetText(plain);

@@ -154,6 +154,7 @@ private:
             m_numberRefused = false;
             selectAll();
             emit NumberRefused();
+            this->TellNumberRefused();
         } else if (m_tooLong && !was) {
             m_tooLong = false;
             TellTooLong();
@@ -162,6 +163,8 @@ private:
         }
     }
     void TellTooLong();
+    // A refused number is told to the program's notice (EntryRefusals).
+    void TellNumberRefused();
     // Runs an undo or a redo of the clerk's: it brings back a text the box held before, whole (a
     // stored city longer than typing may make comes back as it was, never cut).
     template <class F>
