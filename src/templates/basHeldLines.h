@@ -10,6 +10,7 @@
 // that follows their items into the rows the items are shown in.
 #pragma once
 
+#include "core/basMessage.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "prices/basTessavik.h"
@@ -96,9 +97,11 @@ void MoveLinesToGrid(const LinePage &page, QList<Line> &held, QString Line::*ite
 }
 
 // Writes the grid's lines of the item on view into lines, in place of the lines lines holds for
-// that item: every row whose NameCol and PriceCol hold text, in grid order (make builds a line
-// from a row), and none when the item's row of the item grid is no item any more. Nothing
-// changes while no item is on view.
+// that item: every row whose NameCol holds a text and whose PriceCol holds a price, in grid order
+// (make builds a line from a row), and none when the item's row of the item grid is no item any
+// more. Nothing changes while no item is on view. A name of blanks is kept as the line's name
+// whatever their width, so that the save refuses the line (RefuseNamelessLine) rather than one
+// blank making a nameless line and another none.
 template <class Line, class Make>
 void KeepGridLines(const LinePage &page, QList<Line> &lines, QString Line::*itemNo, Make make)
 {
@@ -109,13 +112,32 @@ void KeepGridLines(const LinePage &page, QList<Line> &lines, QString Line::*item
     if (!IsItemRow(page.Items, static_cast<int>(Val(k))))
         return;
     for (int r = 1; r < page.Grid->Rows(); ++r) {
-        if (RTrim(page.Grid->TextMatrix(r, page.NameCol)).isEmpty() ||
+        if (page.Grid->TextMatrix(r, page.NameCol).isEmpty() ||
             RTrim(page.Grid->TextMatrix(r, page.PriceCol)).isEmpty())
             continue;
         Line line = make(r);
         line.*itemNo = k;
         lines.append(line);
     }
+}
+
+// The save's check of the lines' names, by the rule the store reads a name by (IsEmptyText): a
+// priced line whose name shows nothing (blanks of any width, a Hangul filler, the Braille blank)
+// is neither stored nameless nor dropped. The first such line is refused with message 101 naming
+// its item, its row among the item's lines and the name's column, as its page heads it ("種目1の
+// 3行目の「製作要素」に見える文字を入力して下さい。"), and false.
+template <class Line>
+bool RefuseNamelessLine(const QList<Line> &lines, QString Line::*itemNo, QString Line::*name, const QString &column)
+{
+    QHash<QString, int> rows;
+    for (const Line &l : lines) {
+        const int row = ++rows[l.*itemNo];
+        if (IsEmptyText(l.*name)) {
+            ShowMsg(101, QStringLiteral("種目%1の%2行目の「%3」に見える文字").arg(l.*itemNo).arg(row).arg(column));
+            return false;
+        }
+    }
+    return true;
 }
 
 // A page that is left gives its lines back to held and then shows none, so that rows of an item

@@ -16,6 +16,7 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/WidgetKit.h"
+#include "templates/basHeldLines.h"
 #include "templates/clsMstCmpltElmtManager.h"
 #include "templates/clsMstEstimateManager.h"
 #include "templates/clsMstItemManager.h"
@@ -141,6 +142,11 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
     QList<clsMstCmpltElmt> cps;
     GetAllMkElms(mks);
     GetAllCpElms(cps);
+    if (!RefuseNamelessLine(mks, &clsMstMakeElmt::ProductItemNo, &clsMstMakeElmt::MakeElmt,
+                            flxMkElm->TextMatrix(0, McMakeElmt)) ||
+        !RefuseNamelessLine(cps, &clsMstCmpltElmt::ProductItemNo, &clsMstCmpltElmt::PartsNm,
+                            flxCpElm->TextMatrix(0, CcPartsNm)))
+        return false;
 
     QList<clsMstItem> items;
     NumberItemsAndLines(items, mks, cps);

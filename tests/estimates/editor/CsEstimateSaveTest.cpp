@@ -1420,3 +1420,32 @@ TEST_F(CsEstimateSaveTest, FailedDeleteRollsBackBeforeTheMessage)
 }
 
 } // namespace
+
+namespace {
+
+// A priced line whose name shows nothing (what Space types with the input method on, the no-break
+// space, the Hangul filler, the Braille blank, a half-width blank: one rule for all) is refused
+// naming its item and row, and nothing is stored: never a line with a NULL name and its 1,000 yen
+// in the total, never a line dropped in silence.
+TEST_F(CsEstimateSaveTest, APricedLineWhoseNameShowsNothingIsRefusedNamingItsRow)
+{
+    for (const QString &name : {QStringLiteral("　"), QStringLiteral("\u00A0"), QStringLiteral("\u3164"),
+                                QStringLiteral("\u2800"), QStringLiteral(" ")}) {
+        SCOPED_TRACE(QString::number(name.at(0).unicode(), 16).toStdString());
+        auto f = Open(0);
+        FillNewEstimate(*f);
+        f->tabCsEst->SetTab(frmCsEstimate::TabMkElm);
+        ASSERT_EQ(f->lblItemIdx[frmCsEstimate::TabMkElm]->text(), QStringLiteral("1"));
+        f->flxMkElm->SetTextMatrix(3, frmCsEstimate::McMakeElmt, name);
+        f->flxMkElm->SetTextMatrix(3, frmCsEstimate::McSuryo, QStringLiteral("1"));
+        f->flxMkElm->SetTextMatrix(3, frmCsEstimate::McPrice, QStringLiteral("1000"));
+        Msgs().ExpectMsg(101, QStringLiteral("種目1の3行目の「製作要素」に見える文字を入力して下さい。"));
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("0"));
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積基本製作要素]"), QStringLiteral("0"));
+        CsEstimateProbe::SetEdited(*f, false);
+    }
+}
+
+} // namespace
