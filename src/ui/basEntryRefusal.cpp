@@ -34,6 +34,7 @@ constexpr const char *kComboMin = "EntryComboMin";
 constexpr const char *kComboMax = "EntryComboMax";
 constexpr const char *kComboDecimals = "EntryComboDecimals";
 constexpr const char *kEntered = "EntryTextWhenEntered";
+constexpr const char *kAsRead = "EntryNumberAsRead";  // the number the record was read with (ShowNumberAsRead)
 constexpr const char *kDropping = "EntryDroppedOnto"; // a text being dropped while the clerk is elsewhere
 
 QString RangeEnd(double v, int decimals)
@@ -399,6 +400,12 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
 
 bool TakesNumbersOnly(const QComboBox *combo) { return combo && combo->property(kComboMin).isValid(); }
 
+void ShowNumberAsRead(QComboBox *combo, const QString &stored)
+{
+    WidgetKit::SetComboText(combo, stored);
+    combo->setProperty(kAsRead, stored);
+}
+
 QString ComboTextInForce(const QComboBox *combo)
 {
     const QString text = combo->currentText();
@@ -459,7 +466,13 @@ bool ReadsWhole(QWidget *w)
         // Whatever the clerk typed was read as the combo was left; a text that came another way
         // reads whole as a number or not at all (a stored one outside the range stays as stored).
         QString plain;
-        if (ReadTypedNumber(combo->currentText(), plain))
+        if (TakesNumber(combo, combo->currentText(), plain))
+            return true;
+        // A number outside the range (or with more decimals than it takes) saves only as the
+        // value the record was read with, which no one changed.
+        QString read;
+        if (ReadTypedNumber(combo->currentText(), plain) && !plain.isEmpty() &&
+            ReadTypedNumber(combo->property(kAsRead).toString(), read) && plain == read)
             return true;
         ShowComboRefused(combo);
         return false;

@@ -62,8 +62,14 @@ void SayWhyTooLong(ImText *box, int maxChars, int maxBytes);
 // the clerk entered it. A text dropped onto the combo while the clerk is in another box is read so
 // at once (refused, the combo has back the text it had just before). A text the clerk did not
 // change is never refused, so a stored value outside the range still shows as it is (and the
-// save's reading, ReadEntriesWhole, asks of such a text only that it be a number).
+// save's reading, ReadEntriesWhole, keeps it where it is the value the record was read with,
+// ShowNumberAsRead).
 void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, double maxValue, int decimals = 0);
+// Shows in such a combo the number a stored record holds, as the value the record was read with:
+// the save's reading (ReadEntriesWhole) keeps that one number as it is even outside the range
+// (a stored value no one changed), and refuses any other number outside it, however it came into
+// the combo (「0１５００」 set by another program's automation is 1500 %, refused).
+void ShowNumberAsRead(QComboBox *combo, const QString &stored);
 // Whether the combo takes numbers only (TakeNumbersOnly).
 bool TakesNumbersOnly(const QComboBox *combo);
 // What such a combo stands for while the clerk is typing in it: the plain number it takes when
