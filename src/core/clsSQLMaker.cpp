@@ -47,15 +47,16 @@ QString Quoted(const QString &t) { return QStringLiteral("'") + EscapeSql(t) + Q
 
 QString Bracketed(const QString &name) { return QStringLiteral("[") + name + QStringLiteral("]"); }
 
-// The first `size` characters of a text, never ending on the first half of a surrogate pair.
+// The first `size` characters of a text, counted as characters (CharCount: 𠮷 is one, as the
+// column holds it), never ending on the first half of a surrogate pair.
 QString CutToSize(const QString &value, int size)
 {
-    if (size <= 0 || value.size() <= size)
+    if (size <= 0 || CharCount(value) <= size)
         return value;
-    QString cut = value.left(size);
-    if (cut.at(cut.size() - 1).isHighSurrogate())
-        cut.chop(1);
-    return cut;
+    qsizetype units = 0;
+    for (int chars = 0; chars < size && units < value.size(); ++chars)
+        units += value.at(units).isHighSurrogate() && units + 1 < value.size() ? 2 : 1;
+    return value.left(units);
 }
 
 } // namespace

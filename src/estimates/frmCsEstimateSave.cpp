@@ -81,10 +81,7 @@ bool frmCsEstimate::SaveEstimate(QString &EstNo)
         if (!TakeTypedEntry() || !PurgeItemLines())
             return false;
         ReadDraft(m_draft);
-        if (!RefuseNamelessLine(m_draft.MkElms, &clsCsMakeElmt::EstItemNo, &clsCsMakeElmt::MakeElmt,
-                                flxMkElm->TextMatrix(0, McMakeElmt)) ||
-            !RefuseNamelessLine(m_draft.CpElms, &clsCsCmpltElmt::EstItemNo, &clsCsCmpltElmt::PartsNm,
-                                flxCpElm->TextMatrix(0, CcPartsNm)))
+        if (!DraftLinesReadWhole(m_draft))
             return false;
     } catch (...) {
         ShowError();

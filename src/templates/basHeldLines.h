@@ -13,6 +13,7 @@
 #include "core/basMessage.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/TypedNumber.h"
 #include "prices/basTessavik.h"
 #include "templates/basItemGrid.h"
 #include "templates/basLineLists.h"
@@ -100,7 +101,7 @@ void MoveLinesToGrid(const LinePage &page, QList<Line> &held, QString Line::*ite
 // that item: every row whose NameCol holds a text and whose PriceCol holds a price, in grid order
 // (make builds a line from a row), and none when the item's row of the item grid is no item any
 // more. Nothing changes while no item is on view. A name of blanks is kept as the line's name
-// whatever their width, so that the save refuses the line (RefuseNamelessLine) rather than one
+// whatever their width, so that the save refuses the line (LinesReadWhole) rather than one
 // blank making a nameless line and another none.
 template <class Line, class Make>
 void KeepGridLines(const LinePage &page, QList<Line> &lines, QString Line::*itemNo, Make make)
@@ -121,19 +122,40 @@ void KeepGridLines(const LinePage &page, QList<Line> &lines, QString Line::*item
     }
 }
 
-// The save's check of the lines' names, by the rule the store reads a name by (IsEmptyText): a
-// priced line whose name shows nothing (blanks of any width, a Hangul filler, the Braille blank)
-// is neither stored nameless nor dropped. The first such line is refused with message 101 naming
-// its item, its row among the item's lines and the name's column, as its page heads it ("種目1の
-// 3行目の「製作要素」に見える文字を入力して下さい。"), and false.
+// The save's reading of the lines, as the boxes are read whole (the last gate): a line is refused
+// with message 101 naming its item, its row among the item's lines and the column as the page
+// heads it, and the save stores nothing (false), where
+// - its name shows nothing, by the rule the store reads a name by (IsEmptyText: blanks of any
+//   width, a Hangul filler, the Braille blank): never stored nameless, never dropped ("種目1の3行目の
+//   「製作要素」に見える文字を入力して下さい。");
+// - its 数量 does not read whole as a whole number (ReadTypedNumber: "1e3", "5.5", "1 2"), as the
+//   column stores one ("種目1の3行目の「数量」に整数を入力して下さい。");
+// - its amount (price, when given) does not read whole as a number.
 template <class Line>
-bool RefuseNamelessLine(const QList<Line> &lines, QString Line::*itemNo, QString Line::*name, const QString &column)
+bool LinesReadWhole(const QList<Line> &lines, const LinePage &page, QString Line::*itemNo, QString Line::*name,
+                    QString Line::*qty, QString Line::*price = nullptr)
 {
     QHash<QString, int> rows;
     for (const Line &l : lines) {
         const int row = ++rows[l.*itemNo];
+        QString plain;
+        int col = -1;
+        QString takes;
         if (IsEmptyText(l.*name)) {
-            ShowMsg(101, QStringLiteral("種目%1の%2行目の「%3」に見える文字").arg(l.*itemNo).arg(row).arg(column));
+            col = page.NameCol;
+            takes = QStringLiteral("見える文字");
+        } else if (!(l.*qty).isEmpty() && (!ReadTypedNumber(l.*qty, plain) || plain.contains(QLatin1Char('.')))) {
+            col = page.QtyCol;
+            takes = QStringLiteral("整数");
+        } else if (price && !ReadTypedNumber(l.*price, plain)) {
+            col = page.PriceCol;
+            takes = QStringLiteral("数値");
+        }
+        if (col >= 0) {
+            QString column = page.Grid->TextMatrix(0, col);
+            column.remove(QChar(u'▲')).remove(QChar(u'▼'));
+            ShowMsg(101,
+                    QStringLiteral("種目%1の%2行目の「%3」に%4").arg(l.*itemNo).arg(row).arg(column.trimmed(), takes));
             return false;
         }
     }

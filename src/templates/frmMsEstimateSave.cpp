@@ -142,10 +142,10 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
     QList<clsMstCmpltElmt> cps;
     GetAllMkElms(mks);
     GetAllCpElms(cps);
-    if (!RefuseNamelessLine(mks, &clsMstMakeElmt::ProductItemNo, &clsMstMakeElmt::MakeElmt,
-                            flxMkElm->TextMatrix(0, McMakeElmt)) ||
-        !RefuseNamelessLine(cps, &clsMstCmpltElmt::ProductItemNo, &clsMstCmpltElmt::PartsNm,
-                            flxCpElm->TextMatrix(0, CcPartsNm)))
+    if (!LinesReadWhole(mks, Page(PageMkElm), &clsMstMakeElmt::ProductItemNo, &clsMstMakeElmt::MakeElmt,
+                        &clsMstMakeElmt::Suryo) ||
+        !LinesReadWhole(cps, Page(PageCpElm), &clsMstCmpltElmt::ProductItemNo, &clsMstCmpltElmt::PartsNm,
+                        &clsMstCmpltElmt::Suryo, &clsMstCmpltElmt::Price))
         return false;
 
     QList<clsMstItem> items;
