@@ -53,10 +53,7 @@ QString CutToSize(const QString &value, int size)
 {
     if (size <= 0 || CharCount(value) <= size)
         return value;
-    qsizetype units = 0;
-    for (int chars = 0; chars < size && units < value.size(); ++chars)
-        units += value.at(units).isHighSurrogate() && units + 1 < value.size() ? 2 : 1;
-    return value.left(units);
+    return LeftChars(value, size);
 }
 
 } // namespace

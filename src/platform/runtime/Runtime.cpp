@@ -1356,6 +1356,14 @@ int CharCount(const QString &s)
     return n;
 }
 
+QString LeftChars(const QString &s, int n)
+{
+    qsizetype units = 0;
+    for (int chars = 0; chars < n && units < s.size(); ++chars)
+        units += s.at(units).isHighSurrogate() && units + 1 < s.size() && s.at(units + 1).isLowSurrogate() ? 2 : 1;
+    return s.left(units);
+}
+
 bool HasLoneSurrogate(const QString &s)
 {
     for (qsizetype i = 0; i < s.size(); ++i) {

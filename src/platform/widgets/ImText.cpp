@@ -33,10 +33,11 @@ void DiffBounds(const QString &a, const QString &b, int &prefix, int &suffix)
 QString CutToLimits(const QString &kept, const QString &inserted, int maxChars, int maxBytes)
 {
     QString ins = inserted;
+    // Characters, as a clerk counts them: 𠮷 (two UTF-16 units) is one.
     if (maxChars > 0) {
-        const int room = std::max(0, maxChars - static_cast<int>(kept.size()));
-        if (ins.size() > room)
-            ins = ins.left(room);
+        const int room = std::max(0, maxChars - CharCount(kept));
+        if (CharCount(ins) > room)
+            ins = LeftChars(ins, room);
     }
     if (maxBytes > 0) {
         const int room = std::max(0, maxBytes - LenB(kept));
@@ -148,7 +149,7 @@ void ImText::SetText(const QString &t)
 void ImText::SetMaxLength(int chars)
 {
     m_maxChars = std::max(0, chars);
-    if (m_maxChars > 0 && text().size() > m_maxChars && !m_typingOnly)
+    if (m_maxChars > 0 && CharCount(text()) > m_maxChars && !m_typingOnly)
         SetText(text());
 }
 

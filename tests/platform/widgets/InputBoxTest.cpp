@@ -77,6 +77,14 @@ TEST_F(InputBoxTest, TextLimitsInCharactersBytesAndAllowedCharacters)
     txtName->SetMaxLength(4);
     TypeAndLeave(txtName, QStringLiteral("義肢装具製作所"));
     EXPECT_EQ(txtName->Text(), QStringLiteral("義肢装具"));
+    // The limit counts characters, not UTF-16 units: 𠮷 (two units) is one, pasted or set.
+    txtName->SetText(QString());
+    txtName->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("吉田𠮷男"));
+    QTest::keyClick(txtName, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(txtName->Text(), QStringLiteral("吉田𠮷男"));
+    txtName->SetText(QStringLiteral("𠮷𠮷𠮷𠮷𠮷"));
+    EXPECT_EQ(txtName->Text(), QStringLiteral("𠮷𠮷𠮷𠮷"));
 
     // Bytes as counted in Shift JIS: a full-width character takes two.
     txtKana->SetMaxLengthBytes(5);
