@@ -16,6 +16,7 @@
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
 #include "core/basMain.h"
+#include "core/basMessage.h"
 #include "core/clsDbManager.h"
 #include "core/clsSysSettingManager.h"
 #include "customers/basAddressLookup.h"

@@ -17,6 +17,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/TabStrip.h"
 #include "prices/basTessavik.h"
 #include "support/TempProgramFolder.h"
 #include "support/app/LedgerScreen.h"

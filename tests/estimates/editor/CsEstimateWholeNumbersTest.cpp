@@ -6,6 +6,7 @@
 #include "support/app/TypedNumbers.h"
 
 #include "estimates/frmCsEstimateScheduleTab.h"
+#include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 #include "support/app/MenuScreens.h"
 #include "ui/basScreenKit.h"
