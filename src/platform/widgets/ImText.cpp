@@ -385,8 +385,33 @@ void ImText::keyPressEvent(QKeyEvent *e)
 {
     if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
         AsRestoring([&] { QLineEdit::keyPressEvent(e); });
+    else if (KeyPassedOver(e))
+        e->accept();
     else
         AsUserEdit([&] { QLineEdit::keyPressEvent(e); }, e->matches(QKeySequence::Paste));
+}
+
+bool ImText::KeyPassedOver(const QKeyEvent *e) const
+{
+    // A text box (not one that takes a number, whose refused key says so) passes over a key past
+    // its limits before the edit is made: the edit would be put back, and putting it back would
+    // cost the box its undo history (what Ctrl+Z brings back).
+    const QString typed = e->text();
+    if (m_takesNumber || isReadOnly() || typed.isEmpty() || !typed.at(0).isPrint() ||
+        (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QString now = text();
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int cut = hasSelectedText() ? int(selectedText().size()) : 0;
+    const QString edited = now.left(from) + typed + now.mid(from + cut);
+    const bool was = m_userEdit;
+    auto *self = const_cast<ImText *>(this);
+    self->m_userEdit = true;
+    const bool passedOver = FitEdit(now, edited) == now && edited != now;
+    self->m_userEdit = was;
+    m_tooLong = false;
+    m_numberRefused = false;
+    return passedOver;
 }
 
 void ImText::inputMethodEvent(QInputMethodEvent *e)

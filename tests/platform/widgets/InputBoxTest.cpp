@@ -251,6 +251,17 @@ TEST_F(InputBoxTest, LimitsForTypingOnlyKeepTheProgramsTexts)
             QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(cbo->currentText(), longCity);
     }
+    // A refused key keeps the box's undo history: Backspace on the stored city, a key past the
+    // limit (passed over), then Ctrl+Z brings the deleted character back.
+    edit->SetText(longCity);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("西多摩郡日の出"));
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("平"), Qt::NoModifier);
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("西多摩郡日の出"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cbo->currentText(), longCity);
 }
 
 // Control characters never enter a text box: a NUL pasted with a name would cut the statement
