@@ -25,6 +25,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/EntryRefusals.h"
 #include "platform/widgets/FirstEntryFocus.h"
 #include "platform/widgets/FocusFrames.h"
 #include "platform/widgets/WidgetKit.h"
@@ -33,6 +34,7 @@
 #include "reports/templates/basMstEstPrint.h"
 #include "templates/frmMsEstimate.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/frmSelectList.h"
 
 namespace {
@@ -131,6 +133,7 @@ void InstallScreenHooks()
 {
     InstallApplicationHooks();
     InstallLengthNotices();
+    InstallRefusalNotices();
     EnterMovesOn::Install();
     ComboListKeys::Install();
     FirstEntryFocus::Install();
@@ -143,6 +146,7 @@ void RemoveScreenHooks()
     EnterMovesOn::Remove();
     FirstEntryFocus::Remove();
     FocusFrames::Remove();
+    EntryRefusals::SetNotice({});
     ApplicationHooksInstalled() = false;
 }
 

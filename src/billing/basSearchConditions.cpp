@@ -93,7 +93,6 @@ ImDate *MakeDateBox(QWidget *parent, const QString &name, int index)
     if (index >= 0)
         d->setProperty("Index", index);
     d->setFixedWidth(WidgetKit::TwipsToPx(1300));
-    SayWhyRefused(d);
     return d;
 }
 

@@ -76,7 +76,6 @@ frmCsPayList::frmCsPayList(QWidget *parent) : frmRecordsetList(PayListDesign(), 
     imBulkPayDate->setObjectName(QStringLiteral("imBulkPayDate"));
     imBulkPayDate->setFixedWidth(WidgetKit::TwipsToPx(1300));
     caption->setBuddy(imBulkPayDate);
-    SayWhyRefused(imBulkPayDate);
     auto *note = new QLabel(QStringLiteral("※入金日はYYYY/MM/DD形式で入力"), this);
     ExtraRow()->addWidget(caption);
     ExtraRow()->addWidget(imBulkPayDate);

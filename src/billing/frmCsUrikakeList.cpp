@@ -29,6 +29,7 @@ namespace {
 const QColor kBalanceColor{255, 0, 0};
 // The digits a typed 値引額 takes (its commas not counted).
 constexpr int kDiscountDigits = 10;
+constexpr int kArticlesChars = 80; // 品名 as its column stores it
 
 F::Design UrikakeListDesign()
 {
@@ -196,7 +197,7 @@ void frmCsUrikakeList::BeforeEdit(int row, int col, bool *cancel)
         g->SetComboList(list);
         break;
     }
-    case ColArticles: g->SetEditMaxLength(80); break;
+    case ColArticles: g->SetEditMaxLength(kArticlesChars); break;
     case ColPayment: g->SetComboList(kPaymentList); break;
     case ColDiscount: break; // a number cell: its digits are counted when it is left
     case ColUrikake: g->SetComboList(kUrikakeList); break;
@@ -261,8 +262,21 @@ bool frmCsUrikakeList::SaveUrikake()
         const QString estId = g->TextMatrix(row, ColEstId);
         QString discount = g->TextMatrix(row, ColDiscount);
         const auto stored = m_storedDiscount.constFind(estId);
-        if (stored != m_storedDiscount.cend() && discount == Format(*stored, QStringLiteral("#,##0")))
+        if (stored != m_storedDiscount.cend() && discount == Format(*stored, QStringLiteral("#,##0"))) {
             discount = *stored;
+        } else {
+            // The last gate reads the cell as it reads what is typed ("12abc", "&H10", "1 2 3" are
+            // no amount, 「１２」 is 12), whole, or refuses the save naming the cell.
+            if (!TakeNumberCell(g, row, ColDiscount, discount, true, kDiscountDigits))
+                return false;
+            discount = g->TextMatrix(row, ColDiscount);
+            if (discount.isEmpty())
+                discount = QStringLiteral("0");
+            g->SetTextMatrix(row, ColDiscount, Format(discount, QStringLiteral("#,##0")));
+        }
+        // 品名 whole, as its column stores it: never cut by the store.
+        if (!TakeTextCell(g, row, ColArticles, kArticlesChars))
+            return false;
         rows.append({estId, g->TextMatrix(row, ColEquipMent), g->TextMatrix(row, ColArticles),
                      g->TextMatrix(row, ColPayment), discount, g->TextMatrix(row, ColUrikake),
                      g->TextMatrix(row, ColEstNo), g->TextMatrix(row, ColCustNm)});

@@ -47,15 +47,13 @@ QString Quoted(const QString &t) { return QStringLiteral("'") + EscapeSql(t) + Q
 
 QString Bracketed(const QString &name) { return QStringLiteral("[") + name + QStringLiteral("]"); }
 
-// The first `size` characters of a text, never ending on the first half of a surrogate pair.
+// The first `size` characters of a text, counted as characters (CharCount: 𠮷 is one, as the
+// column holds it), never ending on the first half of a surrogate pair.
 QString CutToSize(const QString &value, int size)
 {
-    if (size <= 0 || value.size() <= size)
+    if (size <= 0 || CharCount(value) <= size)
         return value;
-    QString cut = value.left(size);
-    if (cut.at(cut.size() - 1).isHighSurrogate())
-        cut.chop(1);
-    return cut;
+    return LeftChars(value, size);
 }
 
 } // namespace

@@ -277,6 +277,14 @@ void frmCustomer::ConnectHandlers()
     OnGotFocus(cboPref, [this] { m_prevPref = RTrim(cboPref->currentText()); });
     OnLostFocus(cboPref, [this] { cboPref_LostFocus(); });
     connect(idtBirth, &ImDate::Change, this, [this] { idtBirth_Change(); });
+    // A refused date gives the box back the date it held: the age is that date's again (none
+    // without one), never the age of a date typed half way.
+    connect(idtBirth, &ImDate::EditRefused, this, [this] {
+        if (idtBirth->IsNull())
+            lblAge->clear();
+        else
+            idtBirth_Change();
+    });
     for (int i = 0; i < 2; ++i)
         connect(optIns[i], &QRadioButton::clicked, this, [this, i] { optIns_Click(i); });
     for (int i = 0; i < 2; ++i)

@@ -39,6 +39,15 @@ QString JoinHalf(const QString &a, const QString &b) { return a + QLatin1Char(' 
 
 } // namespace
 
+namespace {
+
+// A filter's text as the list reads it: none where it shows nothing (IsEmptyText, the rule every
+// check of a text reads by: 「　」 filters as a half-width blank does, by nothing), else without its
+// trailing blanks.
+QString ListFilterText(const QString &typed) { return IsEmptyText(typed) ? QString() : RTrim(typed); }
+
+} // namespace
+
 frmCustomerList::frmCustomerList(QWidget *parent) : QDialog(parent)
 {
     InitScreen(this, QStringLiteral("frmCustomerList"), QStringLiteral("顧客一覧"));
@@ -149,9 +158,9 @@ void frmCustomerList::ConnectControls()
     for (QWidget *filter : std::initializer_list<QWidget *>{txtKana1, txtKana2, cboPref, cboCity}) {
         OnGotFocus(filter, [this, filter] {
             if (auto *t = qobject_cast<ImText *>(filter))
-                m_focusText = RTrim(t->Text());
+                m_focusText = ListFilterText(t->Text());
             else
-                m_focusText = RTrim(static_cast<QComboBox *>(filter)->currentText());
+                m_focusText = ListFilterText(static_cast<QComboBox *>(filter)->currentText());
         });
         OnLostFocus(filter, [this, filter] { Filter_LostFocus(filter); });
     }
@@ -221,10 +230,10 @@ void frmCustomerList::ShowList()
     if (!kana.isEmpty())
         pieces << QStringLiteral("(") + kana + QStringLiteral(")");
     const std::pair<QString, QString> filters[] = {
-        {QStringLiteral("フリガナ1"), RTrim(txtKana1->Text())},
-        {QStringLiteral("フリガナ2"), RTrim(txtKana2->Text())},
-        {QStringLiteral("都道府県"), RTrim(cboPref->currentText())},
-        {QStringLiteral("市区郡"), RTrim(cboCity->currentText())},
+        {QStringLiteral("フリガナ1"), ListFilterText(txtKana1->Text())},
+        {QStringLiteral("フリガナ2"), ListFilterText(txtKana2->Text())},
+        {QStringLiteral("都道府県"), ListFilterText(cboPref->currentText())},
+        {QStringLiteral("市区郡"), ListFilterText(cboCity->currentText())},
     };
     for (const auto &f : filters)
         if (!f.second.isEmpty())
@@ -284,9 +293,9 @@ void frmCustomerList::Filter_LostFocus(QWidget *filter)
             cboCity->setCurrentIndex(-1);
             cboCity->setEditText(city);
         }
-        const QString text = filter == txtKana1   ? RTrim(txtKana1->Text())
-                             : filter == txtKana2 ? RTrim(txtKana2->Text())
-                                                  : RTrim(static_cast<QComboBox *>(filter)->currentText());
+        const QString text = filter == txtKana1   ? ListFilterText(txtKana1->Text())
+                             : filter == txtKana2 ? ListFilterText(txtKana2->Text())
+                                                  : ListFilterText(static_cast<QComboBox *>(filter)->currentText());
         if (text == m_focusText)
             return;
         m_focusText = text;

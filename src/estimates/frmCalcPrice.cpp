@@ -27,7 +27,6 @@ frmCalcPrice::frmCalcPrice(QWidget *parent) : QDialog(parent)
     numPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     numPercent->setFixedWidth(WidgetKit::TwipsToPx(600));
     SetEntryCaption(numPercent, QStringLiteral("残金の割合"));
-    SayWhyRefused(numPercent);
     lblPrice = new QLabel(QStringLiteral("0"), this);
     lblPrice->setObjectName(QStringLiteral("lblPrice"));
     lblPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -16,6 +16,7 @@
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
 #include "core/basMain.h"
+#include "core/basMessage.h"
 #include "core/clsDbManager.h"
 #include "core/clsSysSettingManager.h"
 #include "customers/basAddressLookup.h"
@@ -618,8 +619,8 @@ void frmCsEstimateBasicTab::txtEra_GotFocus()
 }
 
 // h010203: the era's letter, then two digits each of year, month and day. A date that does not
-// exist is dropped silently; any other text is refused with a message. The era's span is not
-// checked.
+// exist (s350230) is refused as every date box refuses one, with message 101 naming the box; any
+// other text is refused with its own message. The era's span is not checked.
 void frmCsEstimateBasicTab::txtEra_LostFocus()
 {
     QPalette look = txtEra->palette();
@@ -635,6 +636,8 @@ void frmCsEstimateBasicTab::txtEra_LostFocus()
                 if (IsDate(date)) {
                     idtBirth->SetValue(date);
                     idtBirth_LostFocus();
+                } else {
+                    ShowMsg(101, QStringLiteral("「%1」に正しい日付").arg(EntryCaption(txtEra)));
                 }
             } else {
                 MsgBox(typed + QStringLiteral("は日付として入力できません。 h010203 のように入力してください"),

@@ -4,7 +4,6 @@
 #include "estimates/frmCsEstimateLineTabs.h"
 
 #include "estimates/clsCsEstimateDraft.h"
-
 #include "estimates/frmCsEstimateLayoutKit.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -325,6 +324,14 @@ clsCsCmpltElmt frmCsEstimateLineTabs::CmpltElmtOfRow(int Row) const { return Par
 void frmCsEstimateLineTabs::StoreMakeElmtLines(QList<clsCsMakeElmt> &Lines) const
 {
     KeepGridLines(LineTab(TabMkElm), Lines, &clsCsMakeElmt::EstItemNo, [this](int r) { return MakeElmtOfRow(r); });
+}
+
+bool frmCsEstimateLineTabs::DraftLinesReadWhole(const clsCsEstimateDraft &Draft) const
+{
+    return LinesReadWhole(Draft.MkElms, LineTab(TabMkElm), &clsCsMakeElmt::EstItemNo, &clsCsMakeElmt::MakeElmt,
+                          &clsCsMakeElmt::Suryo, &clsCsMakeElmt::Price) &&
+           LinesReadWhole(Draft.CpElms, LineTab(TabCpElm), &clsCsCmpltElmt::EstItemNo, &clsCsCmpltElmt::PartsNm,
+                          &clsCsCmpltElmt::Suryo, &clsCsCmpltElmt::Price);
 }
 
 void frmCsEstimateLineTabs::StoreCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const

@@ -27,6 +27,8 @@
 #include <QString>
 #include <functional>
 
+class clsCsEstimateDraft;
+
 class FlexGrid;
 class QFrame;
 class clsCsItem;
@@ -99,6 +101,10 @@ protected:
     // The production-element and part lines of every item but the one on view in its grid.
     QList<clsCsMakeElmt> CsMkElms;
     QList<clsCsCmpltElmt> CsCpElms;
+
+    // The draft's lines read whole before they are stored or registered as a template
+    // (LinesReadWhole); false, the refusal said, when one is not.
+    bool DraftLinesReadWhole(const clsCsEstimateDraft &Draft) const;
 
 private:
     void flxLine_GotFocus(int Tab);

@@ -7,6 +7,9 @@
 #include "core/clsDbManager.h"
 #include "estimates/basCsEstimateDraft.h"
 #include "estimates/clsCsEstimateSaver.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/TabStrip.h"
+#include "templates/basHeldLines.h"
 #include "masters/clsProducer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImValueBox.h"
@@ -78,6 +81,8 @@ bool frmCsEstimate::SaveEstimate(QString &EstNo)
         if (!TakeTypedEntry() || !PurgeItemLines())
             return false;
         ReadDraft(m_draft);
+        if (!DraftLinesReadWhole(m_draft))
+            return false;
     } catch (...) {
         ShowError();
         return false;

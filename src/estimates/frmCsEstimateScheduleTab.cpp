@@ -225,10 +225,10 @@ void frmCsEstimateScheduleTab::ReadScheduleInto(clsCsEstimateDraft &Draft) const
 void frmCsEstimateScheduleTab::ShowSchedulePart(const clsCsEstimateDraft &Draft)
 {
     const clsCsEstimate &h = Draft.Header;
-    WidgetKit::SetComboText(cboDiscount1, h.Discount1);
-    WidgetKit::SetComboText(cboDiscount2, h.Discount2);
-    WidgetKit::SetComboText(cboDiscount3, h.Discount3);
-    WidgetKit::SetComboText(cboTax, h.Tax);
+    ShowNumberAsRead(cboDiscount1, h.Discount1);
+    ShowNumberAsRead(cboDiscount2, h.Discount2);
+    ShowNumberAsRead(cboDiscount3, h.Discount3);
+    ShowNumberAsRead(cboTax, h.Tax);
     for (const auto &[box, field] : ScheduleDates())
         box->SetValue(h.*field);
     txtEstMemo->SetText(h.Memo);
@@ -237,8 +237,8 @@ void frmCsEstimateScheduleTab::ShowSchedulePart(const clsCsEstimateDraft &Draft)
 void frmCsEstimateScheduleTab::ClearSchedulePart(int ClearKind)
 {
     if (ClearKind == 0) {
-        for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3})
-            WidgetKit::SetComboText(c, QStringLiteral("100"));
+        for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3, cboTax})
+            ShowNumberAsRead(c, c == cboTax ? c->currentText() : QStringLiteral("100"));
         txtEstMemo->SetText(QString());
     }
     for (const auto &[box, field] : ScheduleDates())

@@ -281,6 +281,8 @@ void frmCsEstimateLineTabs::cmdInsEstMst_Click()
         // under their item rows.
         clsCsEstimateDraft draft;
         ReadDraft(draft);
+        if (!DraftLinesReadWhole(draft))
+            return;
         if (!draft.HasLines()) {
             ShowMsg(122, kLinesSubject);
             return;

@@ -184,7 +184,6 @@ void PriceRowEditor::FinishLayout(int widthTwips)
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     setFixedSize(WidgetKit::TwipsToPx(widthTwips), sizeHint().height());
-    SayWhyEntriesRefused(this);
 }
 
 QComboBox *PriceRowEditor::MakeKeyCombo(const QString &name, int maxBytes, int widthTwips)

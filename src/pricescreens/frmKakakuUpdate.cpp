@@ -114,7 +114,6 @@ frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
     idtSelYear->setAlignment(Qt::AlignCenter);
     idtSelYear->setFixedWidth(WidgetKit::TwipsToPx(900));
     SetEntryCaption(idtSelYear, QStringLiteral("年度"));
-    SayWhyRefused(idtSelYear);
     lblFixed[0] = IndexedLabel(this, QStringLiteral("lblFixed"), 0, QStringLiteral("年度価格データの改訂を行います。"));
     for (QWidget *w : {static_cast<QWidget *>(idtSelYear), static_cast<QWidget *>(lblFixed[0])}) {
         QSizePolicy p = w->sizePolicy();

@@ -10,8 +10,10 @@
 // that follows their items into the rows the items are shown in.
 #pragma once
 
+#include "core/basMessage.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/TypedNumber.h"
 #include "prices/basTessavik.h"
 #include "templates/basItemGrid.h"
 #include "templates/basLineLists.h"
@@ -96,9 +98,11 @@ void MoveLinesToGrid(const LinePage &page, QList<Line> &held, QString Line::*ite
 }
 
 // Writes the grid's lines of the item on view into lines, in place of the lines lines holds for
-// that item: every row whose NameCol and PriceCol hold text, in grid order (make builds a line
-// from a row), and none when the item's row of the item grid is no item any more. Nothing
-// changes while no item is on view.
+// that item: every row whose NameCol holds a text and whose PriceCol holds a price, in grid order
+// (make builds a line from a row), and none when the item's row of the item grid is no item any
+// more. Nothing changes while no item is on view. A name of blanks is kept as the line's name
+// whatever their width, so that the save refuses the line (LinesReadWhole) rather than one
+// blank making a nameless line and another none.
 template <class Line, class Make>
 void KeepGridLines(const LinePage &page, QList<Line> &lines, QString Line::*itemNo, Make make)
 {
@@ -109,13 +113,53 @@ void KeepGridLines(const LinePage &page, QList<Line> &lines, QString Line::*item
     if (!IsItemRow(page.Items, static_cast<int>(Val(k))))
         return;
     for (int r = 1; r < page.Grid->Rows(); ++r) {
-        if (RTrim(page.Grid->TextMatrix(r, page.NameCol)).isEmpty() ||
+        if (page.Grid->TextMatrix(r, page.NameCol).isEmpty() ||
             RTrim(page.Grid->TextMatrix(r, page.PriceCol)).isEmpty())
             continue;
         Line line = make(r);
         line.*itemNo = k;
         lines.append(line);
     }
+}
+
+// The save's reading of the lines, as the boxes are read whole (the last gate): a line is refused
+// with message 101 naming its item, its row among the item's lines and the column as the page
+// heads it, and the save stores nothing (false), where
+// - its name shows nothing, by the rule the store reads a name by (IsEmptyText: blanks of any
+//   width, a Hangul filler, the Braille blank): never stored nameless, never dropped ("種目1の3行目の
+//   「製作要素」に見える文字を入力して下さい。");
+// - its 数量 does not read whole as a whole number (ReadTypedNumber: "1e3", "5.5", "1 2"), as the
+//   column stores one ("種目1の3行目の「数量」に整数を入力して下さい。");
+// - its amount (price, when given) does not read whole as a number.
+template <class Line>
+bool LinesReadWhole(const QList<Line> &lines, const LinePage &page, QString Line::*itemNo, QString Line::*name,
+                    QString Line::*qty, QString Line::*price = nullptr)
+{
+    QHash<QString, int> rows;
+    for (const Line &l : lines) {
+        const int row = ++rows[l.*itemNo];
+        QString plain;
+        int col = -1;
+        QString takes;
+        if (IsEmptyText(l.*name)) {
+            col = page.NameCol;
+            takes = QStringLiteral("見える文字");
+        } else if (!(l.*qty).isEmpty() && (!ReadTypedNumber(l.*qty, plain) || plain.contains(QLatin1Char('.')))) {
+            col = page.QtyCol;
+            takes = QStringLiteral("整数");
+        } else if (price && !ReadTypedNumber(l.*price, plain)) {
+            col = page.PriceCol;
+            takes = QStringLiteral("数値");
+        }
+        if (col >= 0) {
+            QString column = page.Grid->TextMatrix(0, col);
+            column.remove(QChar(u'▲')).remove(QChar(u'▼'));
+            ShowMsg(101,
+                    QStringLiteral("種目%1の%2行目の「%3」に%4").arg(l.*itemNo).arg(row).arg(column.trimmed(), takes));
+            return false;
+        }
+    }
+    return true;
 }
 
 // A page that is left gives its lines back to held and then shows none, so that rows of an item

@@ -16,6 +16,7 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/WidgetKit.h"
+#include "templates/basHeldLines.h"
 #include "templates/clsMstCmpltElmtManager.h"
 #include "templates/clsMstEstimateManager.h"
 #include "templates/clsMstItemManager.h"
@@ -141,6 +142,11 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
     QList<clsMstCmpltElmt> cps;
     GetAllMkElms(mks);
     GetAllCpElms(cps);
+    if (!LinesReadWhole(mks, Page(PageMkElm), &clsMstMakeElmt::ProductItemNo, &clsMstMakeElmt::MakeElmt,
+                        &clsMstMakeElmt::Suryo) ||
+        !LinesReadWhole(cps, Page(PageCpElm), &clsMstCmpltElmt::ProductItemNo, &clsMstCmpltElmt::PartsNm,
+                        &clsMstCmpltElmt::Suryo, &clsMstCmpltElmt::Price))
+        return false;
 
     QList<clsMstItem> items;
     NumberItemsAndLines(items, mks, cps);

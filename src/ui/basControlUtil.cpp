@@ -447,12 +447,29 @@ bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bo
 bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore)
 {
     const QString typed = NarrowTypedChars(Grid->TextMatrix(Row, Col));
-    const QString date = NormalizeDateStr(typed);
+    QString date = NormalizeDateStr(typed);
+    // A date alone: a time of day is no part of what the cell stores.
+    if (date.contains(QLatin1Char(':')) || date.contains(QLatin1Char(' ')))
+        date.clear();
     if (date.isEmpty() && !RTrim(typed).isEmpty()) {
         RefuseCellEntry(Grid, Row, Col, Restore, QStringLiteral("正しい日付"));
         return false;
     }
     Grid->SetTextMatrix(Row, Col, date);
+    return true;
+}
+
+bool TakeTextCell(FlexGrid *Grid, int Row, int Col, int MaxChars)
+{
+    const QString text = Grid->TextMatrix(Row, Col);
+    if (HasLoneSurrogate(text)) {
+        SayCellRefused(Grid, Row, Col, QStringLiteral("保存できる文字"));
+        return false;
+    }
+    if (MaxChars > 0 && CharCount(text) > MaxChars) {
+        SayCellRefused(Grid, Row, Col, LengthLimitText(MaxChars, 0) + QStringLiteral("の文字列"));
+        return false;
+    }
     return true;
 }
 

@@ -121,8 +121,15 @@ bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bo
 // (NormalizeDateStr: "20260415" becomes "2026/04/15") that the cell then holds. An impossible
 // date ("2026/13/45", "20261345", "2026/02/30") is refused whole as TakeNumberCell refuses a
 // number: message 101 ("3行目の「入金日」に正しい日付を入力して下さい。"), the cell gets Restore
-// back and keeps the focus, and the answer is false.
+// back and keeps the focus, and the answer is false. The cell stores a date alone: a date with a
+// time of day ("2026/04/01 12:00") is refused the same way, never stored with its time.
 bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore);
+// The save's reading of a text cell it stores, as a text box is read: a text longer than MaxChars
+// characters (counted as characters: 𠮷 is one) or holding what cannot be stored (half of a
+// surrogate pair, which would be stored as "?") is refused with message 101 naming the row and the
+// column ("3行目の「品名」に80文字以内の文字列を入力して下さい。"), the cell keeps its text and the
+// focus, and the answer is false: nothing is cut to fit.
+bool TakeTextCell(FlexGrid *Grid, int Row, int Col, int MaxChars);
 // Makes every grid's cell editor name its cell when it refuses a text put in at once that is
 // longer than the cell takes (FlexGrid::SetEditMaxLength): message 101 ("3行目の「入金日」に10文字
 // 以内の文字列を入力して下さい。"), the editor keeping its text and the cell the focus; and every

@@ -3,6 +3,7 @@
 #include "core/basMessage.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/EntryRefusals.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -29,11 +30,11 @@
 namespace {
 
 constexpr const char *kCaption = "EntryCaption";
-constexpr const char *kSaysWhy = "EntrySaysWhyRefused";
 constexpr const char *kComboMin = "EntryComboMin";
 constexpr const char *kComboMax = "EntryComboMax";
 constexpr const char *kComboDecimals = "EntryComboDecimals";
 constexpr const char *kEntered = "EntryTextWhenEntered";
+constexpr const char *kAsRead = "EntryNumberAsRead";  // the number the record was read with (ShowNumberAsRead)
 constexpr const char *kDropping = "EntryDroppedOnto"; // a text being dropped while the clerk is elsewhere
 
 QString RangeEnd(double v, int decimals)
@@ -305,57 +306,31 @@ QString EntryRangeText(double minValue, double maxValue, int decimals)
     return RangeEnd(minValue, decimals) + QStringLiteral("～") + RangeEnd(maxValue, decimals);
 }
 
-void SayWhyRefused(ImNumber *box)
-{
-    if (!box || box->property(kSaysWhy).toBool())
-        return;
-    box->setProperty(kSaysWhy, true);
-    QObject::connect(box, &ImNumber::EditRefused, box, [box] {
-        ShowRefused(box, EntryRangeText(box->MinValue(), box->MaxValue(), box->Decimals()), QStringLiteral("数値"));
-    });
-}
+namespace {
 
-void SayWhyRefused(ImText *box)
+// Message 101 of a box that refused an entry, as every box says it: its caption and what it takes
+// (a number box its range, a text box that takes a number the numbers of its digits, a date box
+// a date), and the box keeps the focus as KeepFocusAfterRefusal says.
+void SayWhyEntryRefused(QWidget *box)
 {
-    if (!box || !box->TakesNumber() || box->property(kSaysWhy).toBool())
-        return;
-    box->setProperty(kSaysWhy, true);
-    QObject::connect(box, &ImText::NumberRefused, box, [box] {
-        const int digits = box->NumberLimit();
+    if (auto *number = qobject_cast<ImNumber *>(box)) {
+        ShowRefused(number, EntryRangeText(number->MinValue(), number->MaxValue(), number->Decimals()),
+                    QStringLiteral("数値"));
+    } else if (auto *date = qobject_cast<ImDate *>(box)) {
+        ShowMsg(101, QStringLiteral("「%1」に%2").arg(EntryCaption(date), DateKind(date)));
+        KeepFocusAfterRefusal(date);
+    } else if (auto *text = qobject_cast<ImText *>(box)) {
+        const int digits = text->NumberLimit();
         const double largest = digits > 0 ? std::pow(10.0, digits) - 1 : 999999999.0;
-        const bool decimals = box->IsAllowedChar(QLatin1Char('.'));
-        ShowRefused(box, EntryRangeText(box->IsAllowedChar(QLatin1Char('-')) ? -largest : 0, largest, 0),
+        const bool decimals = text->IsAllowedChar(QLatin1Char('.'));
+        ShowRefused(text, EntryRangeText(text->IsAllowedChar(QLatin1Char('-')) ? -largest : 0, largest, 0),
                     decimals ? QStringLiteral("数値") : QStringLiteral("整数"));
-    });
+    }
 }
 
-void SayWhyRefused(ImDate *box)
-{
-    if (!box || box->property(kSaysWhy).toBool())
-        return;
-    box->setProperty(kSaysWhy, true);
-    QObject::connect(box, &ImDate::EditRefused, box, [box] {
-        ShowMsg(101, QStringLiteral("「%1」に%2").arg(EntryCaption(box), DateKind(box)));
-        KeepFocusAfterRefusal(box);
-    });
-}
+} // namespace
 
-void SayWhyEntriesRefused(QWidget *form)
-{
-    if (!form)
-        return;
-    const QList<ImNumber *> boxes = form->findChildren<ImNumber *>();
-    for (ImNumber *box : boxes)
-        SayWhyRefused(box);
-    const QList<ImDate *> dates = form->findChildren<ImDate *>();
-    for (ImDate *box : dates)
-        SayWhyRefused(box);
-    const QList<ImText *> texts = form->findChildren<ImText *>();
-    for (ImText *box : texts)
-        SayWhyRefused(box);
-}
-
-bool SaysWhyRefused(const QWidget *box) { return box && box->property(kSaysWhy).toBool(); }
+void InstallRefusalNotices() { EntryRefusals::SetNotice(&SayWhyEntryRefused); }
 
 QString LengthLimitText(int maxChars, int maxBytes)
 {
@@ -396,7 +371,6 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
     combo->setProperty(kComboMin, minValue);
     combo->setProperty(kComboMax, maxValue);
     combo->setProperty(kComboDecimals, decimals);
-    combo->setProperty(kSaysWhy, true);
     combo->setProperty(kEntered, combo->currentText());
     // Its byte limit does not bind typing: what is typed goes in whole and is read as the clerk
     // leaves it (TakeNumber), so that a number is never cut to fit.
@@ -426,6 +400,12 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
 
 bool TakesNumbersOnly(const QComboBox *combo) { return combo && combo->property(kComboMin).isValid(); }
 
+void ShowNumberAsRead(QComboBox *combo, const QString &stored)
+{
+    WidgetKit::SetComboText(combo, stored);
+    combo->setProperty(kAsRead, stored);
+}
+
 QString ComboTextInForce(const QComboBox *combo)
 {
     const QString text = combo->currentText();
@@ -450,7 +430,7 @@ bool TakeFocusedEntry(const QWidget *window)
     if (!focus)
         return true;
     for (QWidget *w = focus; w; w = w->parentWidget()) {
-        if (auto *box = qobject_cast<ImValueBox *>(w); box && SaysWhyRefused(box))
+        if (auto *box = qobject_cast<ImValueBox *>(w))
             return box->CommitEdit();
         if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->property(kComboMin).isValid())
             return TakeNumber(combo);
@@ -478,23 +458,21 @@ namespace {
 // Whether the box's shown text reads whole; a box that does not says so, naming itself.
 bool ReadsWhole(QWidget *w)
 {
-    if (auto *number = qobject_cast<ImNumber *>(w)) {
-        SayWhyRefused(number);
-        return number->TakeShownText();
-    }
-    if (auto *date = qobject_cast<ImDate *>(w)) {
-        SayWhyRefused(date);
-        return date->TakeShownText();
-    }
-    if (auto *text = qobject_cast<ImText *>(w)) {
-        SayWhyRefused(text);
+    if (auto *box = qobject_cast<ImValueBox *>(w))
+        return box->TakeShownText();
+    if (auto *text = qobject_cast<ImText *>(w))
         return text->TakeShownText();
-    }
     if (auto *combo = qobject_cast<QComboBox *>(w); combo && TakesNumbersOnly(combo)) {
         // Whatever the clerk typed was read as the combo was left; a text that came another way
         // reads whole as a number or not at all (a stored one outside the range stays as stored).
         QString plain;
-        if (ReadTypedNumber(combo->currentText(), plain))
+        if (TakesNumber(combo, combo->currentText(), plain))
+            return true;
+        // A number outside the range (or with more decimals than it takes) saves only as the
+        // value the record was read with, which no one changed.
+        QString read;
+        if (ReadTypedNumber(combo->currentText(), plain) && !plain.isEmpty() &&
+            ReadTypedNumber(combo->property(kAsRead).toString(), read) && plain == read)
             return true;
         ShowComboRefused(combo);
         return false;

@@ -5,9 +5,7 @@
 //
 // A box's caption is the one its screen gave it (SetEntryCaption, for boxes whose label does not
 // name them alone, such as one column of a row of amounts), else the text of the label whose buddy
-// it is, without its colon. The change tracker of a number box connects its refusals when it is
-// attached (AttachCtlImNumber); a screen without trackers connects its boxes with
-// SayWhyEntriesRefused.
+// it is, without its colon. Every box says it, on every screen (InstallRefusalNotices).
 #pragma once
 
 #include <QString>
@@ -34,23 +32,18 @@ void NameAddressBoxes(QWidget *pref, QWidget *city, QWidget *line1, QWidget *lin
 // "0～999,999,999", "-5～5", "0.5～9.5": the ends as the clerk types them, grouped by three.
 QString EntryRangeText(double minValue, double maxValue, int decimals);
 
-// A refused entry of the box shows message 101 with its caption and range. Connected once,
-// however often it is called.
-void SayWhyRefused(ImNumber *box);
-// The same for a text box that takes a number (ImText::SetTakesNumber) and refuses an edit that
-// does not fit it: its range is the numbers of as many digits as it takes ("「仮合予定日」に0～99の
-// 整数を入力して下さい。"; with a sign, from the negative end; with a point, "…の数値を…"). A box
-// whose number is read as it is left (SetNumberCheckedOnLeaving) refuses nothing itself.
-void SayWhyRefused(ImText *box);
-// The same for a date box: a typed, pasted, committed or dropped text that is no whole date (or,
-// with the time part, date and time; in a year box, a year of four digits) shows message 101
-// ("「生年月日」に正しい日付を入力して下さい。"), the box keeps its date and, refused on Enter or on
-// a command, the focus.
-void SayWhyRefused(ImDate *box);
-// The same for every number and date box of the screen, and every text box that takes a number.
-void SayWhyEntriesRefused(QWidget *form);
-// Whether the box's refusals show the message.
-bool SaysWhyRefused(const QWidget *box);
+// The one rule by which every box of the program says why it refuses an entry, installed at the
+// start (InstallScreenHooks; the test fixtures install it as the start does) as the notice of the
+// platform's boxes (EntryRefusals): a number box, and a text box that takes a number
+// (ImText::SetTakesNumber), that refuses an entry shows message 101 with its caption and range
+// ("「内金額」に0～999,999,999の数値を入力して下さい。"; a text box the numbers of as many digits as
+// it takes, "「仮合予定日」に0～99の整数を入力して下さい。"); a date box that refuses a typed, pasted,
+// committed, dropped or set text that is no whole date (or, with the time part, date and time; in
+// a year box, a year of four digits) shows message 101 ("「生年月日」に正しい日付を入力して下さい。").
+// The box has its value back, what follows it has followed, and, refused on Enter or on a command,
+// it keeps the focus. No screen switches it on or off. (A box whose number is read as it is left,
+// SetNumberCheckedOnLeaving, refuses nothing itself: its combo does, TakeNumbersOnly.)
+void InstallRefusalNotices();
 
 // What a length limit takes, as a refusal names it: "30文字以内", or where bytes as counted in
 // Shift JIS bind, "全角4文字（半角8文字）以内" (0 for no limit of that kind).
@@ -69,8 +62,14 @@ void SayWhyTooLong(ImText *box, int maxChars, int maxBytes);
 // the clerk entered it. A text dropped onto the combo while the clerk is in another box is read so
 // at once (refused, the combo has back the text it had just before). A text the clerk did not
 // change is never refused, so a stored value outside the range still shows as it is (and the
-// save's reading, ReadEntriesWhole, asks of such a text only that it be a number).
+// save's reading, ReadEntriesWhole, keeps it where it is the value the record was read with,
+// ShowNumberAsRead).
 void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, double maxValue, int decimals = 0);
+// Shows in such a combo the number a stored record holds, as the value the record was read with:
+// the save's reading (ReadEntriesWhole) keeps that one number as it is even outside the range
+// (a stored value no one changed), and refuses any other number outside it, however it came into
+// the combo (「0１５００」 set by another program's automation is 1500 %, refused).
+void ShowNumberAsRead(QComboBox *combo, const QString &stored);
 // Whether the combo takes numbers only (TakeNumbersOnly).
 bool TakesNumbersOnly(const QComboBox *combo);
 // What such a combo stands for while the clerk is typing in it: the plain number it takes when

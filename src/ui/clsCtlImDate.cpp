@@ -2,15 +2,12 @@
 
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/WidgetKit.h"
-#include "ui/basEntryRefusal.h"
 
 void clsCtlImDate::Attach(QWidget *txtBox)
 {
     Watch(txtBox);
     if (auto *d = qobject_cast<ImDate *>(txtBox)) {
         connect(d, &ImDate::Change, this, &clsCtlImDate::OnEvent);
-        // Every screen that tracks its date boxes says why one refuses an entry.
-        SayWhyRefused(d);
     }
 }
 

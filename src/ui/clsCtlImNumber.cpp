@@ -2,15 +2,12 @@
 
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/WidgetKit.h"
-#include "ui/basEntryRefusal.h"
 
 void clsCtlImNumber::Attach(QWidget *txtBox)
 {
     Watch(txtBox);
     if (auto *n = qobject_cast<ImNumber *>(txtBox)) {
         connect(n, &ImNumber::Change, this, &clsCtlImNumber::OnEvent);
-        // Every screen that tracks its number boxes says why one refuses an entry.
-        SayWhyRefused(n);
     }
 }
 

@@ -1,5 +1,5 @@
 // Change tracker of one ImNumber box: a change counts while the box is visible, enabled and
-// not read-only. Attaching it also makes the box say why it refuses an entry (SayWhyRefused).
+// not read-only.
 #pragma once
 
 #include "clsCtlTracker.h"

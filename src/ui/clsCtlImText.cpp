@@ -2,15 +2,12 @@
 
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/WidgetKit.h"
-#include "ui/basEntryRefusal.h"
 
 void clsCtlImText::Attach(QWidget *txtBox)
 {
     Watch(txtBox);
     if (auto *t = qobject_cast<ImText *>(txtBox)) {
         connect(t, &ImText::Change, this, &clsCtlImText::OnEvent);
-        // A box that takes a number says why it refuses one, as the number boxes do.
-        SayWhyRefused(t);
     } else if (auto *a = qobject_cast<ImTextArea *>(txtBox))
         connect(a, &ImTextArea::Change, this, &clsCtlImText::OnEvent);
 }

@@ -98,6 +98,11 @@ TEST_F(EveryNumberBoxUnderXTest, EveryNumberBoxTakesTheSelectionWholeOrNotAtAll)
     for (const char *box : {"frmSystem txtTmpSetPlnDate", "frmCsEstimate cboDiscount1", "frmCustomer idtBirth",
                             "frmKakakuKI numNewKakaku1", "frmCsPayList imBulkPayDate"})
         EXPECT_TRUE(m_saved.contains(QString::fromUtf8(box))) << box;
+    // The editors were walked in more than one mode: new (the menu's 新規, 追加), edit (編集, 詳細 from
+    // their lists) and the lists' search screens; no screen switches its boxes' refusals on, so
+    // every one met says why it refuses by the program's one rule.
+    for (const char *editor : {"frmCsEstimate", "frmMsEstimate", "frmCustomer", "frmCustomerChart"})
+        EXPECT_GE(m_screens.count(QString::fromLatin1(editor)), 2) << editor;
     EXPECT_TRUE(m_unreached.isEmpty()) << "middle clicks not made as meant: " << m_unreached.join(u'\n').toStdString();
     EXPECT_TRUE(m_faults.isEmpty()) << m_faults.size() << " selections not read whole:\n"
                                     << m_faults.join(u'\n').toStdString();

@@ -9,6 +9,7 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/ImValueBox.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QClipboard>
 #include <QSignalSpy>
@@ -55,6 +56,11 @@ TEST_F(NumbersUnderXTest, TheMiddleButtonPutsTheSelectionInWholeOrNotAtAll)
     apply->SetAllowEmpty(false);
     lay->addWidget(days);
     lay->addWidget(apply);
+    // Every box says why it refuses (the program's one rule), naming itself.
+    SetEntryCaption(days, QStringLiteral("仮合予定日"));
+    SetEntryCaption(apply, QStringLiteral("適用"));
+    const QString daysSaid = QStringLiteral("「仮合予定日」に0～99の整数を入力して下さい。");
+    const QString applySaid = QStringLiteral("「適用」に0～9の数値を入力して下さい。");
     w.resize(300, 120);
     ASSERT_TRUE(XInput::ShowActive(&w));
     ASSERT_TRUE(QApplication::clipboard()->supportsSelection());
@@ -68,13 +74,17 @@ TEST_F(NumbersUnderXTest, TheMiddleButtonPutsTheSelectionInWholeOrNotAtAll)
         SCOPED_TRACE(odd.toStdString());
         days->SetText(QString());
         daysRefused.clear();
+        Msgs().ExpectMsg(101, daysSaid);
         Middle(days, odd, [&] { return daysRefused.count() > 0 || !days->Text().isEmpty(); });
+        Msgs().Verify();
         EXPECT_EQ(daysRefused.count(), 1);
         EXPECT_EQ(days->Text(), QString()) << "never the digits around the letters";
 
         apply->Clear();
         applyRefused.clear();
+        Msgs().ExpectMsg(101, applySaid);
         Middle(apply, odd, [&] { return applyRefused.count() > 0 || !apply->text().isEmpty(); });
+        Msgs().Verify();
         EXPECT_EQ(applyRefused.count(), 1);
         days->setFocus();
         XInput::Settle();
@@ -85,7 +95,9 @@ TEST_F(NumbersUnderXTest, TheMiddleButtonPutsTheSelectionInWholeOrNotAtAll)
     Middle(apply, QStringLiteral("4"), [&] { return !apply->text().isEmpty(); });
     EXPECT_EQ(apply->text(), QStringLiteral("4"));
     applyRefused.clear();
+    Msgs().ExpectMsg(101, applySaid);
     Middle(apply, QStringLiteral("1e3"), [&] { return applyRefused.count() > 0; });
+    Msgs().Verify();
     EXPECT_EQ(applyRefused.count(), 1);
     EXPECT_EQ(apply->text(), QStringLiteral("4"));
     EXPECT_TRUE(w.grab().save(ArtifactPath(QStringLiteral("middle_button_boxes.png"))));

@@ -13,10 +13,12 @@
 #include "admin/frmCsRestore.h"
 #include "app/MainWindow.h"
 #include "app/frmMenu.h"
+#include "billing/frmCsEstimateList.h"
 #include "estimates/frmCsEstimate.h"
 #include "masterscreens/frmInsuranceData.h"
 #include "platform/widgets/FirstEntryFocus.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TabStrip.h"
 #include "pricescreens/frmKakakuList.h"
 #include "templates/frmMsEstimate.h"
@@ -29,6 +31,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 
 namespace {
 
@@ -161,6 +164,34 @@ TEST_F(TabsUnderXTest, TheShownTabTakesTheKeys)
     ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }))
         << MenuScreens::NameOf(QApplication::focusWidget()).toStdString();
     EXPECT_EQ(std::pair(grid->Row(), grid->Col()), std::pair(1, int(frmCsEstimate::PcEst)));
+}
+
+// 顧客見積一覧: a 受付日 that is no date, then a real click on a list's tab: the refusal names the box,
+// the conditions stay shown with the focus in it, and no list is read by the old value.
+TEST_F(TabsUnderXTest, ARefusalOnATabClickKeepsTheTab)
+{
+    SKIP_WITHOUT_X();
+    frmCsEstimateList f;
+    f.SetOpenMode(1);
+    f.Load();
+    ASSERT_TRUE(f.Loaded());
+    ASSERT_TRUE(XInput::ShowActive(&f));
+    for (int list : {int(frmCsEstimateList::TabCustomers), int(frmCsEstimateList::TabEstimates)}) {
+        SCOPED_TRACE(list);
+        ImDate *from = f.idtRecvDate[0];
+        from->setFocus();
+        ASSERT_TRUE(XInput::WaitFor([&] { return from->hasFocus(); }));
+        QTest::keyClicks(from, QStringLiteral("2026/02/30"));
+        Msgs().ExpectMsg(101, QStringLiteral("「受付日（から）」に正しい日付を入力して下さい。"));
+        XInput::Click(f.tabEstList->tabBar(), f.tabEstList->tabBar()->tabRect(list).center());
+        XInput::WaitFor([&] { return Msgs().AllMet() && from->hasFocus(); });
+        XInput::Settle();
+        Msgs().Verify();
+        EXPECT_EQ(f.tabEstList->Tab(), frmCsEstimateList::TabConditions);
+        EXPECT_TRUE(from->hasFocus()) << MenuScreens::NameOf(QApplication::focusWidget()).toStdString();
+        EXPECT_EQ(f.flxCustList->Rows(), 1);
+        EXPECT_EQ(f.flxEstList->Rows(), 1);
+    }
 }
 
 // 帳票印刷's grid taking the focus (from its tab, or by Tab) makes 見 of the first row current: it is

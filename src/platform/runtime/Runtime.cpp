@@ -1345,6 +1345,36 @@ bool ShowsNothing(char32_t u)
 
 } // namespace
 
+int CharCount(const QString &s)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
+        ++n;
+    }
+    return n;
+}
+
+QString LeftChars(const QString &s, int n)
+{
+    qsizetype units = 0;
+    for (int chars = 0; chars < n && units < s.size(); ++chars)
+        units += s.at(units).isHighSurrogate() && units + 1 < s.size() && s.at(units + 1).isLowSurrogate() ? 2 : 1;
+    return s.left(units);
+}
+
+bool HasLoneSurrogate(const QString &s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (s.at(i).isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 bool IsEmptyText(const QString &s)
 {
     const QList<uint> chars = s.toUcs4();

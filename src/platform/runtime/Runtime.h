@@ -116,6 +116,14 @@ QString RTrim(const QString &s);
 // Every check that requires a name, a code or another text asks this, and the SQL builder stores
 // such a text as NULL, so that a blank typed or pasted by mistake is never stored for one.
 bool IsEmptyText(const QString &s);
+// The characters of a text as a clerk counts them, and as a length limit counts them: a character
+// outside the basic plane (𠮷) is one, though it takes two UTF-16 units.
+int CharCount(const QString &s);
+// The first n characters of a text, as CharCount counts them (never half of a surrogate pair).
+QString LeftChars(const QString &s, int n);
+// Whether the text holds half of a surrogate pair without its other half: no character at all,
+// which the store would keep as "?".
+bool HasLoneSurrogate(const QString &s);
 // StrConv vbWide / vbNarrow: ASCII, half-width katakana (with voiced marks combined) and the
 // space to and from their full-width forms.
 QString StrConvWide(const QString &s);

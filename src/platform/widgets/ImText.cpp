@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/DropTaken.h"
+#include "platform/widgets/EntryRefusals.h"
 #include "platform/widgets/TypedNumber.h"
 
 #include <QAction>
@@ -32,10 +33,11 @@ void DiffBounds(const QString &a, const QString &b, int &prefix, int &suffix)
 QString CutToLimits(const QString &kept, const QString &inserted, int maxChars, int maxBytes)
 {
     QString ins = inserted;
+    // Characters, as a clerk counts them: 𠮷 (two UTF-16 units) is one.
     if (maxChars > 0) {
-        const int room = std::max(0, maxChars - static_cast<int>(kept.size()));
-        if (ins.size() > room)
-            ins = ins.left(room);
+        const int room = std::max(0, maxChars - CharCount(kept));
+        if (CharCount(ins) > room)
+            ins = LeftChars(ins, room);
     }
     if (maxBytes > 0) {
         const int room = std::max(0, maxBytes - LenB(kept));
@@ -147,7 +149,7 @@ void ImText::SetText(const QString &t)
 void ImText::SetMaxLength(int chars)
 {
     m_maxChars = std::max(0, chars);
-    if (m_maxChars > 0 && text().size() > m_maxChars && !m_typingOnly)
+    if (m_maxChars > 0 && CharCount(text()) > m_maxChars && !m_typingOnly)
         SetText(text());
 }
 
@@ -331,6 +333,8 @@ void ImText::TellTooLong()
         QApplication::beep();
 }
 
+void ImText::TellNumberRefused() { EntryRefusals::Tell(this); }
+
 bool ImText::TakeShownText()
 {
     const QString shown = text();
@@ -351,6 +355,7 @@ bool ImText::TakeShownText()
     if (!taken) {
         SetText(m_taken);
         emit NumberRefused();
+        TellNumberRefused();
         return false;
     }
     SetText(plain);
@@ -380,8 +385,33 @@ void ImText::keyPressEvent(QKeyEvent *e)
 {
     if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
         AsRestoring([&] { QLineEdit::keyPressEvent(e); });
+    else if (KeyPassedOver(e))
+        e->accept();
     else
         AsUserEdit([&] { QLineEdit::keyPressEvent(e); }, e->matches(QKeySequence::Paste));
+}
+
+bool ImText::KeyPassedOver(const QKeyEvent *e) const
+{
+    // A text box (not one that takes a number, whose refused key says so) passes over a key past
+    // its limits before the edit is made: the edit would be put back, and putting it back would
+    // cost the box its undo history (what Ctrl+Z brings back).
+    const QString typed = e->text();
+    if (m_takesNumber || isReadOnly() || typed.isEmpty() || !typed.at(0).isPrint() ||
+        (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QString now = text();
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int cut = hasSelectedText() ? int(selectedText().size()) : 0;
+    const QString edited = now.left(from) + typed + now.mid(from + cut);
+    const bool was = m_userEdit;
+    auto *self = const_cast<ImText *>(this);
+    self->m_userEdit = true;
+    const bool passedOver = FitEdit(now, edited) == now && edited != now;
+    self->m_userEdit = was;
+    m_tooLong = false;
+    m_numberRefused = false;
+    return passedOver;
 }
 
 void ImText::inputMethodEvent(QInputMethodEvent *e)

@@ -24,6 +24,8 @@ QString DropControlChars(const QString &text, bool keepTabsAndLineBreaks = false
 // Gives a plain line edit (a grid's cell editor) the same rule.
 void RefuseControlChars(QLineEdit *edit);
 
+class QKeyEvent;
+
 class ImText : public QLineEdit {
     Q_OBJECT
 public:
@@ -154,6 +156,7 @@ private:
             m_numberRefused = false;
             selectAll();
             emit NumberRefused();
+            this->TellNumberRefused();
         } else if (m_tooLong && !was) {
             m_tooLong = false;
             TellTooLong();
@@ -162,6 +165,10 @@ private:
         }
     }
     void TellTooLong();
+    // Whether the key would be passed over by the limits (KeyPassedOver is checked before the edit).
+    bool KeyPassedOver(const QKeyEvent *e) const;
+    // A refused number is told to the program's notice (EntryRefusals).
+    void TellNumberRefused();
     // Runs an undo or a redo of the clerk's: it brings back a text the box held before, whole (a
     // stored city longer than typing may make comes back as it was, never cut).
     template <class F>

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/DropTaken.h"
+#include "platform/widgets/EntryRefusals.h"
 #include "platform/widgets/FocusMoves.h"
 #include "platform/widgets/TypedNumber.h"
 
@@ -105,7 +106,12 @@ bool ImValueBox::TakeOrRefuse(const QString &text)
     Refresh();
     if (!ok) {
         QApplication::beep();
+        // What follows the box (an age beside a birth date) reads the value it shows again, not
+        // the text it refused.
+        if (text != this->text())
+            emit Change();
         emit EditRefused(text);
+        EntryRefusals::Tell(this);
     }
     return ok;
 }
@@ -201,6 +207,7 @@ void ImValueBox::PutWhole(const QString &entry, const std::function<void()> &edi
         }
         QApplication::beep();
         emit EditRefused(entry);
+        EntryRefusals::Tell(this);
         return;
     }
     if (outside) {

@@ -30,6 +30,11 @@ TEST_F(EveryNumberBoxTest, EveryNumberBoxAndCellReadsWholeOrRefusesWhole)
           "frmCustomer idtBirth", "frmCustomerChart idtHospDate", "frmCsPayList imBulkPayDate",
           "frmCsPayList flxEstList (入金日)", "frmCsEstimateList idtRecvDate", "frmKakakuUpdate idtSelYear"})
         EXPECT_TRUE(m_boxes.contains(QString::fromUtf8(box))) << box;
+    // The editors were walked in more than one mode: new (the menu's 新規, 追加), edit (編集, 詳細 from
+    // their lists) and the lists' search screens; no screen switches its boxes' refusals on, so
+    // every one met says why it refuses by the program's one rule.
+    for (const char *editor : {"frmCsEstimate", "frmMsEstimate", "frmCustomer", "frmCustomerChart"})
+        EXPECT_GE(m_screens.count(QString::fromLatin1(editor)), 2) << editor;
     // The save of each screen that stores was tried with each of its boxes.
     for (const char *box :
          {"frmSystem txtTmpSetPlnDate", "frmSystem numTax", "frmCsEstimate cboDiscount1", "frmCsEstimate cboTax",

@@ -19,6 +19,7 @@
 #include "statistics/frmStWorkPlan.h"
 
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <functional>
 
@@ -99,21 +100,27 @@ TEST_F(SearchConditionsTest, TheEstimateListStaysOnAConditionThatIsNoDate)
     f.Load();
     ASSERT_TRUE(f.Loaded());
     ScreenDriving::Activate(&f);
-    for (int list : {int(frmCsEstimateList::TabCustomers), int(frmCsEstimateList::TabEstimates)}) {
-        SCOPED_TRACE(list);
-        ImDate *from = f.idtRecvDate[0];
-        from->setFocus();
-        QTest::keyClicks(from, QStringLiteral("2026/02/30"));
-        Msgs().ExpectMsg(101, QStringLiteral("「受付日（から）」に正しい日付を入力して下さい。"));
-        f.tabEstList->SetTab(list);
-        Msgs().Verify();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(f.tabEstList->Tab(), frmCsEstimateList::TabConditions);
-        EXPECT_TRUE(from->hasFocus());
-        EXPECT_EQ(from->Value(), QString());
-        EXPECT_EQ(f.flxCustList->Rows(), 1);
-        EXPECT_EQ(f.flxEstList->Rows(), 1);
-    }
+    // Moved to by the program and by a click on the tab, as the clerk clicks it.
+    for (bool click : {false, true})
+        for (int list : {int(frmCsEstimateList::TabCustomers), int(frmCsEstimateList::TabEstimates)}) {
+            SCOPED_TRACE(QStringLiteral("%1%2").arg(list).arg(click ? " clicked" : "").toStdString());
+            ImDate *from = f.idtRecvDate[0];
+            from->setFocus();
+            QTest::keyClicks(from, QStringLiteral("2026/02/30"));
+            Msgs().ExpectMsg(101, QStringLiteral("「受付日（から）」に正しい日付を入力して下さい。"));
+            if (click)
+                QTest::mouseClick(f.tabEstList->tabBar(), Qt::LeftButton, {},
+                                  f.tabEstList->tabBar()->tabRect(list).center());
+            else
+                f.tabEstList->SetTab(list);
+            Msgs().Verify();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(f.tabEstList->Tab(), frmCsEstimateList::TabConditions);
+            EXPECT_TRUE(from->hasFocus());
+            EXPECT_EQ(from->Value(), QString());
+            EXPECT_EQ(f.flxCustList->Rows(), 1);
+            EXPECT_EQ(f.flxEstList->Rows(), 1);
+        }
     // A date that reads is taken, and the list is read by it.
     f.idtRecvDate[0]->setFocus();
     QTest::keyClicks(f.idtRecvDate[0], QStringLiteral("2026/02/28"));

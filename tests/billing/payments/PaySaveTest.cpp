@@ -93,6 +93,22 @@ TEST_F(PaySaveTest, TickedRowsAreStored)
     EXPECT_EQ(g->TextMatrix(RowOf(g, 5), P::ColPayDate), "2026/04/02");
 }
 
+// A 入金日 with a time of day (set past the cell's editor, which takes ten characters) is no date
+// the column stores: the save refuses it naming the cell and stores nothing, never the time.
+TEST_F(PaySaveTest, APayDateWithATimeIsRefusedNamingTheCell)
+{
+    auto f = Open("2");
+    FlexGrid *g = f->flxEstList;
+    const int row = RowOf(g, 5);
+    g->SetChecked(row, P::ColUpdate, true);
+    g->SetTextMatrix(row, P::ColPayDate, "2026/04/01 12:00");
+    Msgs().ExpectMsg(101, QStringLiteral("%1行目の「入金日」に正しい日付を入力して下さい。").arg(row));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(EstValue(5, "入金完了日"), "");
+    EXPECT_EQ(Claims(5), (QStringList{"/", "/"}));
+}
+
 // A failing row (here an estimate deleted since the search) fails the whole save: message 901
 // names its 見積番号, nothing of the rows before it is stored, and the grid keeps its ticks.
 TEST_F(PaySaveTest, FailingRowLeavesTheDatabaseAsItWas)

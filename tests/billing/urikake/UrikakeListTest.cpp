@@ -473,6 +473,58 @@ TEST_F(UrikakeListTest, RefusedDiscountStopsTheSave)
     g->FinishEdit(false); // the screen goes without a cell to take in
 }
 
+// The save reads the cells it stores whole, as it reads boxes: a 値引額 that reached the cell past
+// the ways a clerk types ("12abc", "abc", "&H10", "1 2 3") refuses 反映 naming the cell and stores
+// nothing, while 「１２」 is 12; a 品名 longer than its column (100 characters, the column stores 80)
+// or holding half of a surrogate pair is refused, never cut or stored as "?"; 80 characters of
+// 𠮷 (160 UTF-16 units) fit.
+TEST_F(UrikakeListTest, TheSaveReadsEveryStoredCellWhole)
+{
+    const struct {
+        int col;
+        QString text;
+        const char *said; // "" stored
+        const char *stored;
+    } cases[] = {
+        {L::ColDiscount, "12abc", "「値引額」に整数", nullptr},
+        {L::ColDiscount, "abc", "「値引額」に整数", nullptr},
+        {L::ColDiscount, "&H10", "「値引額」に整数", nullptr},
+        {L::ColDiscount, "1 2 3", "「値引額」に整数", nullptr},
+        {L::ColDiscount, "１２", "", "12"},
+        {L::ColArticles, QString(100, QChar(u'品')), "「品名」に80文字以内の文字列", nullptr},
+        {L::ColArticles, QStringLiteral("品") + QChar(0xD842), "「品名」に保存できる文字", nullptr},
+        {L::ColArticles, QString(80, QChar(u'x')).replace(QLatin1Char('x'), QStringLiteral("𠮷")), "", "𠮷"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.left(12).toStdString());
+        auto f = Open();
+        FlexGrid *g = f->flxEstList;
+        const int row = RowOf(g, 1);
+        const QString stored = DatabaseText(Conn());
+        g->SetTextMatrix(row, c.col, c.text); // past every way a clerk types
+        g->SetChecked(row, L::ColUpdate, true);
+        if (*c.said) {
+            Msgs().ExpectMsg(101,
+                             QStringLiteral("%1行目の%2を入力して下さい。").arg(row).arg(QString::fromUtf8(c.said)));
+        } else {
+            if (c.col == L::ColDiscount)
+                Msgs().ExpectMsg(905, QString(), vbYes); // 1 is paid in full
+            Msgs().ExpectMsg(902, "保存しました。");
+        }
+        f->cmdExec->click();
+        Msgs().Verify();
+        if (*c.said) {
+            EXPECT_EQ(DatabaseText(Conn()), stored);
+            EXPECT_EQ(g->TextMatrix(row, c.col), c.text) << "the cell keeps what it shows";
+        } else if (c.col == L::ColDiscount) {
+            EXPECT_EQ(EstValue(1, "値引額"), QString::fromUtf8(c.stored));
+        } else {
+            EXPECT_EQ(EstValue(1, "品名"), c.text);
+        }
+        g->SetChecked(row, L::ColUpdate, false);
+    }
+}
+
 // The file is refused while edits wait; after 反映 it is written in the order of the header
 // sorts and reports the lines written.
 TEST_F(UrikakeListTest, FileRefusedUntilStored)

@@ -384,7 +384,8 @@ TEST_F(CustomerEditorTest, ABirthDateThatIsNoDateIsRefusedNamingTheBox)
     } cases[] = {{"1958/07/21", "1958/02/30", Enter},
                  {"1958/07/21", "19580230", Tab},
                  {"1958/07/21", "１９５８年７月２１日", Paste},
-                 {"2026/12/02", "2026/12/32", Leave}};
+                 {"2026/12/02", "2026/12/32", Leave},
+                 {"", "1958/02/30", Leave}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         f->idtBirth->SetValue(c.held);
@@ -404,7 +405,13 @@ TEST_F(CustomerEditorTest, ABirthDateThatIsNoDateIsRefusedNamingTheBox)
         Msgs().Verify();
         EXPECT_EQ(f->idtBirth->hasFocus(), c.how == Enter || c.how == Paste);
         EXPECT_EQ(f->idtBirth->Value(), QString::fromUtf8(c.held));
+        // The age follows the date the box has back: none beside an emptied box ("1958/02/3"
+        // showed 68 while it was typed).
+        if (!*c.held) {
+            EXPECT_EQ(f->lblAge->text(), QString());
+        }
     }
+    f->idtBirth->SetValue(QStringLiteral("2026/12/02"));
     Msgs().ExpectMsg(902, "保存しました。");
     f->cmdExec[0]->click();
     Msgs().Verify();

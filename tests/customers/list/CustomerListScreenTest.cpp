@@ -173,6 +173,36 @@ TEST_F(CustomerListScreenTest, FiltersAndTheTypedReading)
     EXPECT_EQ(Col(*f, 1), (QStringList{"00000011", "00000003"}));
 }
 
+// A filter that shows nothing (what Space types with the input method on, the no-break space, the
+// Hangul filler, the Braille blank) filters by nothing, as a half-width blank does: everyone is
+// listed, never 0件.
+TEST_F(CustomerListScreenTest, AFilterThatShowsNothingFiltersByNothing)
+{
+    auto f = Open();
+    f->stKana->SetTab(frmCustomerList::TabAll);
+    const QStringList everyone = Col(*f, 1);
+    ASSERT_FALSE(everyone.isEmpty());
+    for (const QString &blank : {QStringLiteral(" "), QStringLiteral("　"), QStringLiteral("\u00A0"),
+                                 QStringLiteral("\u3164"), QStringLiteral("\u2800")}) {
+        SCOPED_TRACE(QString::number(blank.at(0).unicode(), 16).toStdString());
+        for (QWidget *filter : std::initializer_list<QWidget *>{f->txtKana1, f->txtKana2, f->cboCity}) {
+            ScreenDriving::Visit(filter, f->flxData, [&] {
+                if (auto *t = qobject_cast<ImText *>(filter))
+                    t->SetText(blank);
+                else
+                    static_cast<QComboBox *>(filter)->setEditText(blank);
+            });
+            EXPECT_EQ(Col(*f, 1), everyone) << filter->objectName().toStdString();
+            ScreenDriving::Visit(filter, f->flxData, [&] {
+                if (auto *t = qobject_cast<ImText *>(filter))
+                    t->SetText(QString());
+                else
+                    static_cast<QComboBox *>(filter)->setEditText(QString());
+            });
+        }
+    }
+}
+
 // A header click sorts, renumbers and marks the header; the next query removes the mark.
 // A city pasted with a NUL filters the list by the city: the list never keeps the rows of the
 // filter before.

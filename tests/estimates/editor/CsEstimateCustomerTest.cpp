@@ -100,6 +100,7 @@ TEST_F(CsEstimateCustomerTest, EraEntrySetsTheBirthDate)
     struct Case {
         QString typed, birth, age, era;
         bool refused;
+        bool noDate = false;
     };
     const Case cases[] = {
         {QStringLiteral("R010501"), QStringLiteral("2019/05/01"), QStringLiteral("6"),
@@ -109,9 +110,12 @@ TEST_F(CsEstimateCustomerTest, EraEntrySetsTheBirthDate)
         // The era's span is not checked.
         {QStringLiteral("h990101"), QStringLiteral("2087/01/01"), QStringLiteral("0"),
          QStringLiteral("令和69年01月01日"), false},
-        // A month 32: dropped without a message, the birth date stays.
+        // A month 32, a 30 February: refused as every date box refuses a date that does not
+        // exist (message 101 naming the box), the birth date stays.
         {QStringLiteral("h013245"), QStringLiteral("2087/01/01"), QStringLiteral("0"),
-         QStringLiteral("令和69年01月01日"), false},
+         QStringLiteral("令和69年01月01日"), false, true},
+        {QStringLiteral("s350230"), QStringLiteral("2087/01/01"), QStringLiteral("0"),
+         QStringLiteral("令和69年01月01日"), false, true},
         {QStringLiteral("x010203"), QStringLiteral("2087/01/01"), QStringLiteral("0"),
          QStringLiteral("令和69年01月01日"), true},
         {QStringLiteral("h1"), QStringLiteral("2087/01/01"), QStringLiteral("0"), QStringLiteral("令和69年01月01日"),
@@ -122,6 +126,8 @@ TEST_F(CsEstimateCustomerTest, EraEntrySetsTheBirthDate)
     for (const Case &c : cases) {
         if (c.refused)
             Msgs().ExpectBox(c.typed + QStringLiteral("は日付として入力できません。 h010203 のように入力してください"));
+        if (c.noDate)
+            Msgs().ExpectMsg(101, QStringLiteral("「生年月日」に正しい日付を入力して下さい。"));
         ScreenDriving::Visit(f->txtEra, f->txtTelNo, [&] {
             EXPECT_EQ(f->txtEra->Text(), QString()); // entering empties the hint
             Type(f->txtEra, c.typed);

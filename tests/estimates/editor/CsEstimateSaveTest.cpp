@@ -17,6 +17,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/TabStrip.h"
 #include "prices/basTessavik.h"
 #include "support/TempProgramFolder.h"
 #include "support/app/LedgerScreen.h"
@@ -1631,6 +1632,70 @@ TEST_F(CsEstimateSaveTest, FailedDeleteRollsBackBeforeTheMessage)
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->Updated());
+}
+
+} // namespace
+
+namespace {
+
+// A priced line whose name shows nothing (what Space types with the input method on, the no-break
+// space, the Hangul filler, the Braille blank, a half-width blank: one rule for all) is refused
+// naming its item and row, and nothing is stored: never a line with a NULL name and its 1,000 yen
+// in the total, never a line dropped in silence.
+TEST_F(CsEstimateSaveTest, APricedLineWhoseNameShowsNothingIsRefusedNamingItsRow)
+{
+    for (const QString &name : {QStringLiteral("　"), QStringLiteral("\u00A0"), QStringLiteral("\u3164"),
+                                QStringLiteral("\u2800"), QStringLiteral(" ")}) {
+        SCOPED_TRACE(QString::number(name.at(0).unicode(), 16).toStdString());
+        auto f = Open(0);
+        FillNewEstimate(*f);
+        f->tabCsEst->SetTab(frmCsEstimate::TabMkElm);
+        ASSERT_EQ(f->lblItemIdx[frmCsEstimate::TabMkElm]->text(), QStringLiteral("1"));
+        f->flxMkElm->SetTextMatrix(3, frmCsEstimate::McMakeElmt, name);
+        f->flxMkElm->SetTextMatrix(3, frmCsEstimate::McSuryo, QStringLiteral("1"));
+        f->flxMkElm->SetTextMatrix(3, frmCsEstimate::McPrice, QStringLiteral("1000"));
+        Msgs().ExpectMsg(101, QStringLiteral("種目1の3行目の「製作要素」に見える文字を入力して下さい。"));
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("0"));
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積基本製作要素]"), QStringLiteral("0"));
+        CsEstimateProbe::SetEdited(*f, false);
+    }
+}
+
+// A 数量 or 価格 that reached a line's cell past every way in is read whole at the save (and at
+// マスタ見積へ登録) as the cells read what is typed: "1e3" is no 1000, "5.5" no whole 数量 for an
+// INTEGER column, "abc" no price. Refused naming the item, row and column; nothing is stored.
+TEST_F(CsEstimateSaveTest, LineCellsAreReadWholeAtTheSave)
+{
+    const struct {
+        int col;
+        const char *text;
+        const char *said;
+    } cases[] = {{frmCsEstimate::McSuryo, "1e3", "種目1の3行目の「数量」に整数を入力して下さい。"},
+                 {frmCsEstimate::McSuryo, "5.5", "種目1の3行目の「数量」に整数を入力して下さい。"},
+                 {frmCsEstimate::McPrice, "12abc", "種目1の3行目の「価格」に数値を入力して下さい。"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        auto f = Open(0);
+        FillNewEstimate(*f);
+        f->tabCsEst->SetTab(frmCsEstimate::TabMkElm);
+        f->flxMkElm->SetTextMatrix(3, frmCsEstimate::McMakeElmt, QStringLiteral("支柱"));
+        f->flxMkElm->SetTextMatrix(3, frmCsEstimate::McSuryo, QStringLiteral("1"));
+        f->flxMkElm->SetTextMatrix(3, frmCsEstimate::McPrice, QStringLiteral("150000"));
+        f->flxMkElm->SetTextMatrix(3, c.col, QString::fromUtf8(c.text));
+        Msgs().ExpectMsg(101, QString::fromUtf8(c.said));
+        f->cmdExec->click();
+        Msgs().Verify();
+        // Registered as a template from the item tab, the line held while its tab is away.
+        f->tabCsEst->SetTab(frmCsEstimate::TabItem);
+        Msgs().ExpectMsg(101, QString::fromUtf8(c.said));
+        f->cmdInsEstMst->click();
+        Msgs().Verify();
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("0"));
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [マスタ見積情報]"), QStringLiteral("0"));
+        CsEstimateProbe::SetEdited(*f, false);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/app/TypedNumbers.h"
 
 #include "estimates/frmCsEstimateScheduleTab.h"
+#include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 #include "support/app/MenuScreens.h"
 #include "ui/basScreenKit.h"
@@ -160,6 +161,8 @@ TEST_F(CsEstimateWholeNumbersTest, ADroppedOrUncheckedTextIsReadWholeBeforeItIsS
         QString said;
     } unread[] = {{f->cboDiscount1->lineEdit(), "951e3", d1},
                   {f->cboTax->lineEdit(), "+", tax},
+                  // A number, but outside the range and not the rate the estimate was read with.
+                  {f->cboTax->lineEdit(), "0１５００", tax},
                   {f->idtPayInFinDate, "2026/13/45", QStringLiteral("「入金実績日」に正しい日付を入力して下さい。")}};
     for (const auto &u : unread) {
         SCOPED_TRACE(u.text.toStdString());
@@ -185,6 +188,18 @@ TEST_F(CsEstimateWholeNumbersTest, ADroppedOrUncheckedTextIsReadWholeBeforeItIsS
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(stored().value(0), QStringLiteral("90"));
+
+    // A stored value outside the range that no one changed saves as it is.
+    Conn()->Execute(QStringLiteral("UPDATE [顧客見積情報] SET [基本割引1] = 150 WHERE [見積ID] = '%1'").arg(estId));
+    CsEstimateProbe::SetEdited(*f, false);
+    f->close();
+    auto g = Open(1, estId);
+    EXPECT_EQ(g->cboDiscount1->currentText(), QStringLiteral("150"));
+    g->txtEstMemo->SetText(QStringLiteral("割引はそのまま"));
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    g->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(stored().value(0), QStringLiteral("150"));
 }
 
 } // namespace

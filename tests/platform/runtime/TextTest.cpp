@@ -197,3 +197,28 @@ TEST(Cp932, EveryCharacterAsTheSystemConverterGivesIt)
     EXPECT_EQ(ToCp932Counted(QString(), replaced), QByteArray());
     EXPECT_EQ(replaced, 0);
 }
+
+// Characters as a clerk counts them and a length limit counts them: a character outside the basic
+// plane (𠮷) is one; half of a surrogate pair alone is no character the store can keep.
+TEST(TextTest, CharactersAreCountedAsCharacters)
+{
+    const QString yoshi = QStringLiteral("𠮷");
+    const struct {
+        QString text;
+        int count;
+        QString leftTwo;
+        bool lone;
+    } cases[] = {
+        {QStringLiteral("abc"), 3, QStringLiteral("ab"), false},
+        {yoshi + QStringLiteral("田") + yoshi, 3, yoshi + QStringLiteral("田"), false},
+        {QString(29, QChar(u'義')) + yoshi, 30, QStringLiteral("義義"), false},
+        {QStringLiteral("a") + QChar(0xD842), 2, QStringLiteral("a") + QChar(0xD842), true},
+        {QString(QChar(0xDFB7)) + QStringLiteral("b"), 2, QString(QChar(0xDFB7)) + QStringLiteral("b"), true},
+        {QString(), 0, QString(), false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(CharCount(c.text), c.count) << c.text.toStdString();
+        EXPECT_EQ(LeftChars(c.text, 2), c.leftTwo) << c.text.toStdString();
+        EXPECT_EQ(HasLoneSurrogate(c.text), c.lone) << c.text.toStdString();
+    }
+}

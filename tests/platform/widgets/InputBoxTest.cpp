@@ -77,6 +77,14 @@ TEST_F(InputBoxTest, TextLimitsInCharactersBytesAndAllowedCharacters)
     txtName->SetMaxLength(4);
     TypeAndLeave(txtName, QStringLiteral("義肢装具製作所"));
     EXPECT_EQ(txtName->Text(), QStringLiteral("義肢装具"));
+    // The limit counts characters, not UTF-16 units: 𠮷 (two units) is one, pasted or set.
+    txtName->SetText(QString());
+    txtName->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("吉田𠮷男"));
+    QTest::keyClick(txtName, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(txtName->Text(), QStringLiteral("吉田𠮷男"));
+    txtName->SetText(QStringLiteral("𠮷𠮷𠮷𠮷𠮷"));
+    EXPECT_EQ(txtName->Text(), QStringLiteral("𠮷𠮷𠮷𠮷"));
 
     // Bytes as counted in Shift JIS: a full-width character takes two.
     txtKana->SetMaxLengthBytes(5);
@@ -243,6 +251,17 @@ TEST_F(InputBoxTest, LimitsForTypingOnlyKeepTheProgramsTexts)
             QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(cbo->currentText(), longCity);
     }
+    // A refused key keeps the box's undo history: Backspace on the stored city, a key past the
+    // limit (passed over), then Ctrl+Z brings the deleted character back.
+    edit->SetText(longCity);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("西多摩郡日の出"));
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("平"), Qt::NoModifier);
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("西多摩郡日の出"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cbo->currentText(), longCity);
 }
 
 // Control characters never enter a text box: a NUL pasted with a name would cut the statement

@@ -5,6 +5,7 @@
 
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/EntryRefusals.h"
 #include "support/app/MessageExpectations.h"
 #include "ui/basEntryRefusal.h"
 
@@ -279,14 +280,15 @@ inline QPixmap GrabWithOpenList(QWidget *screen, QComboBox *combo)
     return shot;
 }
 
-// Every number box of the screen says why it refuses an entry, naming itself by a caption;
+// Every number box of the screen says why it refuses an entry (the program's one rule is in
+// force), naming itself by a caption;
 // answers the captions in the screen's order.
 inline QStringList ExpectNumberBoxesSayWhy(QWidget *screen)
 {
     QStringList captions;
+    EXPECT_TRUE(EntryRefusals::Installed());
     for (const ImNumber *box : screen->findChildren<ImNumber *>()) {
         const QString name = box->objectName() + QLatin1Char('/') + box->property("Index").toString();
-        EXPECT_TRUE(SaysWhyRefused(box)) << name.toStdString();
         EXPECT_FALSE(EntryCaption(box).isEmpty()) << name.toStdString();
         captions << EntryCaption(box);
     }

@@ -4,12 +4,15 @@
 
 #include "core/basMessage.h"
 #include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/EntryRefusals.h"
+#include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -100,8 +103,6 @@ TEST_F(EntryRefusalTest, CaptionsAndRanges)
     EXPECT_EQ(EntryRangeText(0, 999999999, 0), QStringLiteral("0～999,999,999"));
     EXPECT_EQ(EntryRangeText(-5, 9.5, 1), QStringLiteral("-5～9.5"));
     EXPECT_EQ(EntryRangeText(0, 100, 1), QStringLiteral("0～100"));
-    for (const ImNumber *n : {f.numPay, f.numRate, f.numBand})
-        EXPECT_TRUE(SaysWhyRefused(n)) << n->objectName().toStdString();
 }
 
 // Each refused entry shows one message naming the box and its range; the box keeps its value.
@@ -134,6 +135,63 @@ TEST_F(EntryRefusalTest, NumberBoxesSayWhyTheyRefuse)
         EXPECT_EQ(c.box->Value(), QString::fromLatin1(c.value));
     }
     Msgs().SaveLastPng(QStringLiteral("EntryRefused_msg101.png"));
+}
+
+// A screen that switches nothing on (no trackers, no call of its own): its number box, date box and
+// text box that takes a number each say why they refuse, naming themselves, by the program's one
+// rule; a date box refused gives back the value it held, and what follows its Change (an age
+// beside it) follows that value, not the text it refused.
+TEST_F(EntryRefusalTest, EveryBoxSaysWhyWithNoScreenToSwitchItOn)
+{
+    QDialog d;
+    auto *lay = new QVBoxLayout(&d);
+    auto *numCaption = new QLabel(QStringLiteral("数量："), &d);
+    auto *num = new ImNumber(&d);
+    num->SetRange(0, 99);
+    numCaption->setBuddy(num);
+    auto *dateCaption = new QLabel(QStringLiteral("生年月日："), &d);
+    auto *date = new ImDate(&d);
+    dateCaption->setBuddy(date);
+    auto *age = new QLabel(&d);
+    QObject::connect(date, &ImDate::Change, age,
+                     [date, age] { age->setText(date->IsNull() ? QString() : QStringLiteral("68")); });
+    auto *textCaption = new QLabel(QStringLiteral("日数："), &d);
+    auto *days = new ImText(&d);
+    days->SetMaxLength(2);
+    days->SetFormat(QStringLiteral("9"));
+    days->SetTakesNumber(true);
+    textCaption->setBuddy(days);
+    auto *other = new QLineEdit(&d);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{numCaption, num, dateCaption, date, age, textCaption, days, other})
+        lay->addWidget(w);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    const auto typeInto = [other](QWidget *box, const QString &text) {
+        box->setFocus();
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        other->setFocus();
+    };
+    Msgs().ExpectMsg(101, QStringLiteral("「数量」に0～99の数値を入力して下さい。"));
+    typeInto(num, QStringLiteral("100"));
+    Msgs().Verify();
+    EXPECT_EQ(num->Value(), QString());
+
+    // 1958/02/3 is a date (the age shows while it is typed); 1958/02/30 is none.
+    Msgs().ExpectMsg(101, QStringLiteral("「生年月日」に正しい日付を入力して下さい。"));
+    typeInto(date, QStringLiteral("1958/02/30"));
+    Msgs().Verify();
+    EXPECT_EQ(date->Value(), QString());
+    EXPECT_EQ(age->text(), QString()) << "the age of a refused date stayed beside the emptied box";
+
+    Msgs().ExpectMsg(101, QStringLiteral("「日数」に0～99の整数を入力して下さい。"));
+    days->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("1e3"));
+    QTest::keyClick(days, Qt::Key_V, Qt::ControlModifier);
+    other->setFocus();
+    Msgs().Verify();
+    EXPECT_EQ(days->Text(), QString());
 }
 
 // A typed discount: a whole number from 0 to 100 or nothing, a rate a number with up to two
