@@ -26,6 +26,14 @@
 #include <QList>
 #include <QString>
 
+// A claim of the print tab that no billing row is any more, as its claim row showed it last
+// (Claim, its 請求No the stored claim's, "0" for a claim typed since the estimate was read), and
+// the claim number of the billing row it was shown for last.
+struct CsSetAsideClaim {
+    clsCsEstAsk Claim;
+    int RowNo = 0;
+};
+
 struct clsCsEstimateDraft {
     QString EstId;
     QString OpenedEstId;
@@ -50,6 +58,10 @@ struct clsCsEstimateDraft {
     QList<clsIns> Inss;
     QList<clsClaim> Parties;
     QList<clsCsEstAsk> Claims;
+    // The claims the screen set aside holding a 領収金額 or a 入金日 (their billing row emptied,
+    // or become another claim): the save names what no stored claim it drops names before they
+    // go.
+    QList<CsSetAsideClaim> SetAside;
 
     // The items in use numbered 1 to n, and their lines item by item.
     QList<clsCsItem> Items;

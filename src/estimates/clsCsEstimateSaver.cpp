@@ -180,6 +180,37 @@ QList<DroppedReceipt> DroppedReceipts(const QList<clsCsEstAsk> &Stored, const QL
     return dropped;
 }
 
+// The payments on claim rows whose billing row went or became another claim
+// (clsCsEstimateDraft::SetAside) that no dropped stored claim names (Dropped: a stored claim
+// holding money of its own is named so), each with the party of the row it was shown for last
+// where that row now bills another (a payer stored, say). A stored claim a row keeps is no
+// claim set aside.
+QList<DroppedReceipt> SetAsideReceipts(const clsCsEstimateDraft &Work, const QList<clsCsEstAsk> &Stored,
+                                       const QList<qsizetype> &Kept, const QList<DroppedReceipt> &Dropped)
+{
+    QList<DroppedReceipt> more;
+    for (const CsSetAsideClaim &aside : Work.SetAside) {
+        const QString no = Trim(aside.Claim.AskNo);
+        if (no != QStringLiteral("0")) {
+            const auto it =
+                std::find_if(Stored.begin(), Stored.end(), [&](const clsCsEstAsk &a) { return Trim(a.AskNo) == no; });
+            const qsizetype i = it - Stored.begin();
+            const bool named = std::any_of(Dropped.begin(), Dropped.end(),
+                                           [&](const DroppedReceipt &d) { return Trim(d.Claim.AskNo) == no; });
+            if (it == Stored.end() || Kept.contains(i) || named)
+                continue;
+        }
+        DroppedReceipt d{aside.Claim, QString(), false};
+        for (qsizetype j = 0; j < Work.Claims.size() && !d.HasNewParty; ++j)
+            if (Trim(Work.Claims[j].AskNo) == QString::number(aside.RowNo)) {
+                d.NewParty = PayerText(Work.Claims[j].ClaimNm);
+                d.HasNewParty = true;
+            }
+        more << d;
+    }
+    return more;
+}
+
 // The payer a question names: "請求先：" and its 請求先, or, for a claim without one (or with one
 // that shows nothing), "法別：" and the name of its 法別 (its number where no 法別 of that number
 // is stored).
@@ -261,9 +292,9 @@ bool SettleClaims(clsCsEstimateDraft &Work, const QList<clsCsEstAsk> &Typed, con
     if (cleared)
         FollowChangedClaims(Work, shown);
     DropUnsupportedPayInFinDate(Work, Stored);
-    return ConfirmDroppedReceipts(DroppedReceipts(Stored.Claims, Typed, Work.Claims, kept, lost),
-                                  CsEstimateName(Work)) &&
-           ConfirmReceivedWithinTotal(Work, Stored);
+    QList<DroppedReceipt> dropped = DroppedReceipts(Stored.Claims, Typed, Work.Claims, kept, lost);
+    dropped << SetAsideReceipts(Work, Stored.Claims, kept, dropped);
+    return ConfirmDroppedReceipts(dropped, CsEstimateName(Work)) && ConfirmReceivedWithinTotal(Work, Stored);
 }
 
 } // namespace

@@ -23,7 +23,8 @@
 // anything is said. Refused are an estimate without a line (message 124), a save that drops a
 // claim holding a received amount or a 入金日 (its billing row removed or given another payer,
 // whatever the count of rows; one the master question made another payer also when it holds only
-// what was typed on it, or only its 請求金額 and 請求書発行日) and claims whose received amounts make or raise an excess over
+// what was typed on it, or only its 請求金額 and 請求書発行日; a payment typed on a claim row the
+// screen set aside, clsCsEstimateDraft::SetAside) and claims whose received amounts make or raise an excess over
 // the estimate's total less the ledger's 値引額 (ReceivedExcess), each when the user does not
 // confirm it (asked with nothing held once the customer and the billing parties are
 // registered, before the institution's questions, No preselected), a customer, party or

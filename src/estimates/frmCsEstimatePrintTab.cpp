@@ -690,6 +690,24 @@ void frmCsEstimatePrintTab::ReadPrintInto(clsCsEstimateDraft &Draft) const
     h.ItmPrtDate = StoredDate(idtItmPrtDate);
     h.DtlPrtDate = StoredDate(idtDtlPrtDate);
     ReadClaimSlots(Draft.Claims);
+    // A payment on a claim row whose billing row went or became another claim is set aside, not
+    // dropped: the save asks about it.
+    Draft.SetAside.clear();
+    for (const PrintLine &line : GoneLines) {
+        if (CCur(Val(line.PayPrice)) == 0 && line.PayDate.isEmpty())
+            continue;
+        clsCsEstAsk ask;
+        ask.AskNo = QString::number(line.ClaimNo);
+        ask.InsNo = line.InsNo;
+        ask.ClaimNo = line.PartyNo;
+        ask.ClaimNm = line.ClaimNm;
+        ask.AskPrice = line.AskPrice;
+        ask.AskPrtDate = line.AskPrtDate;
+        ask.PayPrice = line.PayPrice;
+        ask.PayPrtDate = line.PayPrtDate;
+        ask.PayDate = line.PayDate;
+        Draft.SetAside << CsSetAsideClaim{ask, line.RowNo};
+    }
     CsPrintTab &tab = Draft.Print;
     for (int r = 1; r <= PrintRows; ++r) {
         CsPrintLine &line = tab.Lines[r - 1];

@@ -1160,6 +1160,67 @@ TEST_F(CsEstimateSaveTest, ClaimIdentityHoldsWhetherOrNotTheGridIsLeft)
     RunPayerCases(runs);
 }
 
+// A payment typed on the claim row of a payer typed since the estimate was read goes only by a
+// question: its row renamed to a payer stored (the row is then that payer's stored claim, whose
+// money it shows) or emptied, the save names the payment typed (No stores nothing; Yes stores the
+// stored claims as they were), whether or not the grid was left after the last edit.
+TEST_F(CsEstimateSaveTest, PaymentTypedForANewPayerGoesOnlyByAQuestion)
+{
+    const int ins = frmCsEstimate::BcInsNm, party = frmCsEstimate::BcClaimNm;
+    // 見本 太郎's row 2 emptied, 見本 花子 typed into row 3 and a payment typed on her claim row.
+    const std::vector<CellEdit> hanakoPaid = {{2, ins, ""},         {0, kLeave, ""},
+                                              {3, ins, "自己負担"}, {3, party, "見本 花子"},
+                                              {0, kLeave, ""},      {2, kPay, "47998|2026/04/05"}};
+    const auto then = [&](std::vector<CellEdit> more, bool leave) {
+        std::vector<CellEdit> edits = hanakoPaid;
+        edits.insert(edits.end(), more.begin(), more.end());
+        if (leave)
+            edits.push_back({0, kLeave, ""});
+        return edits;
+    };
+    const QString named = "請求先：見本 花子　領収金額：47,998\r\n　入金日：2026/04/05";
+    std::vector<PayerCase> cases;
+    for (const bool leave : {true, false}) {
+        cases.push_back({.name = leave ? "open, renamed 見本 太郎, the grid left" : "open, renamed 見本 太郎",
+                         .shape = kSelfPayOpen,
+                         .edits = then({{3, party, "見本 太郎"}}, leave),
+                         .question = named + "　新しい請求先：見本 太郎",
+                         .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 太郎||0"},
+                         .balance = "47,998",
+                         .unpaid = "431987|47998",
+                         .documents = {"架空市社会保険事務所|431987|431987", "見本 太郎|47998|0"}});
+        cases.push_back(
+            {.name = leave ? "20,000 received, renamed 見本 太郎, the grid left" : "20,000 received, renamed 見本 太郎",
+             .shape = kSelfPayPartial,
+             .edits = then({{3, party, "見本 太郎"}}, leave),
+             .question = named + "　新しい請求先：見本 太郎",
+             .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 太郎|2026/03/13|20000"},
+             .balance = "27,998",
+             .unpaid = "",
+             .documents = {"架空市社会保険事務所|431987|431987", "見本 太郎|47998|20000"}});
+        cases.push_back({.name = leave ? "open, her row emptied, the grid left" : "open, her row emptied",
+                         .shape = kSelfPayOpen,
+                         .edits = then({{3, ins, ""}}, leave),
+                         .question = named,
+                         .claims = {"1|架空市社会保険事務所|2026/03/25|431987"},
+                         .balance = "0",
+                         .unpaid = "",
+                         .documents = {"架空市社会保険事務所|431987|431987"}});
+        // The same for a payment typed on a stored claim that held none: 見本 太郎's row emptied.
+        cases.push_back(
+            {.name = leave ? "open, paid and emptied, the grid left" : "open, paid and emptied",
+             .shape = kSelfPayOpen,
+             .edits = leave ? std::vector<CellEdit>{{2, kPay, "47998|2026/04/05"}, {2, ins, ""}, {0, kLeave, ""}}
+                            : std::vector<CellEdit>{{2, kPay, "47998|2026/04/05"}, {2, ins, ""}},
+             .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/04/05",
+             .claims = {"1|架空市社会保険事務所|2026/03/25|431987"},
+             .balance = "0",
+             .unpaid = "",
+             .documents = {"架空市社会保険事務所|431987|431987"}});
+    }
+    RunPayerCases(cases);
+}
+
 // A billing party chosen by its code in a self-paying row is another payer, not the row's typed
 // name corrected: 見本 太郎's row (47,998 received) given F0001 is asked about, naming his money
 // and the welfare office (No stores nothing; Yes stores the office without it), also where his
