@@ -9,6 +9,7 @@
 #include "support/TestMount.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <unistd.h>
 
 namespace {
@@ -343,6 +344,36 @@ TEST_F(ArchiveTest, ALinkedArchiveOpensAndOneWithoutThePriceTablesIsRefusedByNam
         EXPECT_EQ(Kdb().Connection(), nullptr);
         EXPECT_EQ(QDir(KakakuDir()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
     }
+}
+
+// An archive's name that is a link to a file the program keeps elsewhere (the database in use)
+// is refused naming that file, before anything is copied: a run never writes its archive where
+// the link leads. The database stays as it was, the link stays, and no copy is left behind.
+TEST_F(ArchiveTest, AnArchiveLinkedToTheDatabaseInUseIsRefused)
+{
+    const QString elsewhere = Folder().FilePath("data");
+    MakeArchive(elsewhere, "Kelmora.mdb");
+    const QString db = elsewhere + "/Kelmora.mdb";
+    FileSystem::KeepFromChosenNames("linked archive", {{db, "このプログラムが使用中のデータベース"}});
+    const auto forget = qScopeGuard([] { FileSystem::KeepFromChosenNames("linked archive", {}); });
+    QDir().mkpath(KakakuDir());
+    ASSERT_TRUE(QFile::link(db, KakakuFile("2024.mdb")));
+    const QString before = AllTables(db);
+    const QStringList files = KakakuFiles();
+    const AppError e = RaisedError([&] {
+        Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+        Kdb().BackupKTable();
+        Kdb().KDBClose();
+        Kdb().KDBPutInPlace();
+    });
+    EXPECT_EQ(e.Number(), ERR_DB);
+    EXPECT_EQ(e.Description(), "ファイル '" + db + "' に書き込めません。このプログラムが使用中のデータベース '" + db +
+                                   "' です。安全のため、何も書き込んでいません。");
+    Kdb().KDBDiscard();
+    EXPECT_EQ(AllTables(db), before);
+    EXPECT_TRUE(QFileInfo(KakakuFile("2024.mdb")).isSymLink());
+    EXPECT_EQ(KakakuFiles(), files);
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList{"Kelmora.mdb"});
 }
 
 TEST_F(ArchiveTest, OpeningAndClosingArchives)
