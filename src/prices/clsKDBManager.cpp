@@ -365,12 +365,11 @@ clsKDBManager::Staged clsKDBManager::StageCopy(const QString &file, const QStrin
     // An archive linked in from another folder is replaced where the link leads, the link kept.
     const QFileInfo named(file);
     const QString replaced = named.isSymLink() && named.isFile() ? named.canonicalFilePath() : file;
-    // Never where a link leads to a file the program keeps otherwise (the database in use).
-    if (replaced != file) {
-        if (const QString kept = FileSystem::KeptFileRefusal(replaced, FileSystem::KeptUse::Write, {kKeptKey});
-            !kept.isEmpty())
-            AppError::Raise(ERR_DB, kept, SourceOf("KDBOpen"));
-    }
+    // Never over a file the program keeps otherwise (the database in use, kept in the kakaku folder
+    // or where a link leads).
+    if (const QString kept = FileSystem::KeptFileRefusal(replaced, FileSystem::KeptUse::Write, {kKeptKey});
+        !kept.isEmpty())
+        AppError::Raise(ERR_DB, kept, SourceOf("KDBOpen"));
     bool written = copy.Open(replaced, FileSystem::ReplaceTarget::OwnFile);
     while (written && !source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);

@@ -346,33 +346,39 @@ TEST_F(ArchiveTest, ALinkedArchiveOpensAndOneWithoutThePriceTablesIsRefusedByNam
     }
 }
 
-// An archive's name that is a link to a file the program keeps elsewhere (the database in use)
-// is refused naming that file, before anything is copied: a run never writes its archive where
-// the link leads. The database stays as it was, the link stays, and no copy is left behind.
-TEST_F(ArchiveTest, AnArchiveLinkedToTheDatabaseInUseIsRefused)
+// An archive's name that stands for a file the program keeps otherwise (the database in use,
+// linked in from its folder or kept in the kakaku folder itself) is refused naming that file,
+// before anything is copied: a run never writes its archive over it. The database stays as it
+// was, the link stays, and no copy is left behind.
+TEST_F(ArchiveTest, AnArchiveThatIsTheDatabaseInUseIsRefused)
 {
+    QDir().mkpath(KakakuDir());
     const QString elsewhere = Folder().FilePath("data");
     MakeArchive(elsewhere, "Kelmora.mdb");
-    const QString db = elsewhere + "/Kelmora.mdb";
-    FileSystem::KeepFromChosenNames("linked archive", {{db, "このプログラムが使用中のデータベース"}});
-    const auto forget = qScopeGuard([] { FileSystem::KeepFromChosenNames("linked archive", {}); });
-    QDir().mkpath(KakakuDir());
-    ASSERT_TRUE(QFile::link(db, KakakuFile("2024.mdb")));
-    const QString before = AllTables(db);
-    const QStringList files = KakakuFiles();
-    const AppError e = RaisedError([&] {
-        Kdb().KDBOpen(KakakuDir(), "2024.mdb");
-        Kdb().BackupKTable();
-        Kdb().KDBClose();
-        Kdb().KDBPutInPlace();
-    });
-    EXPECT_EQ(e.Number(), ERR_DB);
-    EXPECT_EQ(e.Description(), "ファイル '" + db + "' に書き込めません。このプログラムが使用中のデータベース '" + db +
-                                   "' です。安全のため、何も書き込んでいません。");
-    Kdb().KDBDiscard();
-    EXPECT_EQ(AllTables(db), before);
+    MakeArchive(KakakuDir(), "2025.mdb");
+    const QString linked = elsewhere + "/Kelmora.mdb";
+    ASSERT_TRUE(QFile::link(linked, KakakuFile("2024.mdb")));
+    for (const auto &[name, db] : {std::pair{QString("2024.mdb"), linked}, std::pair{QString("2025.mdb"),
+                                                                                      KakakuFile("2025.mdb")}}) {
+        SCOPED_TRACE(name.toStdString());
+        FileSystem::KeepFromChosenNames("archive in use", {{db, "このプログラムが使用中のデータベース"}});
+        const auto forget = qScopeGuard([] { FileSystem::KeepFromChosenNames("archive in use", {}); });
+        const QString before = AllTables(db);
+        const QStringList files = KakakuFiles();
+        const AppError e = RaisedError([&] {
+            Kdb().KDBOpen(KakakuDir(), name);
+            Kdb().BackupKTable();
+            Kdb().KDBClose();
+            Kdb().KDBPutInPlace();
+        });
+        EXPECT_EQ(e.Number(), ERR_DB);
+        EXPECT_EQ(e.Description(), "ファイル '" + db + "' に書き込めません。このプログラムが使用中のデータベース '" +
+                                       db + "' です。安全のため、何も書き込んでいません。");
+        Kdb().KDBDiscard();
+        EXPECT_EQ(AllTables(db), before);
+        EXPECT_EQ(KakakuFiles(), files);
+    }
     EXPECT_TRUE(QFileInfo(KakakuFile("2024.mdb")).isSymLink());
-    EXPECT_EQ(KakakuFiles(), files);
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList{"Kelmora.mdb"});
 }
 
