@@ -358,8 +358,8 @@ TEST_F(ArchiveTest, AnArchiveThatIsTheDatabaseInUseIsRefused)
     MakeArchive(KakakuDir(), "2025.mdb");
     const QString linked = elsewhere + "/Kelmora.mdb";
     ASSERT_TRUE(QFile::link(linked, KakakuFile("2024.mdb")));
-    for (const auto &[name, db] : {std::pair{QString("2024.mdb"), linked}, std::pair{QString("2025.mdb"),
-                                                                                      KakakuFile("2025.mdb")}}) {
+    for (const auto &[name, db] :
+         {std::pair{QString("2024.mdb"), linked}, std::pair{QString("2025.mdb"), KakakuFile("2025.mdb")}}) {
         SCOPED_TRACE(name.toStdString());
         FileSystem::KeepFromChosenNames("archive in use", {{db, "このプログラムが使用中のデータベース"}});
         const auto forget = qScopeGuard([] { FileSystem::KeepFromChosenNames("archive in use", {}); });
