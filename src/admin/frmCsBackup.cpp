@@ -4,6 +4,7 @@
 #include "core/SystemClock.h"
 #include "core/basCommon.h"
 #include "core/basMain.h"
+#include "core/clsDbManager.h"
 #include "core/clsProfile.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/WidgetKit.h"
@@ -109,6 +110,8 @@ void frmCsBackup::RunBackup()
     if (!BackupSet::WithSessionClosed(this, [&] { BackupSet::CopyDatabase(dbFile, dbCopy); }))
         return;
     SaveBackupPath(folder);
+    // The sets of the folder now stored are kept from here on, not only after the next start.
+    clsDbManager::KeepOwnFolders();
     BackupSet::CompleteSet(dbCopy, settingsCopy);
     wait.End();
     BackupSet::Inform(BackupSet::Lines(QStringLiteral("バックアップしました。"), dbCopy));

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The key of the kakaku folder's files in the kept-file registry: a run writes and removes them.
+const QString kKeptKey = QStringLiteral("kakaku");
+
 // The five price tables, in the order every copy takes them.
 const QString kTables[] = {
     QStringLiteral("価格種目"), QStringLiteral("価格基本"), QStringLiteral("価格加算"),
@@ -239,7 +242,7 @@ void clsKDBManager::KDBPutInPlace()
     }
     m_staged.clear();
     if (failed.isEmpty())
-        FileSystem::RemoveFile(RunNotePath(), nullptr, {QStringLiteral("kakaku")});
+        FileSystem::RemoveFile(RunNotePath(), nullptr, {kKeptKey});
     else
         AppError::Raise(ERR_DB, failed.join(QLatin1Char('\n')), SourceOf("KDBPutInPlace"));
 }
@@ -251,7 +254,7 @@ void clsKDBManager::KDBDiscard() noexcept
     const bool any = !m_staged.empty();
     m_staged.clear();
     if (any)
-        FileSystem::RemoveFile(RunNotePath(), nullptr, {QStringLiteral("kakaku")});
+        FileSystem::RemoveFile(RunNotePath(), nullptr, {kKeptKey});
 }
 
 void clsKDBManager::KDBNoteRun(const QString &fromYear, const QString &toYear)
@@ -317,7 +320,7 @@ void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
                 }
             }
             if (placed)
-                FileSystem::RemoveFile(RunNotePath(), nullptr, {QStringLiteral("kakaku")});
+                FileSystem::RemoveFile(RunNotePath(), nullptr, {kKeptKey});
             else
                 return; // tried again at the next start
         }
@@ -361,6 +364,11 @@ clsKDBManager::Staged clsKDBManager::StageCopy(const QString &file, const QStrin
     // An archive linked in from another folder is replaced where the link leads, the link kept.
     const QFileInfo named(file);
     const QString replaced = named.isSymLink() && named.isFile() ? named.canonicalFilePath() : file;
+    // Never over a file the program keeps otherwise (the database in use, kept in the kakaku folder
+    // or where a link leads).
+    if (const QString kept = FileSystem::KeptFileRefusal(replaced, FileSystem::KeptUse::Write, {kKeptKey});
+        !kept.isEmpty())
+        AppError::Raise(ERR_DB, kept, SourceOf("KDBOpen"));
     bool written = copy.Open(replaced, FileSystem::ReplaceTarget::OwnFile);
     while (written && !source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);

@@ -380,9 +380,19 @@ bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDia
             return true;
         }
     }
+    // Pages the document does not have print nothing: never a blank sheet said as printed.
+    const PagesToPrint which = PagesOf(printer);
+    if (which.From > int(model.pages.size()))
+        AppError::RaiseApp(QStringLiteral("プリンタ '%1' に印刷できません。ページ %2～%3 はこの文書にありません (全 %4 "
+                                          "ページ)。\n何も印刷していません。")
+                               .arg(printer.printerName())
+                               .arg(which.From)
+                               .arg(which.To)
+                               .arg(model.pages.size()),
+                           kSource);
     // The pages go to the print system as the PDF save writes them, and its answer is read: a job
     // it did not take whole is said, naming the printer and why.
-    PrintJob::Send(printer.printerName(), model.documentName, PdfOf(model, PagesOf(printer)), JobOptions(printer));
+    PrintJob::Send(printer.printerName(), model.documentName, PdfOf(model, which), JobOptions(printer));
     return true;
 }
 

@@ -42,7 +42,8 @@ protected:
 // Each backup writes the database copy and the settings copy under the stamp of the screen's
 // opening. The copy is a sound database with every row; the settings copy already holds the
 // folder stored by this backup: a full path, or no Backup section for the default folder. The
-// database is closed and opened again around the copy, and the screen closes.
+// database is closed and opened again around the copy, and the screen closes. The set is kept
+// from then on, wherever it went.
 TEST_F(BackupScreenTest, WritesTheSetAndStoresTheFolder)
 {
     QTemporaryDir elsewhere;
@@ -92,6 +93,11 @@ TEST_F(BackupScreenTest, WritesTheSetAndStoresTheFolder)
         EXPECT_EQ(SettingIn(dbCopy, 12), QStringLiteral("控え ") + c.folder) << what;
         EXPECT_EQ(StoredFolder(IniPath()), c.stored) << what;
         EXPECT_EQ(Bytes(iniCopy), Bytes(IniPath())) << what;
+        // The set is kept from that moment on, in the folder it went to: no chosen name (a PDF, a
+        // list file) writes over it or deletes it.
+        for (const QString &file : {dbCopy, iniCopy})
+            EXPECT_EQ(FileSystem::KeptFileAt(file).What, QStringLiteral("このプログラムのバックアップデータ"))
+                << file.toStdString();
         // closed and opened again: the shared instances work on the new connection
         EXPECT_EQ(Starts(), starts + 1) << what;
         EXPECT_TRUE(DatabaseSessionOpen());

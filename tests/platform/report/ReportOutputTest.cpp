@@ -282,6 +282,45 @@ TEST_F(ReportOutput, PrinterErrorIsReportedOncePerPrintRun)
     EXPECT_EQ(errors.size(), 3);
 }
 
+// Pages chosen in the print dialog that the document does not have (pages 5 to 6 of a document of
+// two pages) print nothing: no blank sheet goes to the printer said as printed; the clerk is told
+// how many pages the document has. A range that reaches past the end prints the pages it holds.
+TEST_F(ReportOutput, APageRangeOutsideTheDocumentPrintsNothingAndSaysSo)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const struct {
+        int from, to;
+        bool printed;
+    } cases[] = {{5, 6, false}, {1, 99, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        errors.clear();
+        const ModalHook before = SetModalHook([&](QDialog *d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            dialog->printer()->setPrintRange(QPrinter::PageRange);
+            dialog->printer()->setFromTo(c.from, c.to);
+            return int(QDialog::Accepted);
+        });
+        const auto restore = qScopeGuard([&] { SetModalHook(before); });
+        DocReport r(DocRows(SomeRows()), 3);
+        r.Printer.DeviceName = PrintQueue::Name();
+        bool said = false;
+        const PrintedPdf pdf = PrintQueue::Capture([&] { said = r.PrintReport(true); });
+        EXPECT_EQ(said, c.printed);
+        EXPECT_EQ(pdf.Printed(), c.printed);
+        if (c.printed) {
+            EXPECT_TRUE(errors.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(errors, QStringList{"プリンタ '" + PrintQueue::Name() +
+                                      "' に印刷できません。ページ 5～6 はこの文書にありません (全 2 ページ)。\n何も印刷"
+                                      "していません。"});
+    }
+}
+
 // PDF保存 of the preview: a name typed without ".pdf" is saved as a PDF file under the name with it.
 TEST_F(ReportOutput, PdfSavedUnderATypedNameGetsItsExtension)
 {

@@ -9,6 +9,7 @@
 #include "support/TestMount.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <unistd.h>
 
 namespace {
@@ -343,6 +344,42 @@ TEST_F(ArchiveTest, ALinkedArchiveOpensAndOneWithoutThePriceTablesIsRefusedByNam
         EXPECT_EQ(Kdb().Connection(), nullptr);
         EXPECT_EQ(QDir(KakakuDir()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
     }
+}
+
+// An archive's name that stands for a file the program keeps otherwise (the database in use,
+// linked in from its folder or kept in the kakaku folder itself) is refused naming that file,
+// before anything is copied: a run never writes its archive over it. The database stays as it
+// was, the link stays, and no copy is left behind.
+TEST_F(ArchiveTest, AnArchiveThatIsTheDatabaseInUseIsRefused)
+{
+    QDir().mkpath(KakakuDir());
+    const QString elsewhere = Folder().FilePath("data");
+    MakeArchive(elsewhere, "Kelmora.mdb");
+    MakeArchive(KakakuDir(), "2025.mdb");
+    const QString linked = elsewhere + "/Kelmora.mdb";
+    ASSERT_TRUE(QFile::link(linked, KakakuFile("2024.mdb")));
+    for (const auto &[name, db] :
+         {std::pair{QString("2024.mdb"), linked}, std::pair{QString("2025.mdb"), KakakuFile("2025.mdb")}}) {
+        SCOPED_TRACE(name.toStdString());
+        FileSystem::KeepFromChosenNames("archive in use", {{db, "このプログラムが使用中のデータベース"}});
+        const auto forget = qScopeGuard([] { FileSystem::KeepFromChosenNames("archive in use", {}); });
+        const QString before = AllTables(db);
+        const QStringList files = KakakuFiles();
+        const AppError e = RaisedError([&] {
+            Kdb().KDBOpen(KakakuDir(), name);
+            Kdb().BackupKTable();
+            Kdb().KDBClose();
+            Kdb().KDBPutInPlace();
+        });
+        EXPECT_EQ(e.Number(), ERR_DB);
+        EXPECT_EQ(e.Description(), "ファイル '" + db + "' に書き込めません。このプログラムが使用中のデータベース '" +
+                                       db + "' です。安全のため、何も書き込んでいません。");
+        Kdb().KDBDiscard();
+        EXPECT_EQ(AllTables(db), before);
+        EXPECT_EQ(KakakuFiles(), files);
+    }
+    EXPECT_TRUE(QFileInfo(KakakuFile("2024.mdb")).isSymLink());
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList{"Kelmora.mdb"});
 }
 
 TEST_F(ArchiveTest, OpeningAndClosingArchives)
