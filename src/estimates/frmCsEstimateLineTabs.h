@@ -27,8 +27,6 @@
 #include <QString>
 #include <functional>
 
-class clsCsEstimateDraft;
-
 class FlexGrid;
 class QFrame;
 class clsCsItem;
