@@ -147,6 +147,8 @@ void ImText::SetText(const QString &t)
     m_programmatic = false;
 }
 
+void ImText::SetComposedText(const QString &t) { SetText(CutToLimits(QString(), t, m_maxChars, m_maxBytes)); }
+
 void ImText::SetMaxLength(int chars) { m_maxChars = std::max(0, chars); }
 
 void ImText::SetMaxLengthBytes(int cp932Bytes) { m_maxBytes = std::max(0, cp932Bytes); }

@@ -37,6 +37,9 @@ public:
     // whole). The limits bind the clerk's edits: a box holding more than it takes can be shortened,
     // never lengthened.
     void SetText(const QString &t);
+    // Sets a text the program composes for the clerk (not a stored value: a product name made of
+    // the items), cut to the length limits as the box would take it.
+    void SetComposedText(const QString &t);
 
     // 0 = no limit; a text the box holds is not cut by a new limit.
     void SetMaxLength(int chars);
