@@ -183,7 +183,7 @@ void frmCsPayList::BeforeEdit(int row, int col, bool *cancel)
         *cancel = g->Checked(row, ColUnpaid) || !g->TextMatrix(row, ColPayDate).isEmpty();
         return;
     case ColPayDate:
-        g->SetEditMaxLength(10);
+        g->SetEditMaxLength(11); // "2026年12月10日"
         ShowDateButton(row);
         m_beforeEdit = g->TextMatrix(row, col);
         return;

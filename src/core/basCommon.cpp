@@ -232,6 +232,12 @@ QString NormalizeDateStr(const QString &text)
     QString s = RTrim(text);
     if (s.isEmpty())
         return QString();
+    if (s.contains(QChar(0x5E74))) { // 年: "2026年12月1日", as the date reading takes it
+        if (!IsDate(s))
+            return QString();
+        const int blank = s.indexOf(QLatin1Char(' '));
+        s = CDate(s).date().toString(QStringLiteral("yyyy/MM/dd")) + (blank < 0 ? QString() : s.mid(blank));
+    }
     if (!s.contains(QLatin1Char('/'))) {
         if (s.size() != 8)
             return QString();

@@ -33,8 +33,8 @@ QString FormatZip(const QString &text);
 // Age in whole years at the base date; 0 unless both are dates and birth <= base.
 int16_t GetAge(const QString &birth, const QString &base);
 
-// "20200105" -> "2020/01/05"; a text with "/" is kept as typed when it is a date on or after
-// 1753/01/01; anything else gives "".
+// "20200105" -> "2020/01/05", "2020年1月5日" -> "2020/01/05"; a text with "/" is kept as typed
+// when it is a date on or after 1753/01/01; anything else gives "".
 QString NormalizeDateStr(const QString &text);
 
 // True when every character is a half-width digit or one of "+-,."; an empty text (after removing

@@ -136,7 +136,7 @@ void frmCsEstimateItemTab::cmdAutoName_Click()
             style.RepairMark = ItemNameStyle::Repair::RepairOnly;
         style.PickStyle = SettingText(19) == QStringLiteral("1");
         style.JoinWithTsuki = true;
-        txtEstName->SetText(ComposeItemName(flxItem, style));
+        txtEstName->SetComposedText(ComposeItemName(flxItem, style));
     } catch (...) {
         ShowError();
     }

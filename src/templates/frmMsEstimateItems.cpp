@@ -41,7 +41,7 @@ void frmMsEstimate::ShowItemInfo(bool show) { ::ShowItemInfo(flxItem, m_folders,
 // orthoses and seating devices by name and 採型/採寸, other kinds by name, type and kind. The box
 // holds at most what the column 製品名称 stores (50 characters): a longer name is cut here, where
 // the user sees it, and is saved as shown.
-void frmMsEstimate::ComposeProductName() { txtProductNm->SetText(ComposeItemName(flxItem, ItemNameStyle())); }
+void frmMsEstimate::ComposeProductName() { txtProductNm->SetComposedText(ComposeItemName(flxItem, ItemNameStyle())); }
 
 // ---------------------------------------------------------------------------------------
 // Editing the item grid

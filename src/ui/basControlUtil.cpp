@@ -452,7 +452,7 @@ bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore)
     if (date.contains(QLatin1Char(':')) || date.contains(QLatin1Char(' ')))
         date.clear();
     if (date.isEmpty() && !RTrim(typed).isEmpty()) {
-        RefuseCellEntry(Grid, Row, Col, Restore, QStringLiteral("正しい日付"));
+        RefuseCellEntry(Grid, Row, Col, Restore, DateEntryText());
         return false;
     }
     Grid->SetTextMatrix(Row, Col, date);

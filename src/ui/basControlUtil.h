@@ -118,9 +118,10 @@ int FilterDateCellKey(int KeyAscii);
 bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly = false,
                     int MaxDigits = 0);
 // Takes in what was typed into a date cell the moment it is left: an empty cell, or a date
-// (NormalizeDateStr: "20260415" becomes "2026/04/15") that the cell then holds. An impossible
-// date ("2026/13/45", "20261345", "2026/02/30") is refused whole as TakeNumberCell refuses a
-// number: message 101 ("3行目の「入金日」に正しい日付を入力して下さい。"), the cell gets Restore
+// (NormalizeDateStr: "20260415" and "2026年4月15日" become "2026/04/15") that the cell then holds.
+// An impossible date ("2026/13/45", "20261345", "2026/02/30") is refused whole as TakeNumberCell
+// refuses a number: message 101, naming the forms a date is read in
+// ("3行目の「入金日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"), the cell gets Restore
 // back and keeps the focus, and the answer is false. The cell stores a date alone: a date with a
 // time of day ("2026/04/01 12:00") is refused the same way, never stored with its time.
 bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore);

@@ -149,7 +149,7 @@ QString DateKind(const ImDate *box)
 {
     if (box->YearOnly())
         return QStringLiteral("正しい西暦年（4桁）");
-    return box->WithTime() ? QStringLiteral("正しい日付と時刻") : QStringLiteral("正しい日付");
+    return DateEntryText(box->WithTime());
 }
 
 // Whether the clerk is in the combo: it holds its window's focus, or a text is being dropped onto
@@ -331,6 +331,13 @@ void SayWhyEntryRefused(QWidget *box)
 } // namespace
 
 void InstallRefusalNotices() { EntryRefusals::SetNotice(&SayWhyEntryRefused); }
+
+QString DateEntryText(bool withTime)
+{
+    const QString forms = QStringLiteral("yyyy/mm/dd、yyyymmdd、yyyy年m月d日");
+    return withTime ? QStringLiteral("正しい日付と時刻（%1 の後に hh:nn:ss）").arg(forms)
+                    : QStringLiteral("正しい日付（%1）").arg(forms);
+}
 
 QString LengthLimitText(int maxChars, int maxBytes)
 {

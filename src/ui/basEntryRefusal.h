@@ -1,7 +1,8 @@
 // What a screen says when it refuses a typed entry: the number boxes and the typed number combos
 // name the box by its caption and the values it takes, with message 101
-// ("「内金額」に0～999,999,999の数値を入力して下さい。"), the date boxes by their caption and what
-// they take ("「生年月日」に正しい日付を入力して下さい。"), and keep the value they had.
+// ("「内金額」に0～999,999,999の数値を入力して下さい。"), the date boxes by their caption and the
+// forms they read ("「生年月日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"),
+// and keep the value they had.
 //
 // A box's caption is the one its screen gave it (SetEntryCaption, for boxes whose label does not
 // name them alone, such as one column of a row of amounts), else the text of the label whose buddy
@@ -39,11 +40,16 @@ QString EntryRangeText(double minValue, double maxValue, int decimals);
 // ("「内金額」に0～999,999,999の数値を入力して下さい。"; a text box the numbers of as many digits as
 // it takes, "「仮合予定日」に0～99の整数を入力して下さい。"); a date box that refuses a typed, pasted,
 // committed, dropped or set text that is no whole date (or, with the time part, date and time; in
-// a year box, a year of four digits) shows message 101 ("「生年月日」に正しい日付を入力して下さい。").
+// a year box, a year of four digits) shows message 101 naming the forms it reads
+// ("「生年月日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。").
 // The box has its value back, what follows it has followed, and, refused on Enter or on a command,
 // it keeps the focus. No screen switches it on or off. (A box whose number is read as it is left,
 // SetNumberCheckedOnLeaving, refuses nothing itself: its combo does, TakeNumbersOnly.)
 void InstallRefusalNotices();
+
+// What a date box or cell takes, as its refusal names it, with the forms it reads:
+// "正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）"; withTime: those forms followed by the time.
+QString DateEntryText(bool withTime = false);
 
 // What a length limit takes, as a refusal names it: "30文字以内", or where bytes as counted in
 // Shift JIS bind, "全角4文字（半角8文字）以内" (0 for no limit of that kind).

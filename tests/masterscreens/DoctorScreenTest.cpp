@@ -125,7 +125,7 @@ TEST_F(DoctorScreenTest, InstitutionChangesAreStored)
 
     ASSERT_TRUE(Type(g, 2, 4, "渡辺 由美子")); // the name's editor opens the input method
     ASSERT_TRUE(g->EditCell(2, Cd));
-    EXPECT_EQ(qobject_cast<QComboBox *>(g->Editor())->lineEdit()->maxLength(), 20);
+    EXPECT_EQ(g->EditMaxLength(), 20);
     clsIME ime;
     ime.SetTarget(g);
     EXPECT_FALSE(ime.IMEOpen());

@@ -262,7 +262,8 @@ TEST_F(ByKeysUnderXTest, ADateConditionThatIsNoDateReadsNoList)
     FocusOn(from);
     type(QStringLiteral("2026/02/30"));
     ASSERT_TRUE(XInput::WaitFor([&] { return from->text() == QStringLiteral("2026/02/30"); }));
-    Msgs().ExpectMsg(101, QStringLiteral("「受付日（から）」に正しい日付を入力して下さい。"));
+    Msgs().ExpectMsg(
+        101, QStringLiteral("「受付日（から）」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
     QTabBar *tabs = list.tabEstList->tabBar();
     XInput::Click(tabs, tabs->tabRect(frmCsEstimateList::TabEstimates).center());
     XInput::WaitFor([&] { return Msgs().AllMet() && from->hasFocus(); });
@@ -282,7 +283,9 @@ TEST_F(ByKeysUnderXTest, ADateConditionThatIsNoDateReadsNoList)
         XInput::Key('a', {kControl});
         type(QStringLiteral("2026/02/30"));
         ASSERT_TRUE(XInput::WaitFor([&] { return search.idtDateFrom->text() == QStringLiteral("2026/02/30"); }));
-        Msgs().ExpectMsg(101, QStringLiteral("「入金年月日（から）」に正しい日付を入力して下さい。"));
+        Msgs().ExpectMsg(
+            101, QStringLiteral(
+                     "「入金年月日（から）」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
         if (click)
             XInput::Click(search.cmdSearch);
         else

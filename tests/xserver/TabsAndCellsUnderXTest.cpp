@@ -156,7 +156,8 @@ TEST_F(TabsUnderXTest, TheShownTabTakesTheKeys)
         << "the key typed after the click went elsewhere";
 
     // 受付日 left with "2" refuses it as no date, naming itself; the tab goes on.
-    Msgs().ExpectMsg(101, QStringLiteral("「受付日」に正しい日付を入力して下さい。"));
+    Msgs().ExpectMsg(101,
+                     QStringLiteral("「受付日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
     XInput::Key(XInput::Tab, {kCtrl});
     ASSERT_TRUE(XInput::WaitFor([&] { return f->tabCsEst->Tab() == frmCsEstimate::TabPrint; }));
     Msgs().Verify();
@@ -182,7 +183,9 @@ TEST_F(TabsUnderXTest, ARefusalOnATabClickKeepsTheTab)
         from->setFocus();
         ASSERT_TRUE(XInput::WaitFor([&] { return from->hasFocus(); }));
         QTest::keyClicks(from, QStringLiteral("2026/02/30"));
-        Msgs().ExpectMsg(101, QStringLiteral("「受付日（から）」に正しい日付を入力して下さい。"));
+        Msgs().ExpectMsg(
+            101,
+            QStringLiteral("「受付日（から）」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
         XInput::Click(f.tabEstList->tabBar(), f.tabEstList->tabBar()->tabRect(list).center());
         XInput::WaitFor([&] { return Msgs().AllMet() && from->hasFocus(); });
         XInput::Settle();

@@ -246,6 +246,13 @@ class FlexEditKeys : public QObject {
 public:
     FlexEditKeys(FlexGrid *grid, QLineEdit *edit) : QObject(edit), m_grid(grid), m_edit(edit) {}
 
+    // The characters the editor keeps of its text when what is selected (and, for an input method,
+    // the replaced part) gives way. The limit counts characters as a clerk does: 𠮷 is one.
+    int KeptChars(int replaced = 0) const
+    {
+        return CharCount(m_edit->text()) - CharCount(m_edit->selectedText()) - replaced;
+    }
+
     // Whether the text put in at once (over the selection and the replaced part) leaves the
     // editor longer than its limit; then it is refused whole and the notice told.
     bool RefusedAsTooLong(const QString &entry, int replaced = 0)
@@ -253,8 +260,7 @@ public:
         const int limit = m_grid->EditMaxLength();
         if (limit <= 0 || entry.isEmpty())
             return false;
-        const qsizetype kept = m_edit->text().size() - m_edit->selectedText().size() - replaced;
-        if (kept + DropControlChars(entry).size() <= limit)
+        if (KeptChars(replaced) + CharCount(DropControlChars(entry)) <= limit)
             return false;
         if (const FlexGrid::TooLongNotice &notice = FlexGrid_detail::TooLongNotice())
             notice(m_grid, m_grid->m_editRow, m_grid->m_editCol, limit);
@@ -325,6 +331,14 @@ protected:
                 m_grid->StepTo(row, col);
             return true;
         }
+        // A key typed past the limit is passed over (a stored text longer than the limit is kept
+        // whole while the clerk does not lengthen it).
+        const QString typed = k->text();
+        const int limit = m_grid->EditMaxLength();
+        if (limit > 0 && !typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0).isHighSurrogate()) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            KeptChars() + CharCount(typed) > limit)
+            return true;
         const int ascii = AsciiOf(k);
         if (ascii < 0)
             return false;
@@ -441,7 +455,9 @@ public:
             editor = line;
         }
         if (line) {
-            line->setMaxLength(m_grid->EditMaxLength() > 0 ? m_grid->EditMaxLength() : 32767);
+            // The cell's limit counts characters (FlexEditKeys), never Qt's UTF-16 units, and never
+            // cuts the text the cell holds.
+            line->setMaxLength(32767);
             line->setDragEnabled(false);
             line->setAcceptDrops(false);
             line->setContextMenuPolicy(Qt::NoContextMenu);

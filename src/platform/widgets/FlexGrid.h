@@ -100,10 +100,11 @@ public:
     bool Editable() const { return m_editable; }
     void SetSelectByRow(bool on);
     // The edit list and the editor's maximum length are set from BeforeEdit and serve
-    // that edit only (both start empty / unlimited at every edit). The length counts the keys
-    // typed one by one (a key past it is passed over); a text put in at once (pasted, committed
-    // by an input method) longer than the room left is refused whole, never cut: the editor keeps
-    // its text and the grid tells the notice set with SetTooLongNotice.
+    // that edit only (both start empty / unlimited at every edit). The length counts characters
+    // (𠮷, two UTF-16 units, is one) and binds what the clerk puts in: a key typed past it is
+    // passed over; a text put in at once (pasted, committed by an input method) longer than the
+    // room left is refused whole, never cut: the editor keeps its text and the grid tells the
+    // notice set with SetTooLongNotice. A text the cell holds longer than the limit opens whole.
     void SetComboList(const QString &list);
     QString ComboList() const { return m_editList.Text(); }
     void SetEditMaxLength(int chars) { m_editMaxLength = chars; }

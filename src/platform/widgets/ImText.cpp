@@ -140,25 +140,18 @@ ImText::ImText(QWidget *parent) : QLineEdit(parent)
 void ImText::SetText(const QString &t)
 {
     m_programmatic = true;
-    // A number the program sets shows whole: its limits count digits typed, and a stored number
-    // cut would read as another.
-    setText(m_typingOnly || m_takesNumber ? t : CutToLimits(QString(), t, m_maxChars, m_maxBytes));
+    // What the program sets shows whole and is kept as it is while the clerk leaves it alone: a
+    // stored value longer than the box takes (a column that stores more) is never cut on the way
+    // to the screen, where a save would store it cut; a stored number cut would read as another.
+    setText(t);
     m_programmatic = false;
 }
 
-void ImText::SetMaxLength(int chars)
-{
-    m_maxChars = std::max(0, chars);
-    if (m_maxChars > 0 && CharCount(text()) > m_maxChars && !m_typingOnly)
-        SetText(text());
-}
+void ImText::SetComposedText(const QString &t) { SetText(CutToLimits(QString(), t, m_maxChars, m_maxBytes)); }
 
-void ImText::SetMaxLengthBytes(int cp932Bytes)
-{
-    m_maxBytes = std::max(0, cp932Bytes);
-    if (m_maxBytes > 0 && LenB(text()) > m_maxBytes && !m_typingOnly)
-        SetText(text());
-}
+void ImText::SetMaxLength(int chars) { m_maxChars = std::max(0, chars); }
+
+void ImText::SetMaxLengthBytes(int cp932Bytes) { m_maxBytes = std::max(0, cp932Bytes); }
 
 void ImText::SetFormat(const QString &classes) { m_format = classes; }
 
@@ -477,22 +470,37 @@ ImTextArea::ImTextArea(QWidget *parent) : QPlainTextEdit(parent)
         if (m_fixing)
             return;
         const QString t = toPlainText();
-        const QString cut = Cut(t);
-        if (cut != t) {
+        const QString fixed = Fixed(t);
+        if (fixed != t) {
             m_fixing = true;
-            setPlainText(cut);
+            setPlainText(fixed);
             moveCursor(QTextCursor::End);
             m_fixing = false;
         }
+        m_held = fixed;
         emit Change();
     });
 }
 
-QString ImTextArea::Cut(const QString &t) const
+QString ImTextArea::Fixed(const QString &t) const
 {
-    return CutToLimits(QString(), DropControlChars(t, true), m_maxChars, m_maxBytes);
+    const QString clean = DropControlChars(t, true);
+    const QString cut = CutToLimits(QString(), clean, m_maxChars, m_maxBytes);
+    // A stored text longer than the box takes can be shortened by the clerk, never lengthened.
+    const bool heldTooLong = CutToLimits(QString(), m_held, m_maxChars, m_maxBytes) != m_held;
+    if (cut == clean || !heldTooLong)
+        return cut;
+    return CharCount(clean) <= CharCount(m_held) && LenB(clean) <= LenB(m_held) ? clean : m_held;
 }
 
-void ImTextArea::SetText(const QString &t) { setPlainText(Cut(t)); }
+void ImTextArea::SetText(const QString &t)
+{
+    // The program's text shows whole, longer than the limits too.
+    m_fixing = true;
+    setPlainText(DropControlChars(t, true));
+    m_fixing = false;
+    m_held = toPlainText();
+    emit Change();
+}
 
 void ImTextArea::SetImeMode(ImeMode mode) { ApplyImeMode(this, mode); }

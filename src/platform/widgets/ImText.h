@@ -32,11 +32,16 @@ public:
     explicit ImText(QWidget *parent = nullptr);
 
     QString Text() const { return text(); }
-    // Sets the text, cut to the length limits (the allowed characters are not checked: the
-    // program may set what it wants).
+    // Sets the text whole: neither the length limits nor the allowed characters are checked (the
+    // program may set what it wants, a stored text longer than the box takes is shown and kept
+    // whole). The limits bind the clerk's edits: a box holding more than it takes can be shortened,
+    // never lengthened.
     void SetText(const QString &t);
+    // Sets a text the program composes for the clerk (not a stored value: a product name made of
+    // the items), cut to the length limits as the box would take it.
+    void SetComposedText(const QString &t);
 
-    // 0 = no limit.
+    // 0 = no limit; a text the box holds is not cut by a new limit.
     void SetMaxLength(int chars);
     int MaxLength() const { return m_maxChars; }
     void SetMaxLengthBytes(int cp932Bytes);
@@ -229,8 +234,11 @@ signals:
     void Change();
 
 private:
-    QString Cut(const QString &t) const;
+    // What an edit leaves the box holding: control characters dropped, the clerk's edit held to
+    // the limits.
+    QString Fixed(const QString &t) const;
     int m_maxChars = 0;
     int m_maxBytes = 0;
     bool m_fixing = false;
+    QString m_held; // the text the box holds
 };

@@ -231,14 +231,15 @@ ImDate::ImDate(QWidget *parent) : ImValueBox(parent)
 {
     // Full-width digits, slashes and colons, typed or pasted, count as the half-width ones.
     setValidator(new CharValidator(
-        this, &m_validatorRefused, QStringLiteral("0123456789/ :"),
+        this, &m_validatorRefused, QStringLiteral("0123456789/ :年月日"),
         [this](const QString &t) {
+            static const QRegularExpression notInYear(QStringLiteral("[/ :年月日]"));
             if (m_yearOnly)
-                return t.size() <= 4 && !t.contains(QLatin1Char('/')) && !t.contains(QLatin1Char(' ')) &&
-                       !t.contains(QLatin1Char(':'));
-            if (m_withTime)
-                return t.size() <= 19;
-            return t.size() <= 10 && !t.contains(QLatin1Char(' ')) && !t.contains(QLatin1Char(':'));
+                return t.size() <= 4 && !t.contains(notInYear);
+            // "2026年12月10日" is a character longer than "2026/12/10".
+            const int longest = (m_withTime ? 19 : 10) + (t.contains(QStringLiteral("日")) ? 1 : 0);
+            return t.size() <= longest &&
+                   (m_withTime || (!t.contains(QLatin1Char(' ')) && !t.contains(QLatin1Char(':'))));
         },
         NarrowTypedChars));
     Refresh();
@@ -252,9 +253,12 @@ QDate ImDate::ParseDate(const QString &typed, bool *ok)
         return QDate();
     static const QRegularExpression eight(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
     static const QRegularExpression slashed(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
+    static const QRegularExpression kanji(QStringLiteral("^(\\d{4})年(\\d{1,2})月(\\d{1,2})日$"));
     QRegularExpressionMatch m = eight.match(t);
     if (!m.hasMatch())
         m = slashed.match(t);
+    if (!m.hasMatch())
+        m = kanji.match(t);
     if (m.hasMatch()) {
         const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         if (d.isValid() && d.year() >= 1000)

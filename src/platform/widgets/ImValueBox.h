@@ -67,7 +67,7 @@ private:
     ClickSelects m_clickSelects;
 };
 
-// Date box: typed as yyyy/mm/dd (or 8 digits, or yyyy/m/d); an empty value is allowed. A box
+// Date box: typed as yyyy/mm/dd (or 8 digits, or yyyy/m/d, or yyyy年m月d日); an empty value is allowed. A box
 // with the time part (SetWithTime) holds a date and a time of day and takes and shows them as
 // "yyyy/mm/dd hh:nn:ss" (a typed date without a time is midnight). A year box (SetYearOnly)
 // shows and takes the year alone ("yyyy"): a typed year keeps the month and day the box held

@@ -55,38 +55,50 @@ TEST_F(SearchConditionsTest, ADateThatIsNoDateStopsTheSearchNamingItsBox)
         {
             frmCsUrikakeSystem f;
             f.Load();
-            TypeThenCommand(&f, f.idtDateFrom[0], f.cmdSearch, click,
-                            QStringLiteral("「入金日（から）」に正しい日付を入力して下さい。"));
+            TypeThenCommand(
+                &f, f.idtDateFrom[0], f.cmdSearch, click,
+                QStringLiteral(
+                    "「入金日（から）」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
         }
         {
             frmCsPaySearch f;
             f.Load();
-            TypeThenCommand(&f, f.idtDateTo, f.cmdSearch, click,
-                            QStringLiteral("「完成年月日（まで）」に正しい日付を入力して下さい。"));
+            TypeThenCommand(
+                &f, f.idtDateTo, f.cmdSearch, click,
+                QStringLiteral(
+                    "「完成年月日（まで）」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
         }
         {
             frmCsPaidSearch f;
             f.Load();
-            TypeThenCommand(&f, f.idtDateFrom, f.cmdSearch, click,
-                            QStringLiteral("「入金日（から）」に正しい日付を入力して下さい。"));
+            TypeThenCommand(
+                &f, f.idtDateFrom, f.cmdSearch, click,
+                QStringLiteral(
+                    "「入金日（から）」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
         }
         {
             frmStMoneyEndSearch f;
             f.Load();
-            TypeThenCommand(&f, f.idtDateFrom, f.cmdSearch, click,
-                            QStringLiteral("「入金年月日（から）」に正しい日付を入力して下さい。"));
+            TypeThenCommand(
+                &f, f.idtDateFrom, f.cmdSearch, click,
+                QStringLiteral(
+                    "「入金年月日（から）」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
         }
         {
             frmStOrderSales f;
             f.Load();
-            TypeThenCommand(&f, f.idtDateFrom, f.cmdPrint[0], click,
-                            QStringLiteral("「完成年月日（から）」に正しい日付を入力して下さい。"));
+            TypeThenCommand(
+                &f, f.idtDateFrom, f.cmdPrint[0], click,
+                QStringLiteral(
+                    "「完成年月日（から）」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
         }
         {
             frmStWorkPlan f;
             f.Load();
-            TypeThenCommand(&f, f.idtDateFrom, f.cmdPrint[0], click,
-                            QStringLiteral("「日付範囲（から）」に正しい日付を入力して下さい。"));
+            TypeThenCommand(
+                &f, f.idtDateFrom, f.cmdPrint[0], click,
+                QStringLiteral(
+                    "「日付範囲（から）」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
         }
     }
 }
@@ -107,7 +119,9 @@ TEST_F(SearchConditionsTest, TheEstimateListStaysOnAConditionThatIsNoDate)
             ImDate *from = f.idtRecvDate[0];
             from->setFocus();
             QTest::keyClicks(from, QStringLiteral("2026/02/30"));
-            Msgs().ExpectMsg(101, QStringLiteral("「受付日（から）」に正しい日付を入力して下さい。"));
+            Msgs().ExpectMsg(
+                101, QStringLiteral(
+                         "「受付日（から）」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
             if (click)
                 QTest::mouseClick(f.tabEstList->tabBar(), Qt::LeftButton, {},
                                   f.tabEstList->tabBar()->tabRect(list).center());

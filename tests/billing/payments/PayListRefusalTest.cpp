@@ -91,7 +91,9 @@ TEST_F(PayListRefusalTest, ImpossiblePayDateIsRefusedWhole)
             for (const ScreenDriving::CellLeftBy by : ScreenDriving::kEveryWayOfLeaving) {
                 ScreenDriving::ExpectCellKeepsRefusal(
                     Msgs(), g, row, P::ColPayDate, typed,
-                    QString("%1行目の「入金日」に正しい日付を入力して下さい。").arg(row), f->cmdExec, by);
+                    QString("%1行目の「入金日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。")
+                        .arg(row),
+                    f->cmdExec, by);
                 g->FinishEdit(false);
                 EXPECT_EQ(g->Checked(row, P::ColUpdate), row == paid);
                 EXPECT_FALSE(g->Checked(row, P::ColUnpaid));

@@ -117,9 +117,10 @@ TEST_F(PayListTest, TypedPayDates)
         EXPECT_EQ(g->Checked(1, P::ColUnpaid), c.unpaid);
         EXPECT_TRUE(f->DataChanged());
     }
-    // The editor takes ten characters at most and has the calendar button at its right edge.
+    // The editor takes eleven characters at most (「2026年12月10日」) and has the calendar button at its
+    // right edge.
     ASSERT_TRUE(g->EditCell(1, P::ColPayDate));
-    EXPECT_EQ(g->EditMaxLength(), 10);
+    EXPECT_EQ(g->EditMaxLength(), 11);
     EXPECT_TRUE(f->cmdDate->isVisible());
     const QRect cell = g->visualRect(g->model()->index(0, P::ColPayDate - 1));
     EXPECT_EQ(f->cmdDate->geometry().right(), g->viewport()->mapTo(f.get(), cell.topRight()).x());
@@ -134,10 +135,10 @@ TEST_F(PayListTest, TypedPayDates)
 }
 
 // The pay-date editor takes digits and "/" typed key by key. A paste goes in whole, as an input
-// method's commit does: a text that is no date (a name, 「１９５８年７月２１日」) is refused whole
-// naming the cell, and one longer than the cell takes (「2026/04/015」) is refused whole, never cut
-// to the date before its last digit; the date stays and the clipboard is as the clerk had it. A
-// date in full width is the date it is.
+// method's commit does: a text that is no date (a name, 「２０２６年４月３１日」) is refused whole
+// naming the cell and the forms it reads, and one longer than the cell takes is refused whole,
+// never cut; the date stays and the clipboard is as the clerk had it. A date in full width, or
+// written 「2026年12月10日」, is the date it is.
 TEST_F(PayListTest, APastedDateIsReadWholeOrRefusedWhole)
 {
     auto f = Open("2");
@@ -154,9 +155,11 @@ TEST_F(PayListTest, APastedDateIsReadWholeOrRefusedWhole)
     const struct {
         const char *pasted;
         const char *said;
-    } refused[] = {{"山田 太郎", "1行目の「入金日」に正しい日付を入力して下さい。"},
-                   {"１９５８年７月２１日", "1行目の「入金日」に正しい日付を入力して下さい。"},
-                   {"2026/04/015", "1行目の「入金日」に10文字以内の文字列を入力して下さい。"}};
+    } refused[] = {
+        {"山田 太郎", "1行目の「入金日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"},
+        {"２０２６年４月３１日",
+         "1行目の「入金日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"},
+        {"2026年04月015日", "1行目の「入金日」に11文字以内の文字列を入力して下さい。"}};
     for (TypedNumbers::Way way : {TypedNumbers::Way::Paste, TypedNumbers::Way::InputMethod}) {
         for (const auto &c : refused) {
             SCOPED_TRACE(
@@ -174,6 +177,18 @@ TEST_F(PayListTest, APastedDateIsReadWholeOrRefusedWhole)
     ASSERT_TRUE(TypedNumbers::EnterInCell(g, 1, P::ColPayDate, QStringLiteral("２０２６／０４／１５"),
                                           TypedNumbers::Way::Paste));
     EXPECT_EQ(g->TextMatrix(1, P::ColPayDate), "2026/04/15");
+    // Written as the date reading writes it, in full width too, it is the date it names.
+    const struct {
+        const char *written;
+        const char *date;
+    } kanji[] = {{"2026年12月10日", "2026/12/10"}, {"２０２６年１月５日", "2026/01/05"}};
+    for (const auto &c : kanji) {
+        for (TypedNumbers::Way way : {TypedNumbers::Way::Paste, TypedNumbers::Way::InputMethod}) {
+            SCOPED_TRACE(c.written);
+            ASSERT_TRUE(TypedNumbers::EnterInCell(g, 1, P::ColPayDate, QString::fromUtf8(c.written), way));
+            EXPECT_EQ(g->TextMatrix(1, P::ColPayDate), QString::fromUtf8(c.date));
+        }
+    }
 }
 
 // 未払 asks 904 naming the row; Yes ticks 更新, No takes the tick back. It is never removed

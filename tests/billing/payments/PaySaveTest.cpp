@@ -102,7 +102,9 @@ TEST_F(PaySaveTest, APayDateWithATimeIsRefusedNamingTheCell)
     const int row = RowOf(g, 5);
     g->SetChecked(row, P::ColUpdate, true);
     g->SetTextMatrix(row, P::ColPayDate, "2026/04/01 12:00");
-    Msgs().ExpectMsg(101, QStringLiteral("%1行目の「入金日」に正しい日付を入力して下さい。").arg(row));
+    Msgs().ExpectMsg(
+        101, QStringLiteral("%1行目の「入金日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。")
+                 .arg(row));
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(EstValue(5, "入金完了日"), "");

@@ -512,7 +512,10 @@ void ReceivedNeverExceedsProbeTest::ImpossibleDate(const Step &s)
     const bool update = g->Checked(row, P::ColUpdate), unpaid = g->Checked(row, P::ColUnpaid);
     m_cellRefusals.clear();
     ScreenDriving::TypeInCell(g, row, P::ColPayDate, QString::fromUtf8(s.text));
-    EXPECT_EQ(m_cellRefusals, QStringList{QString("%1行目の「入金日」に正しい日付を入力して下さい。").arg(row)});
+    EXPECT_EQ(
+        m_cellRefusals,
+        QStringList{QString("%1行目の「入金日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。")
+                        .arg(row)});
     EXPECT_EQ(g->TextMatrix(row, P::ColPayDate), date);
     EXPECT_EQ(g->Checked(row, P::ColUpdate), update);
     EXPECT_EQ(g->Checked(row, P::ColUnpaid), unpaid);

@@ -134,6 +134,15 @@ TEST(NormalizeDateStr, DigitsBecomeDates)
         {"", ""},
         {"   ", ""},
         {"abcdefgh", ""},
+        // Written as the date reading writes it: the date it names, whole or not at all.
+        {"2026年12月1日", "2026/12/01"},
+        {"2026年1月5日", "2026/01/05"},
+        {"2026年12月10日 ", "2026/12/10"},
+        {"2026年12月1日 9:30", "2026/12/01 9:30"},
+        {"2026年2月30日", ""},
+        {"2026年12月1", ""},
+        {"2026年12月1日x", ""},
+        {"1752年12月31日", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NormalizeDateStr(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;

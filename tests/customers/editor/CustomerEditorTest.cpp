@@ -370,7 +370,7 @@ TEST_F(CustomerEditorTest, APrefectureAndCityThatShowNothingAreNone)
 
 // 生年月日 refuses a text that is no whole date, naming itself, however it comes: 「1958/02/30」
 // typed then Enter (the focus stays in the box), 「19580230」 typed then Tab (the focus goes on, as
-// after any refusal on Tab), 「１９５８年７月２１日」 pasted, 「2026/12/32」 typed over a date; the date
+// after any refusal on Tab), 「１９５８年２月３０日」 pasted, 「2026/12/32」 typed over a date; the date
 // the box held stays, and 反映 stores that, never an empty 生年月日 in place of what was refused.
 TEST_F(CustomerEditorTest, ABirthDateThatIsNoDateIsRefusedNamingTheBox)
 {
@@ -383,14 +383,15 @@ TEST_F(CustomerEditorTest, ABirthDateThatIsNoDateIsRefusedNamingTheBox)
         How how;
     } cases[] = {{"1958/07/21", "1958/02/30", Enter},
                  {"1958/07/21", "19580230", Tab},
-                 {"1958/07/21", "１９５８年７月２１日", Paste},
+                 {"1958/07/21", "１９５８年２月３０日", Paste},
                  {"2026/12/02", "2026/12/32", Leave},
                  {"", "1958/02/30", Leave}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         f->idtBirth->SetValue(c.held);
         f->idtBirth->setFocus();
-        Msgs().ExpectMsg(101, QStringLiteral("「生年月日」に正しい日付を入力して下さい。"));
+        Msgs().ExpectMsg(
+            101, QStringLiteral("「生年月日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
         if (c.how == Paste) {
             QApplication::clipboard()->setText(c.text);
             QTest::keyClick(f->idtBirth, Qt::Key_V, Qt::ControlModifier);
@@ -463,6 +464,23 @@ TEST_F(CustomerEditorTest, EditSavesAndBranchSaveMakesANewBranch)
     EXPECT_EQ(ChartRows(kId, 2), ChartRows(kId, 1)); // same カルテNo 1 and 3
     EXPECT_EQ(Branch(1) + ChartRows(kId, 1).join(",") + InsRows(kId, 1).join(","), first);
     EXPECT_TRUE(LogMessages().contains("顧客更新 顧客ID－枝番：00000007 - 2"));
+}
+
+// A stored 郵便番号 of ten characters (the column stores ten, the box takes eight) shows whole, and
+// an unrelated change saves it as it was.
+TEST_F(CustomerEditorTest, AStoredTextLongerThanItsBoxIsShownAndSavedWhole)
+{
+    StoreKitamura();
+    Exec("UPDATE [顧客情報] SET [郵便番号] = '060-004299' WHERE [顧客ID] = '00000007'");
+    auto f = Open(1, kId);
+    EXPECT_EQ(f->txtZip->Text(), "060-004299");
+    EXPECT_FALSE(f->IsEdited());
+    f->txtTelNo->SetText("090-1234-5678");
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    EXPECT_TRUE(f->Updated());
+    EXPECT_EQ(One("SELECT [郵便番号] & ':' & [電話] FROM [顧客情報] WHERE [顧客ID] = '00000007'"),
+              "060-004299:090-1234-5678");
 }
 
 // 価格区分 is chosen in the editor from 大人, 中人 and 小人 (empty prices as an adult): the choice

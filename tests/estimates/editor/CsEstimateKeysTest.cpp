@@ -90,6 +90,24 @@ TEST_F(CsEstimateKeysTest, ChartOfItsOwnTakesANumberNoEstimateHolds)
     EXPECT_EQ(EstimateKeys(), (QStringList{s.Est.EstId + ":1:3", "L1:1:2"}));
 }
 
+// A stored 郵便番号 of ten characters (the box takes eight) shows whole; a change of the estimate
+// alone saves without the changed-customer question and leaves the customer's row as it was.
+TEST_F(CsEstimateKeysTest, AStoredTextLongerThanItsBoxAsksNothingAndStaysWhole)
+{
+    Exec(QStringLiteral("UPDATE [顧客情報] SET [郵便番号] = '060-004299' WHERE [顧客ID] = '%1'").arg(s.Cust.CustId));
+    const QStringList before =
+        Column(QStringLiteral("SELECT * FROM [顧客情報] WHERE [顧客ID] = '%1'").arg(s.Cust.CustId));
+    auto f = Open(1, s.Est.EstId);
+    EXPECT_EQ(f->txtZip->Text(), QStringLiteral("060-004299"));
+    f->txtEstMemo->SetText(QStringLiteral("変更"));
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(Column(QStringLiteral("SELECT [郵便番号] FROM [顧客情報] WHERE [顧客ID] = '%1'").arg(s.Cust.CustId)),
+              QStringList{"060-004299"});
+    EXPECT_EQ(Column(QStringLiteral("SELECT * FROM [顧客情報] WHERE [顧客ID] = '%1'").arg(s.Cust.CustId)), before);
+}
+
 // 枝番管理 stores the changed customer as a new branch above every branch the 顧客ID still
 // holds: branch 2's customer row was deleted, but its chart and estimate L2 stayed. The charts
 // copied to the new branch meet none of them, and branch 2's chart stays as it was.

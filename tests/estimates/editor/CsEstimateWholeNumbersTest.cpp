@@ -159,11 +159,13 @@ TEST_F(CsEstimateWholeNumbersTest, ADroppedOrUncheckedTextIsReadWholeBeforeItIsS
         QLineEdit *edit;
         QString text;
         QString said;
-    } unread[] = {{f->cboDiscount1->lineEdit(), "951e3", d1},
-                  {f->cboTax->lineEdit(), "+", tax},
-                  // A number, but outside the range and not the rate the estimate was read with.
-                  {f->cboTax->lineEdit(), "0１５００", tax},
-                  {f->idtPayInFinDate, "2026/13/45", QStringLiteral("「入金実績日」に正しい日付を入力して下さい。")}};
+    } unread[] = {
+        {f->cboDiscount1->lineEdit(), "951e3", d1},
+        {f->cboTax->lineEdit(), "+", tax},
+        // A number, but outside the range and not the rate the estimate was read with.
+        {f->cboTax->lineEdit(), "0１５００", tax},
+        {f->idtPayInFinDate, "2026/13/45",
+         QStringLiteral("「入金実績日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。")}};
     for (const auto &u : unread) {
         SCOPED_TRACE(u.text.toStdString());
         const QString shown = u.edit->text();

@@ -131,6 +131,42 @@ TEST_F(FlexGridTest, ALongerTextPutInAtOnceIsRefusedWhole)
     FlexGrid::SetTooLongNotice({});
 }
 
+// The limit counts characters, not UTF-16 units: three 𠮷 (six units) fit a cell of three, pasted
+// or typed. A text the cell holds longer than its limit opens whole and is stored as it was; a key
+// that would lengthen it is passed over, a deletion is taken.
+TEST_F(FlexGridTest, TheLimitCountsCharactersAndKeepsALongerStoredText)
+{
+    QObject::connect(grid, &FlexGrid::BeforeEdit, [&](int, int, bool *) { grid->SetEditMaxLength(3); });
+    int told = 0;
+    FlexGrid::SetTooLongNotice([&](FlexGrid *, int, int, int) { ++told; });
+    grid->setFocus();
+    grid->SetCurrentCell(1, 2);
+    QApplication::clipboard()->setText(QStringLiteral("𠮷𠮷"));
+    Type(QStringLiteral("x"));
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("𠮷"),
+                        Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("𠮷"),
+                        Qt::NoModifier);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("𠮷𠮷𠮷"));
+    EXPECT_EQ(told, 0);
+
+    grid->SetTextMatrix(2, 2, QStringLiteral("abcdef"));
+    ASSERT_TRUE(grid->EditCell(2, 2));
+    Key(Qt::Key_End);
+    Type(QStringLiteral("g"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("abcdef"));
+    ASSERT_TRUE(grid->EditCell(2, 2));
+    Key(Qt::Key_End);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("abcde"));
+    FlexGrid::SetTooLongNotice({});
+}
+
 TEST_F(FlexGridTest, CancelledOrEscapedEditsChangeNothing)
 {
     int afterEdits = 0;

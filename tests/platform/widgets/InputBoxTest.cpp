@@ -83,7 +83,9 @@ TEST_F(InputBoxTest, TextLimitsInCharactersBytesAndAllowedCharacters)
     QApplication::clipboard()->setText(QStringLiteral("吉田𠮷男"));
     QTest::keyClick(txtName, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(txtName->Text(), QStringLiteral("吉田𠮷男"));
-    txtName->SetText(QStringLiteral("𠮷𠮷𠮷𠮷𠮷"));
+    txtName->SetText(QStringLiteral("𠮷𠮷𠮷"));
+    QTest::keyClick(txtName, Qt::Key_End);
+    QTest::sendKeyEvent(QTest::Click, txtName, Qt::Key_unknown, QStringLiteral("𠮷"), Qt::NoModifier);
     EXPECT_EQ(txtName->Text(), QStringLiteral("𠮷𠮷𠮷𠮷"));
 
     // Bytes as counted in Shift JIS: a full-width character takes two.
@@ -109,6 +111,62 @@ TEST_F(InputBoxTest, TextLimitsInCharactersBytesAndAllowedCharacters)
     // The program may set what it wants, within the length.
     txtZip->SetText(QStringLiteral("abc"));
     EXPECT_EQ(txtZip->Text(), QStringLiteral("abc"));
+}
+
+// A text the program sets (a stored value) longer than the box takes shows whole and stays as it is
+// while the clerk leaves the box alone, in a line box (limit in characters or in bytes) and in a
+// several-line box; the clerk's edits of it are held to the limits: a key or a paste that would
+// lengthen it is not taken, a deletion is.
+TEST_F(InputBoxTest, StoredTextLongerThanTheBoxIsShownAndKeptWhole)
+{
+    auto *zip = Add<ImText>("txtZip");
+    auto *kana = Add<ImText>("txtKana");
+    auto *memo = Add<ImTextArea>("txtMemo");
+    zip->SetMaxLength(8);
+    kana->SetMaxLengthBytes(4);
+    memo->SetMaxLength(5);
+    Show();
+    const QString storedZip = QStringLiteral("060-000123"), storedKana = QStringLiteral("ｱｲｳｴｵｶ");
+    const QString storedMemo = QStringLiteral("あいうえおか\nき");
+    zip->SetText(storedZip);
+    kana->SetText(storedKana);
+    memo->SetText(storedMemo);
+    EXPECT_EQ(zip->Text(), storedZip);
+    EXPECT_EQ(kana->Text(), storedKana);
+    EXPECT_EQ(memo->Text(), storedMemo);
+    // A new limit does not cut what the box holds either.
+    zip->SetMaxLength(7);
+    zip->SetMaxLength(8);
+    EXPECT_EQ(zip->Text(), storedZip);
+
+    struct Case {
+        ImText *box;
+        QString stored;
+    };
+    for (const Case &c : {Case{zip, storedZip}, Case{kana, storedKana}}) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        c.box->setFocus();
+        c.box->end(false);
+        QTest::sendKeyEvent(QTest::Click, c.box, Qt::Key_unknown, QStringLiteral("1"), Qt::NoModifier);
+        EXPECT_EQ(c.box->Text(), c.stored);
+        QApplication::clipboard()->setText(QStringLiteral("9"));
+        QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.box->Text(), c.stored);
+        QTest::keyClick(c.box, Qt::Key_Backspace);
+        EXPECT_EQ(c.box->Text(), c.stored.chopped(1));
+        QTest::keyClick(c.box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(c.box->Text(), c.stored);
+    }
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral("x"));
+    EXPECT_EQ(memo->Text(), storedMemo);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    EXPECT_EQ(memo->Text(), storedMemo.chopped(1));
+    // Once within the limits, it stays there.
+    memo->SetText(QString());
+    QTest::keyClicks(memo, QStringLiteral("abcdefg"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("abcde"));
 }
 
 // A text put in at once (pasted by its key or by the box's own menu, committed by an input method,
@@ -322,16 +380,26 @@ TEST_F(InputBoxTest, DatesAreTypedAsSlashedOrEightDigitsAndMayBeEmpty)
         const char *typed;
         const char *value;
     } cases[] = {
-        {"20240229", "2024/02/29"},   {"2024/3/5", "2024/03/05"}, {"", ""},
-        {"20230229", "2024/01/31"},                           // no such day: refused, the value stays
-        {"2024/13/01", "2024/01/31"}, {"12ab", "2024/01/31"}, // letters cannot be typed: "12" is refused
+        {"20240229", "2024/02/29"},
+        {"2024/3/5", "2024/03/05"},
+        {"", ""},
+        {"20230229", "2024/01/31"}, // no such day: refused, the value stays
+        {"2024/13/01", "2024/01/31"},
+        {"12ab", "2024/01/31"}, // letters cannot be typed: "12" is refused
+        // Written as the date reading writes it, in full width too.
+        {"2026年12月10日", "2026/12/10"},
+        {"２０２６年１月５日", "2026/01/05"},
+        {"2026年2月30日", "2024/01/31"},
+        {"2026年12月", "2024/01/31"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         dt->SetValue(QStringLiteral("2024/01/31"));
-        Retype(dt, QString::fromLatin1(c.typed));
-        EXPECT_EQ(dt->Value(), QString::fromLatin1(c.value));
+        Retype(dt, QString::fromUtf8(c.typed));
+        EXPECT_EQ(dt->Value(), QString::fromUtf8(c.value));
     }
+    EXPECT_TRUE(dt->SetValue(QStringLiteral("2026年1月5日")));
+    EXPECT_EQ(dt->Value(), QStringLiteral("2026/01/05"));
     EXPECT_FALSE(dt->SetValue(QStringLiteral("abc")));
     EXPECT_TRUE(dt->SetValue(QString()));
     EXPECT_TRUE(dt->IsNull());
@@ -364,14 +432,15 @@ TEST_F(InputBoxTest, DateBoxWithTimeKeepsTheTimeOfDay)
     } cases[] = {
         {"2024/3/5 9:05", "2024/03/05 09:05:00"},
         {"20240306", "2024/03/06 00:00:00"},
+        {"2024年12月10日 9:05", "2024/12/10 09:05:00"},
         {"2024/03/07 25:00", "2024/01/31 08:00:00"}, // no such hour: refused
         {"", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         dt->SetValue(QStringLiteral("2024/01/31 08:00:00"));
-        Retype(dt, QString::fromLatin1(c.typed));
-        EXPECT_EQ(dt->Value(), QString::fromLatin1(c.value));
+        Retype(dt, QString::fromUtf8(c.typed));
+        EXPECT_EQ(dt->Value(), QString::fromUtf8(c.value));
     }
     // Without the time part a date text's time is dropped.
     dt->SetWithTime(false);

@@ -58,9 +58,9 @@ public:
     // sign.
     static QList<QString> KeyEntries() { return {QStringLiteral("１２"), QStringLiteral("-"), QStringLiteral("７")}; }
     static QList<QString> EntriesFor(Way way) { return way == Way::Keys ? KeyEntries() : Entries(); }
-    // Texts that are no whole date (an impossible day, eight digits of one, a date in words, one
-    // character too many, no date at all) and dates in either width; a year of four digits for a
-    // year box.
+    // Texts that are no whole date (an impossible day, eight digits of one, one character too many,
+    // no date at all) and dates in either width, one written 「1958年7月21日」; a year of four digits
+    // for a year box.
     static QList<QString> DateEntries()
     {
         return {QStringLiteral("2026/02/30"),           QStringLiteral("2026/12/32"),  QStringLiteral("19580230"),
@@ -74,8 +74,9 @@ public:
             return {QStringLiteral("２０２７"), QStringLiteral("0999")};
         return {QStringLiteral("2026/02/30"), QStringLiteral("２０２６０４０１")};
     }
-    // What a typed date reads as, independently of the box: "yyyy/m/d" or eight digits of a real
-    // day (either width), or, in a year box, a year of four digits; nothing otherwise.
+    // What a typed date reads as, independently of the box: "yyyy/m/d", "yyyy年m月d日" or eight
+    // digits of a real day (either width), or, in a year box, a year of four digits; nothing
+    // otherwise.
     static std::optional<QString> DateRead(const QString &entry, bool yearOnly, bool withTime)
     {
         const QString t = NarrowTypedChars(entry).trimmed();
@@ -88,6 +89,8 @@ public:
             return std::nullopt;
         }
         QDate d = QDate::fromString(t, QStringLiteral("yyyy/M/d"));
+        if (!d.isValid())
+            d = QDate::fromString(t, QStringLiteral("yyyy年M月d日"));
         if (!d.isValid() && t.size() == 8)
             d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
         if (!d.isValid() || d.year() < 1000)
@@ -494,7 +497,7 @@ protected:
                 });
             };
             const bool number = says(u"整数を入力") || says(u"数値を入力");
-            const bool date = says(u"日付を入力");
+            const bool date = says(u"に正しい日付");
             if (!number && !date) {
                 // The row as it was, whatever the entry in another cell did to it.
                 for (int c = 0; c < grid->Cols(); ++c)

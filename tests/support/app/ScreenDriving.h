@@ -3,7 +3,9 @@
 // cell's drop-down list or types into a cell.
 #pragma once
 
+#include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/EntryRefusals.h"
 #include "support/app/MessageExpectations.h"
@@ -153,7 +155,9 @@ inline bool TypeInOpenCell(FlexGrid *grid, int row, int col, const QString &text
         grid->FinishEdit(false);
         return false;
     }
-    edit->setText(text);
+    // Keys typed one by one stop at the cell's limit.
+    const QString typed = DropControlChars(text);
+    edit->setText(grid->EditMaxLength() > 0 ? LeftChars(typed, grid->EditMaxLength()) : typed);
     return true;
 }
 

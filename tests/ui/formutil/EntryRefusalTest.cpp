@@ -179,7 +179,8 @@ TEST_F(EntryRefusalTest, EveryBoxSaysWhyWithNoScreenToSwitchItOn)
     EXPECT_EQ(num->Value(), QString());
 
     // 1958/02/3 is a date (the age shows while it is typed); 1958/02/30 is none.
-    Msgs().ExpectMsg(101, QStringLiteral("「生年月日」に正しい日付を入力して下さい。"));
+    Msgs().ExpectMsg(
+        101, QStringLiteral("「生年月日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
     typeInto(date, QStringLiteral("1958/02/30"));
     Msgs().Verify();
     EXPECT_EQ(date->Value(), QString());
