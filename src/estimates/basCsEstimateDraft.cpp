@@ -227,48 +227,59 @@ bool SamePayer(const clsCsEstAsk &A, const clsCsEstAsk &B)
     return Trim(A.InsNo) == Trim(B.InsNo) && PayerText(A.ClaimNm) == PayerText(B.ClaimNm);
 }
 
+namespace {
+
+// A billing party of the master: its 請求先No ("" for none: 0 or empty).
+QString PartyOf(const clsCsEstAsk &A)
+{
+    const QString no = Trim(A.ClaimNo);
+    return no == QStringLiteral("0") ? QString() : no;
+}
+
+// A self-paying party named by a typed name (not by a party of the master, nor by a name that
+// shows nothing).
+bool TypedSelfPayer(const clsCsEstAsk &A)
+{
+    return Trim(A.InsNo) == QStringLiteral("99") && !IsEmptyText(A.ClaimNm) && PartyOf(A).isEmpty();
+}
+
+} // namespace
+
+bool SameParty(const clsCsEstAsk &A, const clsCsEstAsk &B)
+{
+    return Trim(A.InsNo) == Trim(B.InsNo) && !PartyOf(A).isEmpty() && PartyOf(A) == PartyOf(B);
+}
+
+bool StillItsPayer(const clsCsEstAsk &Was, const clsCsEstAsk &Now)
+{
+    return SamePayer(Was, Now) || SameParty(Was, Now) || (TypedSelfPayer(Was) && TypedSelfPayer(Now));
+}
+
 QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now)
 {
     QList<qsizetype> same(Now.size(), -1);
     QList<bool> taken(Was.size(), false);
-    for (qsizetype j = 0; j < Now.size(); ++j)
-        for (qsizetype i = 0; i < Was.size() && same[j] < 0; ++i)
-            if (!taken[i] && SamePayer(Was[i], Now[j])) {
-                taken[i] = true;
-                same[j] = i;
-            }
-    // A billing party of the master is its number within its 法別: its name typed over with the
-    // code left (the master question then settles the name, and either answer keeps the party)
-    // is that party still, wherever it stands.
-    const auto party = [](const clsCsEstAsk &a) {
-        const QString no = Trim(a.ClaimNo);
-        return no == QStringLiteral("0") ? QString() : no;
-    };
-    for (qsizetype j = 0; j < Now.size(); ++j)
-        for (qsizetype i = 0; i < Was.size() && same[j] < 0 && !party(Now[j]).isEmpty(); ++i)
-            if (!taken[i] && Trim(Was[i].InsNo) == Trim(Now[j].InsNo) && party(Was[i]) == party(Now[j])) {
-                taken[i] = true;
-                same[j] = i;
-            }
-    // The self-paying party of a row whose typed name was corrected is still that row's payer (a
-    // row left without a name, as a customer picked again leaves it, or with a name that shows
-    // nothing, names no payer; a billing party of the master, chosen by its code, is another
-    // payer, not a typed name corrected, on either side). The row is the one the claim was read
-    // with: 0 names none.
-    const QString selfPay = QStringLiteral("99");
-    const auto named = [&](const clsCsEstAsk &a) {
-        return Trim(a.InsNo) == selfPay && !IsEmptyText(a.ClaimNm) && Val(a.ClaimNo) == 0;
-    };
     const auto row = [](const clsCsEstAsk &a) { return CLng(Val(a.AskNo)); };
+    // First the claim each row carries, while the row is still its payer: the row's own claim
+    // decides, whatever another row names.
     for (qsizetype j = 0; j < Now.size(); ++j) {
-        if (same[j] >= 0 || !named(Now[j]) || row(Now[j]) == 0)
+        if (row(Now[j]) == 0)
             continue;
         for (qsizetype i = 0; i < Was.size() && same[j] < 0; ++i)
-            if (!taken[i] && named(Was[i]) && row(Was[i]) == row(Now[j])) {
+            if (!taken[i] && row(Was[i]) == row(Now[j]) && StillItsPayer(Was[i], Now[j])) {
                 taken[i] = true;
                 same[j] = i;
             }
     }
+    // Then the rows that carry none (new, or whose claim the clerk ended) take a claim no row
+    // carries: of the same payer wherever it stood, else of the same party of the master.
+    for (const auto pairs : {&SamePayer, &SameParty})
+        for (qsizetype j = 0; j < Now.size(); ++j)
+            for (qsizetype i = 0; i < Was.size() && same[j] < 0; ++i)
+                if (!taken[i] && pairs(Was[i], Now[j])) {
+                    taken[i] = true;
+                    same[j] = i;
+                }
     return same;
 }
 

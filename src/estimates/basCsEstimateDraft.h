@@ -55,18 +55,27 @@ QString PayerText(const QString &ClaimNm);
 // A claim's payer is the pair 法別 and 請求先 (PayerText): whether A and B are claims of one payer.
 bool SamePayer(const clsCsEstAsk &A, const clsCsEstAsk &B);
 
-// Which claim of Was each claim of Now is (its index in Was, -1 for a claim new in Now): the
-// claim of the same payer (SamePayer), wherever it stood; else the claim of the same billing
-// party of the master (the same 法別 and 請求先No, not 0: its name typed over is for the master
-// question to settle, whose either answer keeps the party); else, for a self-paying party (法別
-// 99), the self-paying claim of the same billing row, both named by a typed name (its typed name
-// corrected; a 請求先 that shows nothing names none, and a claim of a billing party of the master,
-// its 請求先No not 0, is no typed name). A claim's billing row is its 請求No: a stored claim's
-// own, and for a claim of the billing rows the one its row was read with (CsClaimsOfBillingRows),
-// never its place among the rows, so that a row emptied above or below moves no money. Each claim of Was is one claim of Now at most.
-// Money received belongs to its payer's claim: it goes with the claim found, and a claim of Was
-// that none of Now is is gone with its amounts and dates; a 請求先 changed within one 法別 is
-// another payer.
+// Whether A and B are claims of one billing party of the master: the same 法別 and 請求先No (not
+// 0), whatever name is typed over its code.
+bool SameParty(const clsCsEstAsk &A, const clsCsEstAsk &B);
+// Whether a row that carried the claim Was, showing Now, is still that claim's payer: the same
+// payer (SamePayer), the same party of the master with its name typed over its code (the master
+// question settles the name, and either answer keeps the party), or, for a self-paying party
+// named by a typed name, that name corrected on its own row. Any other party, 法別 or a party of
+// the master chosen by its code in a self-paying row is another payer.
+bool StillItsPayer(const clsCsEstAsk &Was, const clsCsEstAsk &Now);
+
+// Which claim of Was each claim of Now is (its index in Was, -1 for a claim new in Now). A
+// claim's billing row is its 請求No: a stored claim's own, and for a claim of the billing rows
+// the one its row was read with (CsClaimsOfBillingRows; below 0 a number of the row's own, 0
+// none), never its place among the rows, so that a row emptied above or below moves no money.
+// The row's own claim decides first: a row that carries a claim of Was is that claim while it is
+// still its payer (StillItsPayer), whatever the other rows name. Only then a row that carries
+// none (a new row, or one whose claim the clerk ended: emptied, given another 法別, another
+// payer) takes a claim of Was that no row carries: of the same payer (SamePayer), wherever it
+// stood, else of the same party of the master (SameParty). Each claim of Was is one claim of Now
+// at most. Money received belongs to its claim: it goes with the claim found, and a claim of Was
+// that none of Now is is gone with its amounts and dates.
 QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now);
 
 // The stage the draft's dates give: the last of 受付日 (8), 見積日 (7), 券受日 (6), 採型日 (5),

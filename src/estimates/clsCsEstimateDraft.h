@@ -58,8 +58,9 @@ struct clsCsEstimateDraft {
     QList<clsIns> Inss;
     QList<clsClaim> Parties;
     QList<clsCsEstAsk> Claims;
-    // The claims the screen set aside holding a 領収金額 or a 入金日 (their billing row emptied,
-    // or become another claim): the save names what no stored claim it drops names before they
+    // The claims the screen set aside (their billing row emptied, or become another claim)
+    // holding a 領収金額 or a 入金日, and a stored claim's holding a 請求金額 or a 請求書発行日: the
+    // save names what was typed on them, next to what a stored claim it drops held, before they
     // go.
     QList<CsSetAsideClaim> SetAside;
 

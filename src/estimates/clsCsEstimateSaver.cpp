@@ -94,15 +94,6 @@ bool ConfirmReceivedWithinTotal(const clsCsEstimateDraft &Work, const StoredEsti
     return answer == vbYes;
 }
 
-// A stored claim holding money or a 入金日 that the save drops (its payer, 法別 and 請求先, is in no
-// billing row as the save stores them: the row removed, or given another 請求先), with the party
-// that now bills its 法別 where one does ("" for none).
-struct DroppedReceipt {
-    clsCsEstAsk Claim;
-    QString NewParty;
-    bool HasNewParty = false;
-};
-
 // The money of the billing rows, decided on the payers as the save stores them. Typed are the
 // rows' claims as the clerk typed them, each the stored claim its row is (SameClaims, the one
 // match the print tab lines the claim rows up by, so the amounts and dates typed are that
@@ -143,66 +134,93 @@ QList<qsizetype> KeepStoredClaims(const QList<clsCsEstAsk> &Stored, const QList<
     return kept;
 }
 
-// Whether a claim holds received money or a 入金日.
-bool HoldsReceipt(const clsCsEstAsk &Claim) { return CCur(Val(Claim.PayPrice)) != 0 || !Claim.PayDate.isEmpty(); }
+// A claim the save drops that the question names: as stored (Stored false for a claim typed since
+// the estimate was read, which holds nothing stored), as the screen showed it last (Typed), and
+// the party that now bills its 法別 where one does ("" for none).
+struct DroppedReceipt {
+    clsCsEstAsk Claim;
+    clsCsEstAsk Typed;
+    bool Stored = true;
+    QString NewParty;
+    bool HasNewParty = false;
+};
 
-// The stored claims holding money or a 入金日 that no row keeps (Kept, KeepStoredClaims), each
-// with the party of the first row of its 法別 that keeps no stored claim. A claim whose row the
-// registration made another payer (Lost) is named as the clerk typed it on that row (Typed),
-// also when only what was typed holds money, and also when it holds only a 請求金額 or a
-// 請求書発行日: the screen showed it on that row up to the save.
+// Whether a claim holds received money or a 入金日; an invoice issued (a 請求金額 and its
+// 請求書発行日); any amount or date of the two.
+bool HoldsReceipt(const clsCsEstAsk &Claim) { return CCur(Val(Claim.PayPrice)) != 0 || !Claim.PayDate.isEmpty(); }
+bool InvoiceIssued(const clsCsEstAsk &Claim) { return CCur(Val(Claim.AskPrice)) != 0 && !Claim.AskPrtDate.isEmpty(); }
+bool HoldsFigure(const clsCsEstAsk &Claim)
+{
+    return HoldsReceipt(Claim) || CCur(Val(Claim.AskPrice)) != 0 || !Claim.AskPrtDate.isEmpty();
+}
+
+// Rows of one payer: the same party of the master, or the same 法別 and a 請求先 that shows
+// something.
+bool OnePayer(const clsCsEstAsk &A, const clsCsEstAsk &B)
+{
+    return SameParty(A, B) || (SamePayer(A, B) && !PayerText(A.ClaimNm).isEmpty());
+}
+
+// The stored claims that no row keeps (Kept, KeepStoredClaims) and that the save must not drop
+// unasked: those holding money received, a 入金日 or an invoice issued, as stored or as the screen
+// showed them last (a claim whose row the registration made another payer, Lost, as typed on that
+// row, also with only a 請求金額 or a 請求書発行日; one whose claim row was set aside since,
+// clsCsEstimateDraft::SetAside, as that row showed it). Once one is asked about, every other
+// claim that goes holding any figure is named too, for Yes drops it as well. Each with the party
+// of the first row of its 法別 that keeps no stored claim and is another payer.
 QList<DroppedReceipt> DroppedReceipts(const QList<clsCsEstAsk> &Stored, const QList<clsCsEstAsk> &Typed,
                                       const QList<clsCsEstAsk> &Now, const QList<qsizetype> &Kept,
-                                      const QList<qsizetype> &Lost)
+                                      const QList<qsizetype> &Lost, const QList<CsSetAsideClaim> &SetAside)
 {
     QList<bool> found(Stored.size(), false);
     for (const qsizetype i : Kept)
         if (i >= 0)
             found[i] = true;
     QList<bool> named(Now.size(), false);
-    QList<DroppedReceipt> dropped;
+    QList<DroppedReceipt> dropped, others;
     for (qsizetype i = 0; i < Stored.size(); ++i) {
-        const qsizetype row = Lost.value(i, -1);
-        const clsCsEstAsk &ask = row >= 0 ? Typed[row] : Stored[i];
-        // A claim the screen showed on a row up to the save goes with whatever it holds.
-        const bool billed = row >= 0 && (CCur(Val(ask.AskPrice)) != 0 || !ask.AskPrtDate.isEmpty());
-        if (found[i] || (!HoldsReceipt(ask) && !HoldsReceipt(Stored[i]) && !billed))
+        if (found[i])
             continue;
-        DroppedReceipt d{ask, QString(), false};
+        const qsizetype row = Lost.value(i, -1);
+        clsCsEstAsk typed = row >= 0 ? Typed[row] : Stored[i];
+        for (const CsSetAsideClaim &aside : SetAside)
+            if (row < 0 && Trim(aside.Claim.AskNo) == Trim(Stored[i].AskNo))
+                typed = aside.Claim;
+        DroppedReceipt d{Stored[i], typed, true, QString(), false};
         for (qsizetype j = 0; j < Now.size() && !d.HasNewParty; ++j)
-            if (Kept[j] < 0 && !named[j] && Trim(Now[j].InsNo) == Trim(ask.InsNo)) {
+            if (Kept[j] < 0 && !named[j] && Trim(Now[j].InsNo) == Trim(Stored[i].InsNo) &&
+                !OnePayer(Now[j], Stored[i])) {
                 named[j] = true;
                 d.HasNewParty = true;
                 d.NewParty = PayerText(Now[j].ClaimNm);
             }
-        dropped << d;
+        if (HoldsReceipt(Stored[i]) || InvoiceIssued(Stored[i]) || HoldsReceipt(typed) || InvoiceIssued(typed) ||
+            (row >= 0 && HoldsFigure(typed)))
+            dropped << d;
+        else if (HoldsFigure(Stored[i]) || HoldsFigure(typed))
+            others << d;
     }
+    if (!dropped.isEmpty())
+        dropped << others;
     return dropped;
 }
 
-// The payments on claim rows whose billing row went or became another claim
-// (clsCsEstimateDraft::SetAside) that no dropped stored claim names (Dropped: a stored claim
-// holding money of its own is named so), each with the party of the row it was shown for last
-// where that row now bills another (a payer stored, say). A stored claim a row keeps is no
-// claim set aside.
-QList<DroppedReceipt> SetAsideReceipts(const clsCsEstimateDraft &Work, const QList<clsCsEstAsk> &Stored,
-                                       const QList<qsizetype> &Kept, const QList<DroppedReceipt> &Dropped)
+// The payments on claim rows typed since the estimate was read whose billing row went or became
+// another claim (clsCsEstimateDraft::SetAside; those of a stored claim are named with it,
+// DroppedReceipts), each with the party of the row it was shown for last where that row now
+// bills another payer.
+QList<DroppedReceipt> SetAsideReceipts(const clsCsEstimateDraft &Work)
 {
     QList<DroppedReceipt> more;
     for (const CsSetAsideClaim &aside : Work.SetAside) {
-        const QString no = Trim(aside.Claim.AskNo);
-        if (no != QStringLiteral("0")) {
-            const auto it =
-                std::find_if(Stored.begin(), Stored.end(), [&](const clsCsEstAsk &a) { return Trim(a.AskNo) == no; });
-            const qsizetype i = it - Stored.begin();
-            const bool named = std::any_of(Dropped.begin(), Dropped.end(),
-                                           [&](const DroppedReceipt &d) { return Trim(d.Claim.AskNo) == no; });
-            if (it == Stored.end() || Kept.contains(i) || named)
-                continue;
-        }
-        DroppedReceipt d{aside.Claim, QString(), false};
+        if (Trim(aside.Claim.AskNo) != QStringLiteral("0") || !HoldsReceipt(aside.Claim))
+            continue;
+        DroppedReceipt d{clsCsEstAsk(), aside.Claim, false, QString(), false};
+        d.Claim.InsNo = aside.Claim.InsNo;
+        d.Claim.ClaimNo = aside.Claim.ClaimNo;
+        d.Claim.ClaimNm = aside.Claim.ClaimNm;
         for (qsizetype j = 0; j < Work.Claims.size() && !d.HasNewParty; ++j)
-            if (Trim(Work.Claims[j].AskNo) == QString::number(aside.RowNo)) {
+            if (Trim(Work.Claims[j].AskNo) == QString::number(aside.RowNo) && !OnePayer(Work.Claims[j], d.Claim)) {
                 d.NewParty = PayerText(Work.Claims[j].ClaimNm);
                 d.HasNewParty = true;
             }
@@ -224,16 +242,40 @@ QString PayerName(const clsCsEstAsk &Claim)
     return QStringLiteral("法別：") + (stored ? RTrim(ins.InsNm) : QStringLiteral("法別No ") + no);
 }
 
-// A save that drops claims holding received money or a 入金日 stores only when the user confirms
-// it; the question names each payer with its amount and date, and the party now billing its 法別,
-// No preselected. A claim without either (one billed, lost through the master question) is named
-// with its 請求金額 and 請求書発行日 instead, and the heading says which kinds go. No stores
+// The figures of a claim, a line each: "　請求金額：…　請求書発行日：…" and "　領収金額：…　入金日：…",
+// each where the claim holds either of its two. Typed puts 「入力した」 before the amount, and
+// leaves out a pair that is as Over holds it (what was typed over a stored claim, named next to
+// what was stored).
+QString FigureLines(const clsCsEstAsk &Claim, bool Typed = false, const clsCsEstAsk *Over = nullptr)
+{
+    QString text;
+    const auto line = [&](QString clsCsEstAsk::*Amount, QString clsCsEstAsk::*Date, const QString &AmountNm,
+                          const QString &DateNm) {
+        const QString &amount = Claim.*Amount, &date = Claim.*Date;
+        if (CCur(Val(amount)) == 0 && date.isEmpty())
+            return;
+        if (Over && CCur(Val(Over->*Amount)) == CCur(Val(amount)) && (Over->*Date).left(10) == date.left(10))
+            return;
+        text += kCrLf + QStringLiteral("　") + (Typed ? QStringLiteral("入力した") : QString()) + AmountNm +
+                QStringLiteral("：") + Format(CCur(Val(amount)), QStringLiteral("#,##0"));
+        if (!date.isEmpty())
+            text += QStringLiteral("　") + DateNm + QStringLiteral("：") + date.left(10);
+    };
+    line(&clsCsEstAsk::AskPrice, &clsCsEstAsk::AskPrtDate, QStringLiteral("請求金額"), QStringLiteral("請求書発行日"));
+    line(&clsCsEstAsk::PayPrice, &clsCsEstAsk::PayDate, QStringLiteral("領収金額"), QStringLiteral("入金日"));
+    return text;
+}
+
+// A save that drops claims holding money received, a 入金日 or an invoice issued stores only when
+// the user confirms it, No preselected; the question names each payer with every figure Yes
+// removes: what was stored (請求金額 and 請求書発行日, 領収金額 and 入金日) and what was typed over
+// it, each as such, and the party now billing its 法別. The heading says which kinds go. No stores
 // nothing; Yes drops exactly the claims named.
 bool ConfirmDroppedReceipts(const QList<DroppedReceipt> &Dropped, const QString &Whose)
 {
     if (Dropped.isEmpty())
         return true;
-    const auto received = [](const DroppedReceipt &d) { return HoldsReceipt(d.Claim); };
+    const auto received = [](const DroppedReceipt &d) { return HoldsReceipt(d.Claim) || HoldsReceipt(d.Typed); };
     const bool paid = std::any_of(Dropped.begin(), Dropped.end(), received);
     const bool billed = !std::all_of(Dropped.begin(), Dropped.end(), received);
     QString text = QString(paid ? QStringLiteral("入金済") : QString()) +
@@ -241,24 +283,57 @@ bool ConfirmDroppedReceipts(const QList<DroppedReceipt> &Dropped, const QString 
                    (billed ? QStringLiteral("請求済") : QString()) + QStringLiteral("の請求が削除されます。") + kCrLf +
                    QStringLiteral("このまま登録しますか？") + kCrLf;
     for (const DroppedReceipt &d : Dropped) {
-        const clsCsEstAsk &ask = d.Claim;
-        const bool receipt = HoldsReceipt(ask);
-        text += kCrLf + PayerName(ask) + (receipt ? QStringLiteral("　領収金額：") : QStringLiteral("　請求金額：")) +
-                Format(CCur(Val(receipt ? ask.PayPrice : ask.AskPrice)), QStringLiteral("#,##0"));
-        // The date and the new party on a line of their own, so that no item is wrapped apart.
-        QString more;
-        if (receipt && !ask.PayDate.isEmpty())
-            more = QStringLiteral("入金日：") + ask.PayDate.left(10);
-        if (!receipt && !ask.AskPrtDate.isEmpty())
-            more = QStringLiteral("請求書発行日：") + ask.AskPrtDate.left(10);
+        text += kCrLf + PayerName(d.Claim);
+        text += d.Stored ? FigureLines(d.Claim) + FigureLines(d.Typed, true, &d.Claim) : FigureLines(d.Typed, true);
         if (d.HasNewParty)
-            more += (more.isEmpty() ? QString() : QStringLiteral("　")) + QStringLiteral("新しい請求先：") +
+            text += kCrLf + QStringLiteral("　新しい請求先：") +
                     (d.NewParty.isEmpty() ? QStringLiteral("（なし）") : d.NewParty);
-        if (!more.isEmpty())
-            text += kCrLf + QStringLiteral("　") + more;
     }
     // Asked before the save's transaction; the answer holds for these claims and payers.
     const int answer = SaveQuestion(QStringLiteral("入金済の請求"), text, Whose, [text] {
+        return MsgBox(text, vbYesNo | vbExclamation | vbDefaultButton2, AppInfo::Title());
+    });
+    return answer == vbYes;
+}
+
+// Where the clerk's edits make two billing rows name one payer (OnePayer), or record a stored
+// claim's money under another payer's name while another row names its stored payer, the save
+// stores only when the user confirms it, No preselected. The question names each such row with
+// its payer (and the payer its stored claim was stored under, where that differs) and the figures
+// it stores; Yes stores each row as shown. Rows of one payer stored so and kept so are not asked
+// about again.
+bool ConfirmRowsOfOnePayer(const QList<clsCsEstAsk> &Stored, const QList<clsCsEstAsk> &Now,
+                           const QList<qsizetype> &Kept, const QString &Whose)
+{
+    const auto storedAs = [&](qsizetype j) { return Kept.value(j, -1) >= 0 ? &Stored[Kept[j]] : nullptr; };
+    QList<bool> asked(Now.size(), false);
+    bool twoRows = false, underAnother = false;
+    for (qsizetype j = 0; j < Now.size(); ++j)
+        for (qsizetype k = 0; k < Now.size(); ++k) {
+            const clsCsEstAsk *was = storedAs(j), *other = storedAs(k);
+            if (k > j && OnePayer(Now[j], Now[k]) && (was || other) && !(was && other && OnePayer(*was, *other)))
+                asked[j] = asked[k] = twoRows = true;
+            if (k != j && was && !SamePayer(*was, Now[j]) && OnePayer(*was, Now[k]))
+                asked[j] = asked[k] = underAnother = true;
+        }
+    if (!twoRows && !underAnother)
+        return true;
+    QString text =
+        (twoRows ? QStringLiteral("同じ請求先の請求が複数の行にあります。") + kCrLf : QString()) +
+        (underAnother ? QStringLiteral("登録済の請求が別の請求先の名前で登録されます。") + kCrLf : QString()) +
+        QStringLiteral("このまま登録しますか？") + kCrLf;
+    for (qsizetype j = 0; j < Now.size(); ++j) {
+        if (!asked[j])
+            continue;
+        text += kCrLf + QString::number(j + 1) + QStringLiteral("行目　") + PayerName(Now[j]);
+        if (const clsCsEstAsk *was = storedAs(j); !was)
+            text += QStringLiteral("（新しい請求）");
+        else if (!SamePayer(*was, Now[j]))
+            text += QStringLiteral("（登録済の") + PayerName(*was) + QStringLiteral("）");
+        text += FigureLines(Now[j]);
+    }
+    // Asked before the save's transaction; the answer holds for these rows and figures.
+    const int answer = SaveQuestion(QStringLiteral("同じ請求先"), text, Whose, [text] {
         return MsgBox(text, vbYesNo | vbExclamation | vbDefaultButton2, AppInfo::Title());
     });
     return answer == vbYes;
@@ -292,9 +367,11 @@ bool SettleClaims(clsCsEstimateDraft &Work, const QList<clsCsEstAsk> &Typed, con
     if (cleared)
         FollowChangedClaims(Work, shown);
     DropUnsupportedPayInFinDate(Work, Stored);
-    QList<DroppedReceipt> dropped = DroppedReceipts(Stored.Claims, Typed, Work.Claims, kept, lost);
-    dropped << SetAsideReceipts(Work, Stored.Claims, kept, dropped);
-    return ConfirmDroppedReceipts(dropped, CsEstimateName(Work)) && ConfirmReceivedWithinTotal(Work, Stored);
+    QList<DroppedReceipt> dropped = DroppedReceipts(Stored.Claims, Typed, Work.Claims, kept, lost, Work.SetAside);
+    dropped << SetAsideReceipts(Work);
+    return ConfirmDroppedReceipts(dropped, CsEstimateName(Work)) &&
+           ConfirmRowsOfOnePayer(Stored.Claims, Work.Claims, kept, CsEstimateName(Work)) &&
+           ConfirmReceivedWithinTotal(Work, Stored);
 }
 
 } // namespace

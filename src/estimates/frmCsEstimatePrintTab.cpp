@@ -691,10 +691,13 @@ void frmCsEstimatePrintTab::ReadPrintInto(clsCsEstimateDraft &Draft) const
     h.DtlPrtDate = StoredDate(idtDtlPrtDate);
     ReadClaimSlots(Draft.Claims);
     // A payment on a claim row whose billing row went or became another claim is set aside, not
-    // dropped: the save asks about it.
+    // dropped: the save asks about it. So is what a stored claim's row showed, which the save's
+    // question names next to what was stored.
     Draft.SetAside.clear();
     for (const PrintLine &line : GoneLines) {
-        if (CCur(Val(line.PayPrice)) == 0 && line.PayDate.isEmpty())
+        const bool payment = CCur(Val(line.PayPrice)) != 0 || !line.PayDate.isEmpty();
+        const bool billed = CCur(Val(line.AskPrice)) != 0 || !line.AskPrtDate.isEmpty();
+        if (!payment && (line.ClaimNo == 0 || !billed))
             continue;
         clsCsEstAsk ask;
         ask.AskNo = QString::number(line.ClaimNo);

@@ -214,8 +214,10 @@ protected:
     // corrected, 1 a row emptied, 2 a free row filled with 自己負担 and Name, 3 F0001 typed over
     // a self-paying party (and its name typed back when N is odd), 4 a coded party's name typed
     // over, 5 a payment typed on a row (kept in Typed as "入金日|領収金額", and the one it was
-    // typed over as "-入金日|領収金額"); on row Row when it can take it, else on the Nth row that
-    // can. The row edited, 0 when none can.
+    // typed over as "-入金日|領収金額"), 6 a free row given the 法別 and the payer of another row
+    // (its party code, else its name), 7 the second party's name typed over a coded party's, 8 a
+    // payment typed on a claim row that holds money (kept as 5 keeps it); on row Row when it can
+    // take it, else on the Nth row that can. The row edited, 0 when none can.
     int WalkEdit(frmCsEstimate &f, int Kind, int Row, int N, const QString &Name, QStringList &Typed);
     // After a walk's save: each payment of Held (stored or typed, "入金日|領収金額") named by the
     // question is stored nowhere, each other one on exactly one claim; unasked, the claims hold
@@ -256,6 +258,8 @@ protected:
     int m_listAnswer = 0; // the answer to the last question of a list (905 naming the estimate)
     QString m_dropped;    // the editor's question about a claim holding money that a save drops
     int m_droppedAnswer = 0;
+    QString m_onePayer; // the editor's question about billing rows of one payer
+    int m_onePayerAnswer = 0;
     // The claims before a payment the open list stored (that a cleared row gets back). A step
     // that changes an estimate's claims elsewhere (another screen's save) removes its entry: the
     // list then refuses to take that payment back.
@@ -322,13 +326,17 @@ const StepKindRow kStepKinds[] = {
 // them): (a) a self-paying name corrected, the row emptied, the name read typed back; (b) the
 // corrected name typed back; (c) the name read typed into another row while its own shows the
 // correction; (d) F0001 typed over a self-paying party, the name typed back, a payment typed;
-// (e) a coded party's name typed over; and "*": edits drawn at random.
+// (e) a coded party's name typed over; (f) a free row given another row's payer, so that two rows
+// name one payer; (g) the second party's name typed over a coded party's, then a payment typed on
+// a claim that holds money; (h) such a payment, then a row emptied; and "*": edits drawn at
+// random.
 struct RowWalkShape {
     const char *name;
     QList<int> kinds;
 };
 const RowWalkShape kRowWalks[] = {
-    {"a", {0, 1, 2}}, {"b", {0, 1, 2}}, {"c", {0, 2}}, {"d", {3, 5}}, {"e", {4, 5}}, {"*", {}},
+    {"a", {0, 1, 2}}, {"b", {0, 1, 2}}, {"c", {0, 2}}, {"d", {3, 5}}, {"e", {4, 5}},
+    {"f", {6, 5}},    {"g", {7, 8}},    {"h", {8, 1}}, {"*", {}},
 };
 
 // The changes of the editor steps: 割引:基本割引1, 入金:claim (received in full by ＊, dated),
@@ -408,6 +416,9 @@ void ReceivedNeverExceedsProbeTest::SetUp()
         }
         if (r.Prompt.contains(QStringLiteral("の請求が削除されます。")))
             return AnswerQuestion(r, m_dropped, m_droppedAnswer);
+        if (r.Prompt.startsWith(QStringLiteral("同じ請求先の請求が複数の行にあります。")) ||
+            r.Prompt.startsWith(QStringLiteral("登録済の請求が別の請求先の名前で登録されます。")))
+            return AnswerQuestion(r, m_onePayer, m_onePayerAnswer);
         ADD_FAILURE() << "unexpected message: " << r.Prompt.toStdString();
         return r.DefaultAnswer();
     });
@@ -763,6 +774,7 @@ bool ReceivedNeverExceedsProbeTest::SaveAndClose(frmCsEstimate &f, const Step &s
     m_saved = m_closeAsked = false;
     m_overTotal.clear();
     m_dropped.clear();
+    m_onePayer.clear();
     m_answer = s.answer;
     m_closeAnswer = vbYes;
     if (byClosing)
@@ -778,10 +790,12 @@ bool ReceivedNeverExceedsProbeTest::SaveAndClose(frmCsEstimate &f, const Step &s
         }
     }
     // A claim holding money or a 入金日 is dropped only when the clerk says so, asked naming the
-    // amount and the date.
+    // amount and the date; one only billed is asked about too, as billed.
     const bool holding = std::any_of(dropped.begin(), dropped.end(), HoldsMoney);
     if (!m_walking) { // a walk checks what its question named itself (CheckWalkMoney)
-        EXPECT_EQ(!m_dropped.isEmpty(), holding) << m_dropped.toStdString();
+        EXPECT_TRUE(!holding || !m_dropped.isEmpty()) << "a claim holding money dropped unasked";
+        EXPECT_TRUE(holding || m_dropped.isEmpty() || m_dropped.contains(QStringLiteral("請求済")))
+            << m_dropped.toStdString();
     }
     for (const QString &claim : dropped) {
         if (!HoldsMoney(claim))
@@ -800,7 +814,8 @@ bool ReceivedNeverExceedsProbeTest::SaveAndClose(frmCsEstimate &f, const Step &s
             EXPECT_TRUE(m_dropped.contains(text)) << text.toStdString() << " in " << m_dropped.toStdString();
     }
     const bool asked = !m_overTotal.isEmpty();
-    if ((asked && m_overTotalAnswer != vbYes) || (!m_dropped.isEmpty() && m_droppedAnswer != vbYes)) {
+    if ((asked && m_overTotalAnswer != vbYes) || (!m_dropped.isEmpty() && m_droppedAnswer != vbYes) ||
+        (!m_onePayer.isEmpty() && m_onePayerAnswer != vbYes)) {
         ++m_outcomes.declined;
         EXPECT_EQ(after, before) << "a declined save stored something";
         EXPECT_TRUE(f.isVisible()) << "a declined save closed the screen";
@@ -1114,18 +1129,30 @@ int ReceivedNeverExceedsProbeTest::WalkEdit(frmCsEstimate &f, int Kind, int Row,
     QList<int> rows;
     for (int r = 1; r <= F::InsRows; ++r) {
         const QString insNo = g->TextMatrix(r, F::BcInsNo);
+        const bool coded = !insNo.isEmpty() && insNo != "99" && !g->TextMatrix(r, F::BcClaimCd).isEmpty();
         const bool can[] = {insNo == "99",
                             !insNo.isEmpty(),
                             insNo.isEmpty(),
                             insNo == "99" && g->TextMatrix(r, F::BcClaimCd).isEmpty(),
-                            !insNo.isEmpty() && insNo != "99" && !g->TextMatrix(r, F::BcClaimCd).isEmpty(),
+                            coded,
+                            false,
+                            insNo.isEmpty(),
+                            coded,
                             false};
         if (can[Kind])
             rows << r;
     }
-    if (Kind == 5) // the claim rows of the billing rows, as the print tab lines them up
+    // The billing rows another row's payer can be copied from.
+    QList<int> payers;
+    for (int r = 1; r <= F::InsRows; ++r)
+        if (!g->TextMatrix(r, F::BcInsNo).isEmpty() && !g->TextMatrix(r, F::BcClaimNm).isEmpty())
+            payers << r;
+    if (Kind == 6 && payers.isEmpty())
+        return 0;
+    if (Kind == 5 || Kind == 8) // the claim rows of the billing rows, as the print tab lines them up
         for (int k = 0; k < F::PrintRows; ++k)
-            if (!f.flxPrint->TextMatrix(k + 1, F::PcInsNo).isEmpty())
+            if (!f.flxPrint->TextMatrix(k + 1, F::PcInsNo).isEmpty() &&
+                (Kind == 5 || f.numPayPrice[k]->Number() != 0 || !f.idtPayDate[k]->IsNull()))
                 rows << k + 1;
     if (rows.isEmpty())
         return 0;
@@ -1150,6 +1177,16 @@ int ReceivedNeverExceedsProbeTest::WalkEdit(frmCsEstimate &f, int Kind, int Row,
         break;
     }
     case 4: done = ScreenDriving::TypeInCell(g, r, F::BcClaimNm, g->TextMatrix(r, F::BcClaimNm) + "（東）"); break;
+    case 6: {
+        // Another row's payer: its 法別, then its party code or its typed name.
+        const int from = payers[N % payers.size()];
+        const QString cd = g->TextMatrix(from, F::BcClaimCd);
+        done = ScreenDriving::ChooseInCell(g, r, F::BcInsNm, g->TextMatrix(from, F::BcInsNm)) &&
+               (cd.isEmpty() ? ScreenDriving::TypeInCell(g, r, F::BcClaimNm, g->TextMatrix(from, F::BcClaimNm))
+                             : ScreenDriving::TypeInCell(g, r, F::BcClaimCd, cd));
+        break;
+    }
+    case 7: done = ScreenDriving::TypeInCell(g, r, F::BcClaimNm, kSecondParty); break;
     default: {
         // A payment no other holds: 600,000 (more than any total) or a few thousands, typed over
         // the one the row showed (which the clerk sees go).
@@ -1186,7 +1223,7 @@ void ReceivedNeverExceedsProbeTest::RowWalk(const Step &s)
             kinds = w.kinds;
     if (kinds.isEmpty())
         for (int n = 3 + int(m_rng() % 4); n > 0; --n)
-            kinds << int(m_rng() % 6);
+            kinds << int(m_rng() % 9);
     QStringList typed;
     bool met = true;
     int row = 0; // the row a shape works on
@@ -1256,13 +1293,15 @@ void ReceivedNeverExceedsProbeTest::CheckWalkMoney(int est, const QStringList &H
     if (m_dropped.isEmpty()) {
         EXPECT_EQ(now, Shown) << "stored unasked other than the claim rows showed";
     }
-    // No payer named as its own new party.
-    const QStringList lines = m_dropped.split(QStringLiteral("\r\n"));
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        const qsizetype at = lines[i + 1].indexOf(QStringLiteral("新しい請求先："));
-        if (lines[i].startsWith(QStringLiteral("請求先：")) && at >= 0) {
-            EXPECT_NE(lines[i].section(QChar(0x3000), 0, 0).mid(4), lines[i + 1].mid(at + 7))
-                << m_dropped.toStdString();
+    // No payer named as its own new party: each claim named is a line "請求先：…" and the lines
+    // of its figures, its new party last.
+    QString payer;
+    for (const QString &line : m_dropped.split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(QStringLiteral("請求先：")) || line.startsWith(QStringLiteral("法別：")))
+            payer = line;
+        const qsizetype at = line.indexOf(QStringLiteral("新しい請求先："));
+        if (at >= 0) {
+            EXPECT_NE(payer, QStringLiteral("請求先：") + line.mid(at + 7)) << m_dropped.toStdString();
         }
     }
 }

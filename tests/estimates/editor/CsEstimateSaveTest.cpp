@@ -34,6 +34,25 @@ const QString kTaxQuestion =
     QStringLiteral("消費税相当額がシステム設定の値と異なります。\r\nこのまま登録しますか？\r\n\r\n"
                    "消費税相当額：8\r\nシステム設定：10");
 const QString kNoLines = QStringLiteral("見積明細(基本・製作要素／完成要素)が設定されていません。");
+// The sample's claims as the removal question names them, with every figure stored: 社保's and
+// 見本 太郎's billed and received, 生活保護's billed. On two claims, 社保's billed and received.
+const QString kSocialNamed =
+    QStringLiteral("請求先：架空市社会保険事務所\r\n　請求金額：335,990　請求書発行日：2026/03/10"
+                   "\r\n　領収金額：335,990　入金日：2026/03/25");
+const QString kWelfareNamed =
+    QStringLiteral("請求先：架空市福祉事務所\r\n　請求金額：95,997　請求書発行日：2026/03/11");
+const QString kTaroBilled = QStringLiteral("請求先：見本 太郎\r\n　請求金額：47,998　請求書発行日：2026/03/12");
+const QString kTaroNamed = kTaroBilled + QStringLiteral("\r\n　領収金額：47,998　入金日：2026/03/13");
+const QString kSocialOfTwo =
+    QStringLiteral("請求先：架空市社会保険事務所\r\n　請求金額：431,987　請求書発行日：2026/03/10");
+// The headings of the removal question: claims received go, claims only billed go, or both.
+const QString kPaidGo = QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n");
+const QString kBilledGo = QStringLiteral("請求済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n");
+const QString kUnderAnother =
+    QStringLiteral("登録済の請求が別の請求先の名前で登録されます。\r\nこのまま登録しますか？\r\n\r\n");
+const QString kOnePayerRows =
+    QStringLiteral("同じ請求先の請求が複数の行にあります。\r\nこのまま登録しますか？\r\n\r\n");
+const QString kBothGo = QStringLiteral("入金済・請求済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n");
 
 class CsEstimateSaveTest : public CsEstimateFixture {
 protected:
@@ -113,8 +132,20 @@ protected:
     // 社保 with a 内金 of 50,000 and 自己負担 open, or as received in full (both received), or the
     // sample whose 自己負担 party is named 「　」, or whose 自己負担 claim was stored against the
     // billing party F0001 (架空市福祉事務所), or two claims, 社保 received and 自己負担 claimed
-    // (47,998 billed on 2026/03/12) with nothing received or 20,000 received on 2026/03/13.
-    enum Shape { kSample, kAdvance, kTwoReceived, kBlankSelfPay, kSelfPayParty, kSelfPayOpen, kSelfPayPartial };
+    // (47,998 billed on 2026/03/12) with nothing received or 20,000 received on 2026/03/13; or
+    // the sample with a fourth row of its own, 社保's second party S0002 (第二社会保険事務所) or the
+    // self-paying 見本 花子, 10,000 billed on 2026/03/14 and received on 2026/03/15.
+    enum Shape {
+        kSample,
+        kAdvance,
+        kTwoReceived,
+        kBlankSelfPay,
+        kSelfPayParty,
+        kSelfPayOpen,
+        kSelfPayPartial,
+        kSecondParty,
+        kHanakoToo
+    };
     // A case of billing rows edited and saved, and what everything says of the money afterwards.
     struct PayerCase {
         const char *name;
@@ -138,6 +169,9 @@ protected:
         QString s0001Renamed = {};
         // The question about received amounts over the total, asked after the one above ("" none).
         QString excess = {};
+        // The question about billing rows of one payer, asked after the one about the claims that
+        // go, before the one above ("" none).
+        QString rows = {};
     };
 
     // The message 909 of a billing party's code whose stored name differs from the one typed.
@@ -158,7 +192,7 @@ protected:
             .name = name,
             .shape = kSample,
             .edits = std::move(edits),
-            .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：" + newParty,
+            .question = kTaroNamed + "\r\n　新しい請求先：" + newParty,
             .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|" + newParty + "||0"},
             .balance = "95,997",
             .unpaid = "335990|143995",
@@ -201,6 +235,12 @@ protected:
                 s.Asks[2].ClaimNm = QStringLiteral("　");
             if (c.shape == kSelfPayParty)
                 s.Asks[2].ClaimNm = QStringLiteral("架空市福祉事務所");
+            if (c.shape == kSecondParty || c.shape == kHanakoToo) {
+                const bool office = c.shape == kSecondParty;
+                s.Asks << SampleClaim("4", office ? "1" : "99", office ? "第二社会保険事務所" : "見本 花子", "10000",
+                                      "2026/03/14", "10000", "2026/03/15");
+                s.Asks.back().ClaimNo = office ? second.ClaimNo : QStringLiteral("0");
+            }
             samples.Store(s);
             if (!c.s0001Renamed.isEmpty())
                 Conn()->Execute("UPDATE [請求先] SET [請求先] = '" + c.s0001Renamed +
@@ -223,7 +263,26 @@ protected:
             }
             Conn()->Execute("UPDATE [請求先] SET [請求先] = '架空市福祉事務所' WHERE [請求先コード] = 'F0001'");
             Conn()->Execute("UPDATE [請求先] SET [請求先] = '架空市社会保険事務所' WHERE [請求先コード] = 'S0001'");
+            Conn()->Execute("UPDATE [請求先] SET [請求先] = '第二社会保険事務所' WHERE [請求先コード] = 'S0002'");
         }
+    }
+
+    // Each case with the grid left between the steps, and once more with the same edits made
+    // without leaving it (the save lines the claim rows up as it begins).
+    void RunBothWays(const std::vector<std::pair<std::string, PayerCase>> &cases)
+    {
+        std::list<std::string> names;
+        std::vector<PayerCase> runs;
+        for (const auto &[name, c] : cases) {
+            PayerCase left = c;
+            left.name = names.emplace_back(name + ", the grid left").c_str();
+            PayerCase kept = c;
+            kept.name = names.emplace_back(name + ", the grid not left").c_str();
+            std::erase_if(kept.edits, [](const CellEdit &e) { return e.col == kLeave; });
+            runs.push_back(left);
+            runs.push_back(kept);
+        }
+        RunPayerCases(runs);
     }
 
     void EditBillingRows(frmCsEstimate &f, const SampleEstimate &s, const std::vector<CellEdit> &edits)
@@ -256,28 +315,31 @@ protected:
                 Msgs().ExpectMsg(909, c.master, c.masterAnswer);
         };
         // The payers named under the heading of claims received, unless the case gives its own.
-        const QString question =
-            c.question.isEmpty() || c.question.contains(QStringLiteral("の請求が削除されます。"))
-                ? c.question
-                : QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n") + c.question;
-        if (!question.isEmpty() || !c.excess.isEmpty()) {
-            // The first question answered No: nothing stored, the screen kept.
+        const bool payers =
+            c.question.startsWith(QStringLiteral("請求先：")) || c.question.startsWith(QStringLiteral("法別："));
+        const QString question = payers ? kPaidGo + c.question : c.question;
+        QStringList questions;
+        for (const QString &q : {question, c.rows, c.excess})
+            if (!q.isEmpty())
+                questions << q;
+        // Each question in turn answered No, those before it Yes: nothing stored, the screen kept.
+        for (qsizetype no = 0; no < questions.size(); ++no) {
             const Tables before = Snapshot();
             master();
-            Msgs().ExpectBox(question.isEmpty() ? c.excess : question);
+            for (qsizetype q = 0; q < no; ++q)
+                Msgs().ExpectBox(questions[q], vbYes);
+            Msgs().ExpectBox(questions[no]);
             f.cmdExec->click();
             Msgs().Verify();
             EXPECT_EQ(Msgs().Shown().last().DefaultAnswer(), vbNo);
-            if (!c.png.isEmpty())
+            if (no == 0 && !c.png.isEmpty())
                 Msgs().SaveLastPng(c.png);
             EXPECT_EQ(Snapshot(), before);
             EXPECT_TRUE(f.isVisible());
         }
         master();
-        if (!question.isEmpty())
-            Msgs().ExpectBox(question, vbYes);
-        if (!c.excess.isEmpty())
-            Msgs().ExpectBox(c.excess, vbYes);
+        for (const QString &q : questions)
+            Msgs().ExpectBox(q, vbYes);
         Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         f.cmdExec->click();
         Msgs().Verify();
@@ -670,8 +732,7 @@ TEST_F(CsEstimateSaveTest, DroppingReceivedMoneyIsConfirmedFirst)
     auto f = Open(1, estId);
     ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 3, frmCsEstimate::BcInsNm, QString()));
     const Tables before = Snapshot();
-    const QString question = QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n請求先：") +
-                             s.Asks[2].ClaimNm + QStringLiteral("　領収金額：47,998\r\n　入金日：2026/03/13");
+    const QString question = kPaidGo + kTaroNamed;
     Msgs().ExpectBox(question); // the default button is No
     f->cmdExec->click();
     Msgs().Verify();
@@ -685,9 +746,9 @@ TEST_F(CsEstimateSaveTest, DroppingReceivedMoneyIsConfirmedFirst)
     Msgs().Verify();
     EXPECT_EQ(StoredClaims(estId).size(), 2);
 
-    // The open 生活保護 row holds nothing: removed without a question.
+    // The open 生活保護 row holds an invoice issued: asked about as billed.
     ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, frmCsEstimate::BcInsNm, QString()));
-    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    Msgs().ExpectBox(kBilledGo + kWelfareNamed, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(StoredClaims(estId).size(), 1);
@@ -707,9 +768,8 @@ TEST_F(CsEstimateSaveTest, DroppedClaimWithoutPartyIsNamedByItsLaw)
     auto f = Open(1, s.Est.EstId);
     ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, frmCsEstimate::BcInsNm, QString()));
     const Tables before = Snapshot();
-    Msgs().ExpectBox(
-        QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n法別：生活保護　領収金額：") +
-        Format(Val(welfare.PayPrice), QStringLiteral("#,##0")) + QStringLiteral("\r\n　入金日：2026/03/18"));
+    Msgs().ExpectBox(kPaidGo + QStringLiteral("法別：生活保護\r\n　請求金額：95,997　請求書発行日：2026/03/11\r\n"
+                                              "　領収金額：95,997　入金日：2026/03/18"));
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(Snapshot(), before);
@@ -736,7 +796,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, row 1 emptied",
          kSample,
          {{1, ins, ""}},
-         "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25",
+         kSocialNamed,
          {"10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
          "95,997",
          "47998|431987",
@@ -744,7 +804,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"内金 on row 1, row 1 emptied and row 3 given a payer",
          kAdvance,
          {{1, ins, ""}, {3, ins, "生活保護"}},
-         "請求先：架空市社会保険事務所　領収金額：50,000\r\n　入金日：2026/03/20",
+         kSocialOfTwo + "\r\n　領収金額：50,000　入金日：2026/03/20",
          {"99|見本 太郎||0", "10|||0"},
          "47,998",
          "0|479985",
@@ -768,9 +828,8 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {.name = "sample, the customer picked again",
          .shape = kSample,
          .edits = {{0, kPick, ""}},
-         .question =
-             "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：（なし）\r\n"
-             "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：（なし）",
+         .question = kBothGo + kSocialNamed + "\r\n　新しい請求先：（なし）\r\n" + kWelfareNamed +
+                     "\r\n　新しい請求先：（なし）\r\n" + kTaroNamed + "\r\n　新しい請求先：（なし）",
          .claims = {"1|||0", "10|||0", "99|||0"},
          .balance = "0",
          .unpaid = "0|479985",
@@ -779,7 +838,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, row 1 given another 請求先 of 社保",
          kSample,
          {{1, code, "S0002"}, {0, kLeave, ""}},
-         "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：第二社会保険事務所",
+         kSocialNamed + "\r\n　新しい請求先：第二社会保険事務所",
          {"1|第二社会保険事務所||0", "10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
          "95,997",
          "47998|431987",
@@ -787,7 +846,8 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"内金 on row 1, row 1 emptied and the open 自己負担 row given 社保 and another 請求先",
          kAdvance,
          {{1, ins, ""}, {2, ins, "社保"}, {2, code, "S0002"}, {0, kLeave, ""}},
-         "請求先：架空市社会保険事務所　領収金額：50,000\r\n　入金日：2026/03/20　新しい請求先：第二社会保険事務所",
+         kBothGo + kSocialOfTwo +
+             "\r\n　領収金額：50,000　入金日：2026/03/20\r\n　新しい請求先：第二社会保険事務所\r\n" + kTaroBilled,
          {"1|第二社会保険事務所||0"},
          "0",
          "0|479985",
@@ -795,8 +855,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, row 1 given another 請求先 while the 自己負担 row is given 共済",
          kSample,
          {{1, code, "S0002"}, {3, ins, "共済"}},
-         "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：第二社会保険事務所\r\n"
-         "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13",
+         kSocialNamed + "\r\n　新しい請求先：第二社会保険事務所\r\n" + kTaroNamed,
          {"1|第二社会保険事務所||0", "10|架空市福祉事務所||0", "3|見本 太郎||0"},
          "95,997",
          "0|479985",
@@ -814,7 +873,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, 見本 花子 typed as 自己負担 in row 4 and the 自己負担 row 3 emptied",
          kSample,
          {{4, ins, "自己負担"}, {4, party, "見本 花子"}, {3, ins, ""}},
-         "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：見本 花子",
+         kTaroNamed + "\r\n　新しい請求先：見本 花子",
          {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 花子||0"},
          "95,997",
          "335990|143995",
@@ -822,7 +881,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"two rows, 見本 花子 typed as 自己負担 in row 3 and the 自己負担 row 2 emptied, the grid left",
          kTwoReceived,
          {{3, ins, "自己負担"}, {3, party, "見本 花子"}, {2, ins, ""}, {0, kLeave, ""}},
-         "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：見本 花子",
+         kTaroNamed + "\r\n　新しい請求先：見本 花子",
          {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 花子||0"},
          "0",
          "431987|47998",
@@ -830,7 +889,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, row 1 emptied, then the 自己負担 party's typed name corrected on its row",
          kSample,
          {{1, ins, ""}, {0, kLeave, ""}, {3, party, "見本 太朗"}, {0, kLeave, ""}},
-         "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25",
+         kSocialNamed,
          {"10|架空市福祉事務所||0", "99|見本 太朗|2026/03/13|47998"},
          "95,997",
          "47998|431987",
@@ -838,7 +897,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, the open row 2 emptied above the 自己負担 row, whose typed name is corrected",
          kSample,
          {{2, ins, ""}, {3, party, "見本 太朗"}},
-         "",
+         kBilledGo + kWelfareNamed,
          {"1|架空市社会保険事務所|2026/03/25|335990", "99|見本 太朗|2026/03/13|47998"},
          "0",
          "",
@@ -846,7 +905,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, row 1 given another 請求先 of 社保 and the open row 2 below it emptied",
          kSample,
          {{1, code, "S0002"}, {2, ins, ""}, {0, kLeave, ""}},
-         "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：第二社会保険事務所",
+         kBothGo + kSocialNamed + "\r\n　新しい請求先：第二社会保険事務所\r\n" + kWelfareNamed,
          {"1|第二社会保険事務所||0", "99|見本 太郎|2026/03/13|47998"},
          "0",
          "47998|431987",
@@ -868,10 +927,12 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
     const std::vector<CellEdit> codeTyped = {
         {2, ins, "自己負担"}, {2, code, "F0001"}, {2, party, "見本 太郎"}, {3, ins, ""}};
     // 見本 太郎 in row 2 after the edits, with his money; 生活保護 gone.
+    // The 生活保護 claim, billed, goes with its row: asked about.
     const auto taroKeeps = [](const char *name, std::vector<CellEdit> edits, QStringList codes) {
         return PayerCase{.name = name,
                          .shape = kSample,
                          .edits = std::move(edits),
+                         .question = kBilledGo + kWelfareNamed,
                          .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "99|見本 太郎|2026/03/13|47998"},
                          .balance = "0",
                          .unpaid = "",
@@ -906,7 +967,7 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
         {.name = "two received, row 1 given 自己負担 and 見本 太郎 (S0002 left) and row 2 emptied",
          .shape = kTwoReceived,
          .edits = {{1, code, "S0002"}, {0, kLeave, ""}, {1, ins, "自己負担"}, {1, party, "見本 太郎"}, {2, ins, ""}},
-         .question = "請求先：架空市社会保険事務所　領収金額：431,987\r\n　入金日：2026/03/25",
+         .question = kSocialOfTwo + "\r\n　領収金額：431,987　入金日：2026/03/25",
          .claims = {"99|見本 太郎|2026/03/13|47998"},
          .balance = "0",
          .unpaid = "",
@@ -915,7 +976,7 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
         {.name = "sample, F0001 typed for 見本 太郎 in the 自己負担 row 2, row 3 emptied, 909 answered Yes",
          .shape = kSample,
          .edits = codeTyped,
-         .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：架空市福祉事務所",
+         .question = kBothGo + kWelfareNamed + "\r\n" + kTaroNamed + "\r\n　新しい請求先：架空市福祉事務所",
          .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "99|架空市福祉事務所||0"},
          .balance = "0",
          .unpaid = "335990|143995",
@@ -927,8 +988,7 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
         {.name = "sample, row 2 given 社保 and 架空市社会保険事務所 (F0001 left), row 1 emptied, 909 answered Yes",
          .shape = kSample,
          .edits = {{2, ins, "社保"}, {2, party, "架空市社会保険事務所"}, {1, ins, ""}},
-         .question = "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先："
-                     "架空市福祉事務所",
+         .question = kBothGo + kSocialNamed + "\r\n　新しい請求先：架空市福祉事務所\r\n" + kWelfareNamed,
          .claims = {"1|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
          .balance = "0",
          .unpaid = "47998|431987",
@@ -974,8 +1034,8 @@ TEST_F(CsEstimateSaveTest, RowEmptiedEndsItsClaim)
 // (a) 見本 太郎's name corrected to 見本 花子, the row emptied and 見本 太郎 typed back, in its row
 // or another, is his claim with everything it held, nothing asked; (b) 見本 花子 typed back is
 // another payer: 見本 太郎's claim is asked about, and Yes deletes it (見本 花子 holds nothing);
-// (c) 見本 太郎 typed into another row while his row shows 見本 花子 is his claim, and 見本 花子 a
-// new payer with nothing; (d) F0001 typed into 見本 太郎's row, his name typed back and a payment
+// (c) 見本 太郎 typed into another row while his row shows 見本 花子 is a new payer: his row keeps
+// its claim under the name corrected, and the save asks, naming both rows and the money; (d) F0001 typed into 見本 太郎's row, his name typed back and a payment
 // typed: Yes to 909 makes the row the welfare office, so his claim with the payment typed is
 // asked about (Yes deletes it, and an excess typed goes with it), No keeps it with the payment
 // (an excess then asked about); (e) a party of the master whose name is typed over with its code
@@ -1059,7 +1119,7 @@ TEST_F(CsEstimateSaveTest, ClaimIdentityHoldsWhetherOrNotTheGridIsLeft)
          {.name = "",
           .shape = kSelfPayPartial,
           .edits = typedBack(2, 2, "見本 花子"),
-          .question = "請求先：見本 太郎　領収金額：20,000\r\n　入金日：2026/03/13　新しい請求先：見本 花子",
+          .question = kTaroBilled + "\r\n　領収金額：20,000　入金日：2026/03/13\r\n　新しい請求先：見本 花子",
           .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 花子||0"},
           .balance = "0",
           .unpaid = "431987|47998",
@@ -1068,23 +1128,29 @@ TEST_F(CsEstimateSaveTest, ClaimIdentityHoldsWhetherOrNotTheGridIsLeft)
          {.name = "",
           .shape = kSample,
           .edits = correctedAndTypedElsewhere(3),
-          .claims = {sampleClaims[0], sampleClaims[1], "99|見本 花子||0", sampleClaims[2]},
+          .claims = {sampleClaims[0], sampleClaims[1], "99|見本 花子|2026/03/13|47998", "99|見本 太郎||0"},
           .balance = "95,997",
           .unpaid = "383988|95997",
-          .documents = {sampleDocuments[0], sampleDocuments[1], "見本 花子|0|0", sampleDocuments[2]}}},
+          .documents = {sampleDocuments[0], sampleDocuments[1], "見本 花子|47998|47998", "見本 太郎|0|0"},
+          .rows = kUnderAnother + "3行目　請求先：見本 花子（登録済の請求先：見本 太郎）" +
+                  kTaroNamed.mid(kTaroNamed.indexOf("\r\n")) + "\r\n4行目　請求先：見本 太郎（新しい請求）"}},
         {"(c) B, 20,000 received",
          {.name = "",
           .shape = kSelfPayPartial,
           .edits = correctedAndTypedElsewhere(2),
-          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 花子||0", "99|見本 太郎|2026/03/13|20000"},
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 花子|2026/03/13|20000", "99|見本 太郎||0"},
           .balance = "27,998",
           .unpaid = "451987|27998",
-          .documents = {"架空市社会保険事務所|431987|431987", "見本 花子|0|0", "見本 太郎|47998|20000"}}},
+          .documents = {"架空市社会保険事務所|431987|431987", "見本 花子|47998|20000", "見本 太郎|0|0"},
+          .rows = kUnderAnother + "2行目　請求先：見本 花子（登録済の請求先：見本 太郎）" +
+                  kTaroBilled.mid(kTaroBilled.indexOf("\r\n")) +
+                  "\r\n　領収金額：20,000　入金日：2026/03/13\r\n3行目　請求先：見本 太郎（新しい請求）"}},
         {"(d) B, 909 answered Yes",
          {.name = "",
           .shape = kSelfPayOpen,
           .edits = officeTyped("47998|2026/04/05"),
-          .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/04/05　新しい請求先：架空市福祉事務所",
+          .question =
+              kTaroBilled + "\r\n　入力した領収金額：47,998　入金日：2026/04/05\r\n　新しい請求先：架空市福祉事務所",
           .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|架空市福祉事務所||0"},
           .balance = "0",
           .unpaid = "431987|47998",
@@ -1095,9 +1161,7 @@ TEST_F(CsEstimateSaveTest, ClaimIdentityHoldsWhetherOrNotTheGridIsLeft)
          {.name = "",
           .shape = kSelfPayOpen,
           .edits = {{2, code, "F0001"}, {2, party, "見本 太郎"}, {0, kLeave, ""}},
-          .question =
-              "請求済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n請求先：見本 太郎　請求金額：47,998"
-              "\r\n　請求書発行日：2026/03/12　新しい請求先：架空市福祉事務所",
+          .question = kBilledGo + kTaroBilled + "\r\n　新しい請求先：架空市福祉事務所",
           .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|架空市福祉事務所||0"},
           .balance = "0",
           .unpaid = "431987|47998",
@@ -1120,7 +1184,8 @@ TEST_F(CsEstimateSaveTest, ClaimIdentityHoldsWhetherOrNotTheGridIsLeft)
          {.name = "",
           .shape = kAdvance,
           .edits = officeTyped("600000|2026/04/05"),
-          .question = "請求先：見本 太郎　領収金額：600,000\r\n　入金日：2026/04/05　新しい請求先：架空市福祉事務所",
+          .question =
+              kTaroBilled + "\r\n　入力した領収金額：600,000　入金日：2026/04/05\r\n　新しい請求先：架空市福祉事務所",
           .claims = {"1|架空市社会保険事務所|2026/03/20|50000", "99|架空市福祉事務所||0"},
           .balance = "381,987",
           .unpaid = "50000|429985",
@@ -1144,20 +1209,7 @@ TEST_F(CsEstimateSaveTest, ClaimIdentityHoldsWhetherOrNotTheGridIsLeft)
         {"(e) C, 909 answered Yes", eastRenamed(kAdvance, vbYes)},
         {"(e) C, 909 answered No", eastRenamed(kAdvance, vbNo)},
     };
-    // Each case with the grid left between the steps, and once more with the same edits made
-    // without leaving it (the save lines the claim rows up as it begins).
-    std::list<std::string> names;
-    std::vector<PayerCase> runs;
-    for (const auto &[name, c] : cases) {
-        PayerCase left = c;
-        left.name = names.emplace_back(name + ", the grid left").c_str();
-        PayerCase kept = c;
-        kept.name = names.emplace_back(name + ", the grid not left").c_str();
-        std::erase_if(kept.edits, [](const CellEdit &e) { return e.col == kLeave; });
-        runs.push_back(left);
-        runs.push_back(kept);
-    }
-    RunPayerCases(runs);
+    RunBothWays(cases);
 }
 
 // A payment typed on the claim row of a payer typed since the estimate was read goes only by a
@@ -1178,13 +1230,13 @@ TEST_F(CsEstimateSaveTest, PaymentTypedForANewPayerGoesOnlyByAQuestion)
             edits.push_back({0, kLeave, ""});
         return edits;
     };
-    const QString named = "請求先：見本 花子　領収金額：47,998\r\n　入金日：2026/04/05";
+    const QString named = "請求先：見本 花子\r\n　入力した領収金額：47,998　入金日：2026/04/05";
     std::vector<PayerCase> cases;
     for (const bool leave : {true, false}) {
         cases.push_back({.name = leave ? "open, renamed 見本 太郎, the grid left" : "open, renamed 見本 太郎",
                          .shape = kSelfPayOpen,
                          .edits = then({{3, party, "見本 太郎"}}, leave),
-                         .question = named + "　新しい請求先：見本 太郎",
+                         .question = named + "\r\n　新しい請求先：見本 太郎",
                          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 太郎||0"},
                          .balance = "47,998",
                          .unpaid = "431987|47998",
@@ -1193,7 +1245,7 @@ TEST_F(CsEstimateSaveTest, PaymentTypedForANewPayerGoesOnlyByAQuestion)
             {.name = leave ? "20,000 received, renamed 見本 太郎, the grid left" : "20,000 received, renamed 見本 太郎",
              .shape = kSelfPayPartial,
              .edits = then({{3, party, "見本 太郎"}}, leave),
-             .question = named + "　新しい請求先：見本 太郎",
+             .question = named + "\r\n　新しい請求先：見本 太郎",
              .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 太郎|2026/03/13|20000"},
              .balance = "27,998",
              .unpaid = "",
@@ -1201,7 +1253,7 @@ TEST_F(CsEstimateSaveTest, PaymentTypedForANewPayerGoesOnlyByAQuestion)
         cases.push_back({.name = leave ? "open, her row emptied, the grid left" : "open, her row emptied",
                          .shape = kSelfPayOpen,
                          .edits = then({{3, ins, ""}}, leave),
-                         .question = named,
+                         .question = kBothGo + kTaroBilled + "\r\n" + named,
                          .claims = {"1|架空市社会保険事務所|2026/03/25|431987"},
                          .balance = "0",
                          .unpaid = "",
@@ -1212,13 +1264,155 @@ TEST_F(CsEstimateSaveTest, PaymentTypedForANewPayerGoesOnlyByAQuestion)
              .shape = kSelfPayOpen,
              .edits = leave ? std::vector<CellEdit>{{2, kPay, "47998|2026/04/05"}, {2, ins, ""}, {0, kLeave, ""}}
                             : std::vector<CellEdit>{{2, kPay, "47998|2026/04/05"}, {2, ins, ""}},
-             .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/04/05",
+             .question = kTaroBilled + "\r\n　入力した領収金額：47,998　入金日：2026/04/05",
              .claims = {"1|架空市社会保険事務所|2026/03/25|431987"},
              .balance = "0",
              .unpaid = "",
              .documents = {"架空市社会保険事務所|431987|431987"}});
     }
     RunPayerCases(cases);
+}
+
+// A row's own claim decides first: a name typed over a party's name, its code left, keeps that
+// row's claim and money whatever 909 is answered, and another row given that party or the name
+// takes nothing from it. Where the edits make two rows name one payer, or record one payer's
+// stored money under another payer's name, the save asks naming each row with its money, whichever
+// row is above (No stores nothing; Yes stores each row as shown). A question about the claims that
+// go names every figure Yes removes, stored and typed, each as such; and a claim with an invoice
+// issued never goes unasked, however its row ends.
+TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
+{
+    const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
+    const QString socialFigures = kSocialNamed.mid(kSocialNamed.indexOf("\r\n"));
+    const QString taroFigures = kTaroNamed.mid(kTaroNamed.indexOf("\r\n"));
+    const QString fourthFigures =
+        "\r\n　請求金額：10,000　請求書発行日：2026/03/14\r\n　領収金額：10,000　入金日：2026/03/15";
+    const QStringList sampleClaims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0",
+                                      "99|見本 太郎|2026/03/13|47998"};
+    const QStringList sampleDocuments = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0",
+                                         "見本 太郎|47998|47998"};
+    // Row 1's name typed over and row 2 given 社保 with S0001, in either order.
+    const auto sameParty = [&](std::vector<CellEdit> edits) {
+        return PayerCase{.name = "",
+                         .shape = kSample,
+                         .edits = std::move(edits),
+                         .question = kBilledGo + kWelfareNamed,
+                         .claims = {sampleClaims[0], "1|架空市社会保険事務所||0", sampleClaims[2]},
+                         .balance = "0",
+                         .unpaid = "383988|95997",
+                         .documents = {sampleDocuments[0], "架空市社会保険事務所|0|0", sampleDocuments[2]},
+                         .codes = {"S0001", "S0001", ""},
+                         .master = MasterQuestion("S0001", "架空市社会保険事務所（東）", "架空市社会保険事務所"),
+                         .rows = kOnePayerRows + "1行目　" + kSocialNamed +
+                                 "\r\n2行目　請求先：架空市社会保険事務所（新しい請求）"};
+    };
+    // 第二社会保険事務所 typed over row 1's name (S0001 left), S0002's own claim in row 4.
+    const auto secondOverFirst = [&](int answer) {
+        const QString name = answer == vbYes ? "架空市社会保険事務所" : "第二社会保険事務所";
+        return PayerCase{.name = "",
+                         .shape = kSecondParty,
+                         .edits = {{1, party, "第二社会保険事務所"}, {0, kLeave, ""}},
+                         .claims = {"1|" + name + "|2026/03/25|335990", sampleClaims[1], sampleClaims[2],
+                                    "1|第二社会保険事務所|2026/03/15|10000"},
+                         .balance = "95,997",
+                         .unpaid = "393988|85997",
+                         .documents = {name + "|335990|335990", sampleDocuments[1], sampleDocuments[2],
+                                       "第二社会保険事務所|10000|10000"},
+                         .codes = {"S0001", "F0001", "", "S0002"},
+                         .master = MasterQuestion("S0001", "第二社会保険事務所", "架空市社会保険事務所"),
+                         .masterAnswer = answer,
+                         .rows = answer == vbYes
+                                     ? QString()
+                                     : kOnePayerRows +
+                                           "1行目　請求先：第二社会保険事務所（登録済の請求先：架空市社会保険事務所）" +
+                                           socialFigures + "\r\n4行目　請求先：第二社会保険事務所" + fourthFigures};
+    };
+    // S0002's name typed 架空市社会保険事務所 in row 4 and row 1 emptied: 社保's money is asked about,
+    // S0002 keeps its own.
+    const auto firstGoesSecondRenamed = [&](int answer) {
+        const QString name = answer == vbYes ? "第二社会保険事務所" : "架空市社会保険事務所";
+        return PayerCase{.name = "",
+                         .shape = kSecondParty,
+                         .edits = {{4, party, "架空市社会保険事務所"}, {0, kLeave, ""}, {1, ins, ""}, {0, kLeave, ""}},
+                         .question = kSocialNamed,
+                         .claims = {sampleClaims[1], sampleClaims[2], "1|" + name + "|2026/03/15|10000"},
+                         .balance = "95,997",
+                         .unpaid = "57998|421987",
+                         .documents = {sampleDocuments[1], sampleDocuments[2], name + "|10000|10000"},
+                         .codes = {"F0001", "", "S0002"},
+                         .master = MasterQuestion("S0002", "架空市社会保険事務所", "第二社会保険事務所"),
+                         .masterAnswer = answer};
+    };
+    // 見本 太郎's row 3 and 見本 花子's row 4 (10,000 received), one of them corrected to the other.
+    const auto onePerson = [&](int row, const char *name) {
+        const bool taro = row == 4;
+        const QString both = QString::fromUtf8(name);
+        return PayerCase{
+            .name = "",
+            .shape = kHanakoToo,
+            .edits = {{row, party, name}, {0, kLeave, ""}},
+            .claims = {sampleClaims[0], sampleClaims[1], "99|" + both + "|2026/03/13|47998",
+                       "99|" + both + "|2026/03/15|10000"},
+            .balance = "95,997",
+            .unpaid = "393988|85997",
+            .documents = {sampleDocuments[0], sampleDocuments[1], both + "|47998|47998", both + "|10000|10000"},
+            .rows =
+                kOnePayerRows + (taro ? "3行目　" + kTaroNamed +
+                                            "\r\n4行目　請求先：見本 太郎（登録済の請求先：見本 花子）" + fourthFigures
+                                      : "3行目　請求先：見本 花子（登録済の請求先：見本 太郎）" + taroFigures +
+                                            "\r\n4行目　請求先：見本 花子" + fourthFigures)};
+    };
+    // F0001 typed into 見本 太郎's row, his name typed back and 600,000 typed over his 47,998.
+    const std::vector<CellEdit> officeOverPaid = {
+        {3, code, "F0001"}, {0, kLeave, ""}, {3, party, "見本 太郎"}, {0, kLeave, ""}, {3, kPay, "600000|2026/04/02"}};
+    PayerCase typedOverStored =
+        TaroReplaced("", officeOverPaid, QStringLiteral("架空市福祉事務所"), QStringLiteral("F0001"));
+    typedOverStored.question =
+        kTaroNamed + "\r\n　入力した領収金額：600,000　入金日：2026/04/02\r\n　新しい請求先：架空市福祉事務所";
+    typedOverStored.master = MasterQuestion("F0001", "見本 太郎", "架空市福祉事務所");
+    const std::vector<std::pair<std::string, PayerCase>> cases = {
+        {"A, row 1's name typed over, then row 2 given 社保 and S0001, 909 answered Yes",
+         sameParty({{1, party, "架空市社会保険事務所（東）"}, {0, kLeave, ""}, {2, ins, "社保"}, {2, code, "S0001"}})},
+        {"A, row 2 given 社保 and S0001, then row 1's name typed over, 909 answered Yes",
+         sameParty({{2, ins, "社保"}, {2, code, "S0001"}, {0, kLeave, ""}, {1, party, "架空市社会保険事務所（東）"}})},
+        {"A with S0002, its name typed over S0001's, 909 answered Yes", secondOverFirst(vbYes)},
+        {"A with S0002, its name typed over S0001's, 909 answered No", secondOverFirst(vbNo)},
+        {"A with S0002, S0002 named as S0001 and row 1 emptied, 909 answered Yes", firstGoesSecondRenamed(vbYes)},
+        {"A with S0002, S0002 named as S0001 and row 1 emptied, 909 answered No", firstGoesSecondRenamed(vbNo)},
+        {"A with 見本 花子, row 3 corrected to her name", onePerson(3, "見本 花子")},
+        {"A with 見本 花子, row 4 corrected to his name", onePerson(4, "見本 太郎")},
+        {"B, 47,998 typed over the 20,000 received, the row emptied",
+         {.name = "",
+          .shape = kSelfPayPartial,
+          .edits = {{2, kPay, "47998|2026/04/06"}, {0, kLeave, ""}, {2, ins, ""}, {0, kLeave, ""}},
+          .question = kTaroBilled +
+                      "\r\n　領収金額：20,000　入金日：2026/03/13\r\n　入力した領収金額：47,998　入金日：2026/04/06",
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987"},
+          .balance = "0",
+          .unpaid = "",
+          .documents = {"架空市社会保険事務所|431987|431987"}}},
+        {"A, F0001 typed, 見本 太郎 typed back and 600,000 over his payment, 909 answered Yes", typedOverStored},
+        {"B open, the 自己負担 row emptied",
+         {.name = "",
+          .shape = kSelfPayOpen,
+          .edits = {{2, ins, ""}, {0, kLeave, ""}},
+          .question = kBilledGo + kTaroBilled,
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987"},
+          .balance = "0",
+          .unpaid = "",
+          .documents = {"架空市社会保険事務所|431987|431987"}}},
+        {"B open, the 自己負担 row given F0001",
+         {.name = "",
+          .shape = kSelfPayOpen,
+          .edits = {{2, code, "F0001"}, {0, kLeave, ""}},
+          .question = kBilledGo + kTaroBilled + "\r\n　新しい請求先：架空市福祉事務所",
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|架空市福祉事務所||0"},
+          .balance = "0",
+          .unpaid = "431987|47998",
+          .documents = {"架空市社会保険事務所|431987|431987", "架空市福祉事務所|0|0"},
+          .codes = {"S0001", "F0001"}}},
+    };
+    RunBothWays(cases);
 }
 
 // A billing party chosen by its code in a self-paying row is another payer, not the row's typed
@@ -1240,7 +1434,8 @@ TEST_F(CsEstimateSaveTest, PartyCodeInSelfPayRowIsAnotherPayer)
         {.name = "自己負担 stored against F0001, its code emptied and 見本 太郎 typed",
          .shape = kSelfPayParty,
          .edits = {{3, code, ""}, {3, party, "見本 太郎"}},
-         .question = "請求先：架空市福祉事務所　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：見本 太郎",
+         .question =
+             "請求先：架空市福祉事務所" + kTaroNamed.mid(kTaroNamed.indexOf("\r\n")) + "\r\n　新しい請求先：見本 太郎",
          .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 太郎||0"},
          .balance = "95,997",
          .unpaid = "335990|143995",
@@ -1259,7 +1454,7 @@ TEST_F(CsEstimateSaveTest, NameThatShowsNothingIsNoPayer)
         {.name = "sample, 「　」 typed over the 自己負担 party's name",
          .shape = kSample,
          .edits = {{3, party, "　"}},
-         .question = "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：（なし）",
+         .question = kTaroNamed + "\r\n　新しい請求先：（なし）",
          .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|||0"},
          .balance = "95,997",
          .unpaid = "335990|143995",
@@ -1267,7 +1462,7 @@ TEST_F(CsEstimateSaveTest, NameThatShowsNothingIsNoPayer)
         {.name = "sample stored with 「　」 as the 自己負担 party, its row emptied",
          .shape = kBlankSelfPay,
          .edits = {{3, ins, ""}},
-         .question = "法別：自己負担　領収金額：47,998\r\n　入金日：2026/03/13",
+         .question = "法別：自己負担" + kTaroNamed.mid(kTaroNamed.indexOf("\r\n")),
          .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0"},
          .balance = "95,997",
          .unpaid = "335990|143995",

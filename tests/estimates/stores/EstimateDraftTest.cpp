@@ -106,9 +106,11 @@ TEST(EstimateDraftStage, EmptyCompletionDatesFollowTheClaims)
 }
 
 // Which stored claim each billing row is (SameClaims): the one match the print tab lines the claim
-// rows up by and the save keeps, asks about and drops the stored claims by. A claim is written
-// "row:法別No:請求先No:請求先", row the 請求No the billing row was read with (below 0 a number of
-// the row's own). Stored: 社保 by the party No 1, 生活保護 by No 2 and 自己負担 見本 太郎 by name.
+// rows up by and the save keeps, asks about and drops the stored claims by: the claim a row
+// carries first, while the row is its payer; a row that carries none takes a claim no row carries.
+// A claim is written "row:法別No:請求先No:請求先", row the 請求No the billing row was read with
+// (below 0 a number of the row's own). Stored: 社保 by the party No 1, 生活保護 by No 2 and 自己負担
+// 見本 太郎 by name.
 TEST(EstimateDraftClaims, EachRowIsTheStoredClaimOfItsPayer)
 {
     const auto claims = [](const QStringList &texts) {
@@ -137,9 +139,25 @@ TEST(EstimateDraftClaims, EachRowIsTheStoredClaimOfItsPayer)
         {"a self-paying name corrected on its own row", {social, welfare, "3:99:0:見本 花子"}, {0, 1, 2}},
         {"its row emptied, the name read typed back", {social, welfare, "-1:99:0:見本 太郎"}, {0, 1, 2}},
         {"its row emptied, the corrected name typed back", {social, welfare, "-1:99:0:見本 花子"}, {0, 1, -1}},
+        // The row's own claim decides first, whichever row is above.
         {"the name read in another row while its own shows the correction",
          {social, welfare, "3:99:0:見本 花子", "-1:99:0:見本 太郎"},
-         {0, 1, -1, 2}},
+         {0, 1, 2, -1}},
+        {"the name read in a row above while its own shows the correction",
+         {"-1:99:0:見本 太郎", social, "3:99:0:見本 花子"},
+         {-1, 0, 2}},
+        {"a party's code in another row while its own name is typed over",
+         {"-1:1:1:架空市社会保険事務所", "1:1:1:架空市社会保険事務所（東）", welfare},
+         {-1, 0, 1}},
+        {"a second party's name typed over the party's code, the stored name in another row",
+         {"1:1:1:第二社会保険事務所", "-1:1:5:架空市社会保険事務所"},
+         {0, -1}},
+        {"the party's row given another party's code: its claim free for a row that carries none",
+         {"1:1:5:第二社会保険事務所", "-1:1:1:架空市社会保険事務所"},
+         {-1, 0}},
+        {"a row ended and filled again with the name another row corrected away",
+         {social, welfare, "3:99:0:見本 花子", "-2:99:0:見本 太郎", "-3:99:0:見本 太郎"},
+         {0, 1, 2, -1, -1}},
         {"a party's name typed over, its code left", {"1:1:1:架空市社会保険事務所（東）", welfare}, {0, 1}},
         {"another party of the same 法別", {"1:1:5:第二社会保険事務所", welfare}, {-1, 1}},
         {"the party's code under another 法別", {"1:3:1:架空市社会保険事務所", welfare}, {-1, 1}},
