@@ -328,8 +328,9 @@ TEST_F(EstimateUnderXTest, RefusedCellStopsTheSaveByClickOrKey)
 
 // 見本 太郎's claim (47,998 received on 2026/03/13) across real clicks out of the billing grid:
 // his name corrected to 見本 花子 keeps the claim; his row emptied sets it aside; his name typed
-// back into the row brings it back, and typed into row 4 while row 3 shows 見本 花子 takes it
-// there. Each 反映 stores what the claim rows show without a question.
+// back into the row brings it back without a question. Typed into row 4 while row 3 shows 見本
+// 花子, it takes nothing: row 3 keeps the claim it carries, and 反映 asks, naming both rows. Each
+// 反映 stores what the claim rows show.
 TEST_F(EstimateUnderXTest, ClaimFollowsItsPayerAcrossRealClicksOutOfTheGrid)
 {
     SKIP_WITHOUT_X();
@@ -365,9 +366,16 @@ TEST_F(EstimateUnderXTest, ClaimFollowsItsPayerAcrossRealClicksOutOfTheGrid)
         ASSERT_TRUE(ScreenDriving::ChooseInCell(grid, into, F::BcInsNm, QStringLiteral("自己負担")));
         ASSERT_TRUE(ScreenDriving::TypeInCell(grid, into, F::BcClaimNm, QStringLiteral("見本 太郎")));
         leaveByClick();
-        EXPECT_EQ(payment(into), QStringLiteral("2026/03/13|47998"));
+        EXPECT_EQ(payment(3), QStringLiteral("2026/03/13|47998"));
         if (into == 4) {
-            EXPECT_EQ(payment(3), QStringLiteral("|0"));
+            EXPECT_EQ(payment(4), QStringLiteral("|0"));
+            Msgs().ExpectBox(
+                QStringLiteral("登録済の請求が別の請求先の名前で登録されます。\r\nこのまま登録しますか？\r\n\r\n"
+                               "3行目　請求先：見本 花子（登録済の請求先：見本 太郎）\r\n"
+                               "　請求金額：47,998　請求書発行日：2026/03/12\r\n"
+                               "　領収金額：47,998　入金日：2026/03/13\r\n"
+                               "4行目　請求先：見本 太郎（新しい請求）"),
+                vbYes);
         }
         Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         XInput::Click(f->cmdExec);
@@ -382,7 +390,7 @@ TEST_F(EstimateUnderXTest, ClaimFollowsItsPayerAcrossRealClicksOutOfTheGrid)
         for (; !rs.Eof(); rs.MoveNext())
             stored << rs.Value(0) + '|' + rs.Value(1).left(10) + '|' + rs.Value(2);
         const QStringList want = into == 3 ? QStringList{"見本 太郎|2026/03/13|47998"}
-                                           : QStringList{"見本 花子||0", "見本 太郎|2026/03/13|47998"};
+                                           : QStringList{"見本 花子|2026/03/13|47998", "見本 太郎||0"};
         EXPECT_EQ(stored, want);
     }
 }
