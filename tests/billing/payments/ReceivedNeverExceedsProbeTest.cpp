@@ -319,7 +319,8 @@ const StepKindRow kStepKinds[] = {
      &ReceivedNeverExceedsProbeTest::SelfPayCodeLeft},
     {StepKind::RefilledRow, "row emptied and filled with another person", 4, true,
      &ReceivedNeverExceedsProbeTest::RefilledRow},
-    {StepKind::RowWalk, "billing rows walked, the grid left between", 8, true, &ReceivedNeverExceedsProbeTest::RowWalk},
+    {StepKind::RowWalk, "billing rows walked, the grid left between", 14, true,
+     &ReceivedNeverExceedsProbeTest::RowWalk},
 };
 
 // The shapes a billing-row walk takes, each a list of WalkEdit kinds (the grid left between

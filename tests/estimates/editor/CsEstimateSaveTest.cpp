@@ -1356,6 +1356,7 @@ TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
             .balance = "95,997",
             .unpaid = "393988|85997",
             .documents = {sampleDocuments[0], sampleDocuments[1], both + "|47998|47998", both + "|10000|10000"},
+            .png = taro ? QStringLiteral("frmCsEstimate_rows_of_one_payer.png") : QString(),
             .rows =
                 kOnePayerRows + (taro ? "3行目　" + kTaroNamed +
                                             "\r\n4行目　請求先：見本 太郎（登録済の請求先：見本 花子）" + fourthFigures
@@ -1370,6 +1371,7 @@ TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
     typedOverStored.question =
         kTaroNamed + "\r\n　入力した領収金額：600,000　入金日：2026/04/02\r\n　新しい請求先：架空市福祉事務所";
     typedOverStored.master = MasterQuestion("F0001", "見本 太郎", "架空市福祉事務所");
+    typedOverStored.png = QStringLiteral("frmCsEstimate_dropped_claim_typed_over.png");
     const std::vector<std::pair<std::string, PayerCase>> cases = {
         {"A, row 1's name typed over, then row 2 given 社保 and S0001, 909 answered Yes",
          sameParty({{1, party, "架空市社会保険事務所（東）"}, {0, kLeave, ""}, {2, ins, "社保"}, {2, code, "S0001"}})},
