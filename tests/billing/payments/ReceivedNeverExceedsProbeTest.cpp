@@ -1182,9 +1182,12 @@ int ReceivedNeverExceedsProbeTest::WalkEdit(frmCsEstimate &f, int Kind, int Row,
         // Another row's payer: its 法別, then its party code or its typed name.
         const int from = payers[N % payers.size()];
         const QString cd = g->TextMatrix(from, F::BcClaimCd);
-        done = ScreenDriving::ChooseInCell(g, r, F::BcInsNm, g->TextMatrix(from, F::BcInsNm)) &&
-               (cd.isEmpty() ? ScreenDriving::TypeInCell(g, r, F::BcClaimNm, g->TextMatrix(from, F::BcClaimNm))
-                             : ScreenDriving::TypeInCell(g, r, F::BcClaimCd, cd));
+        const QString law = g->TextMatrix(from, F::BcInsNm), name = g->TextMatrix(from, F::BcClaimNm);
+        done = ScreenDriving::ChooseInCell(g, r, F::BcInsNm, law) &&
+               (cd.isEmpty() ? ScreenDriving::TypeInCell(g, r, F::BcClaimNm, name)
+                             : ScreenDriving::EditCell(g, r, F::BcClaimCd, cd));
+        EXPECT_TRUE(done) << "row " << from << "'s payer " << law.toStdString() << " " << cd.toStdString() << " "
+                          << name.toStdString() << " into row " << r;
         break;
     }
     case 7: done = ScreenDriving::TypeInCell(g, r, F::BcClaimNm, kSecondParty); break;
