@@ -1148,8 +1148,12 @@ int ReceivedNeverExceedsProbeTest::WalkEdit(frmCsEstimate &f, int Kind, int Row,
     for (int r = 1; r <= F::InsRows; ++r)
         if (!g->TextMatrix(r, F::BcInsNo).isEmpty() && !g->TextMatrix(r, F::BcClaimNm).isEmpty())
             payers << r;
-    if (Kind == 6 && payers.isEmpty())
-        return 0;
+    // The last row takes the self-paying party only.
+    const auto fits = [&](int row, int from) { return row != F::InsRows || g->TextMatrix(from, F::BcInsNo) == "99"; };
+    if (Kind == 6)
+        rows.removeIf([&](int row) {
+            return std::none_of(payers.begin(), payers.end(), [&](int from) { return fits(row, from); });
+        });
     if (Kind == 5 || Kind == 8) // the claim rows of the billing rows, as the print tab lines them up
         for (int k = 0; k < F::PrintRows; ++k)
             if (!f.flxPrint->TextMatrix(k + 1, F::PcInsNo).isEmpty() &&
@@ -1180,7 +1184,11 @@ int ReceivedNeverExceedsProbeTest::WalkEdit(frmCsEstimate &f, int Kind, int Row,
     case 4: done = ScreenDriving::TypeInCell(g, r, F::BcClaimNm, g->TextMatrix(r, F::BcClaimNm) + "（東）"); break;
     case 6: {
         // Another row's payer: its 法別, then its party code or its typed name.
-        const int from = payers[N % payers.size()];
+        QList<int> fitting;
+        for (const int from : payers)
+            if (fits(r, from))
+                fitting << from;
+        const int from = fitting[N % fitting.size()];
         const QString cd = g->TextMatrix(from, F::BcClaimCd);
         const QString law = g->TextMatrix(from, F::BcInsNm), name = g->TextMatrix(from, F::BcClaimNm);
         done = ScreenDriving::ChooseInCell(g, r, F::BcInsNm, law) &&
