@@ -77,11 +77,13 @@ protected:
         _exit(f.Updated() && !m_unexpected ? 0 : 3);
     }
 
-    // The answers of the save: the changed customer becomes a new branch, 902 is acknowledged;
-    // any other box is a failure of the child.
+    // The answers of the save: the changed customer becomes a new branch, the billed claim of the
+    // party replaced goes (Yes), 902 is acknowledged; any other box is a failure of the child.
     void AnswerTheSave()
     {
         m_prevMsg = SetMsgBoxHook([this](const MsgBoxRequest &r) {
+            if (r.Prompt.startsWith(QStringLiteral("請求済の請求が削除されます。")))
+                return vbYes;
             if (r.MsgCode != 902)
                 m_unexpected = true;
             return vbOK;

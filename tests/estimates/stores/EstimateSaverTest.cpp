@@ -126,7 +126,8 @@ TEST_F(EstimateSaverTest, NewEstimateIsRegisteredAndStoredWhole)
 }
 
 // A stored estimate saved again: header updated under its 見積ID and 見積番号, items, lines and
-// claims replaced by the draft's, a kind the draft no longer has removed, 未回収 stored as 99.
+// claims replaced by the draft's (a claim billed that goes asked about first), a kind the draft no
+// longer has removed, 未回収 stored as 99.
 TEST_F(EstimateSaverTest, SavingAgainReplacesLinesAndClaims)
 {
     clsCsEstimateDraft d = NewDraft();
@@ -147,6 +148,10 @@ TEST_F(EstimateSaverTest, SavingAgainReplacesLinesAndClaims)
     d.Claims[1].PayPrice = QStringLiteral("1000");
     d.Header.Memo = QStringLiteral("再調整");
     d.Uncollected = true;
+    // The 生活保護 claim goes with its invoice issued: asked about first.
+    Msgs().ExpectBox(QStringLiteral("請求済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n"
+                                    "請求先：架空市福祉事務所\r\n　請求金額：95,997　請求書発行日：2026/03/11"),
+                     vbYes);
     ASSERT_TRUE(Save(d));
     Msgs().Verify();
 
