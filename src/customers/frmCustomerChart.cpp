@@ -246,7 +246,7 @@ bool frmCustomerChart::AcceptChart()
         m_chart->OrderNm = orderNm;
         m_chart->Memo = RTrim(txtMemo->Text());
         m_chart->HospDate = idtHospDate->Value();
-        m_chart->LR = cboLR->currentText();
+        m_chart->LR = GetCboAsstShown(cboLR);
         m_chart->DoctorNm = RTrim(cboDoctor->currentText());
     }
     if (m_order) {

@@ -96,6 +96,12 @@ ImText::TooLongNotice &TooLongNotice()
     static ImText::TooLongNotice notice;
     return notice;
 }
+// The notice of every text box (ImText::SetUnstorableNotice).
+ImText::UnstorableNotice &UnstorableNotice()
+{
+    static ImText::UnstorableNotice notice;
+    return notice;
+}
 } // namespace ImText_detail
 
 bool NeverEntersText(QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; }
@@ -293,6 +299,11 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
         return m_wholeEntry ? oldText : m_entered;
     }
     if (bound) {
+        if (m_userEdit && HasLoneSurrogate(filtered)) {
+            // Half of a surrogate pair is no character: never stored as "?", never dropped.
+            m_unstorable = true;
+            return oldText;
+        }
         if (m_userEdit)
             filtered = AsKept(filtered);
         const QString fits = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
@@ -317,6 +328,19 @@ QString ImText::AsKept(const QString &inserted) const
 }
 
 void ImText::SetTooLongNotice(TooLongNotice notice) { ImText_detail::TooLongNotice() = std::move(notice); }
+
+void ImText::SetUnstorableNotice(UnstorableNotice notice)
+{
+    ImText_detail::UnstorableNotice() = std::move(notice);
+}
+
+void ImText::TellUnstorable()
+{
+    if (const UnstorableNotice &notice = ImText_detail::UnstorableNotice())
+        notice(this);
+    else
+        QApplication::beep();
+}
 
 void ImText::TellTooLong()
 {
@@ -403,6 +427,7 @@ bool ImText::KeyPassedOver(const QKeyEvent *e) const
     const bool passedOver = FitEdit(now, edited) == now && edited != now;
     self->m_userEdit = was;
     m_tooLong = false;
+    m_unstorable = false;
     m_numberRefused = false;
     return passedOver;
 }
