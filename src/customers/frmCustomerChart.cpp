@@ -191,7 +191,7 @@ void frmCustomerChart::SetEdited(bool value) { SetEditedAll(m_trackers, value); 
 // remove the side word).
 void frmCustomerChart::cboLR_LostFocus()
 {
-    txtDiseaseNm->SetText(ReplaceLR(txtDiseaseNm->Text(), cboLR->currentText()));
+    txtDiseaseNm->SetComposedText(ReplaceLR(txtDiseaseNm->Text(), cboLR->currentText()));
 }
 
 void frmCustomerChart::txtOrderCd_LostFocus()

@@ -417,7 +417,7 @@ bool frmCsEstimateBasicTab::SetLifeYearVisible()
 void frmCsEstimateBasicTab::cboLR_LostFocus()
 {
     try {
-        txtDiseaseNm->SetText(ReplaceLR(txtDiseaseNm->Text(), cboLR->currentText()));
+        txtDiseaseNm->SetComposedText(ReplaceLR(txtDiseaseNm->Text(), cboLR->currentText()));
     } catch (...) {
         ShowError();
     }

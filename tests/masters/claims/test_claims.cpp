@@ -162,8 +162,8 @@ TEST_F(ClaimTest, SaveDataInsertsUpdatesAndReorders)
 
 TEST_F(ClaimTest, NewKeyIsTheInsertedRowsEvenWhenTheCodeIsCutOrShared)
 {
-    // The code column holds 20 characters: the builder cuts a longer code, and reading the key
-    // back by the typed code would find nothing.
+    // The code column holds 20 characters; a longer code is stored whole, and the key is the
+    // inserted row's whatever the code.
     clsClaim longCode = NewClaim(QString(25, QChar('9')), "長い");
     claims().SaveData(longCode, 1);
     EXPECT_EQ(longCode.ClaimNo, One("SELECT [請求先No] FROM [請求先] WHERE [請求先] = '長い'"));
