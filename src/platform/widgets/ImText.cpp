@@ -153,7 +153,14 @@ void ImText::SetText(const QString &t)
     m_programmatic = false;
 }
 
-void ImText::SetComposedText(const QString &t) { SetText(CutToLimits(QString(), t, m_maxChars, m_maxBytes)); }
+void ImText::SetComposedText(const QString &t)
+{
+    // A composition that changes nothing leaves the text as it is: a stored text longer than the
+    // box stays whole until something new is composed into it.
+    if (t == text())
+        return;
+    SetText(CutToLimits(QString(), t, m_maxChars, m_maxBytes));
+}
 
 void ImText::SetMaxLength(int chars) { m_maxChars = std::max(0, chars); }
 

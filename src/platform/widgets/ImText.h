@@ -38,7 +38,9 @@ public:
     // never lengthened.
     void SetText(const QString &t);
     // Sets a text the program composes for the clerk (not a stored value: a product name made of
-    // the items), cut to the length limits as the box would take it.
+    // the items, the two names joined as 被保険者名), cut to the length limits as the box would take
+    // it, so that it shows as it will be stored. A composed text equal to the box's text changes
+    // nothing (a stored text longer than the box stays whole).
     void SetComposedText(const QString &t);
 
     // 0 = no limit; a text the box holds is not cut by a new limit.
