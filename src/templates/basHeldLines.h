@@ -283,7 +283,9 @@ QList<LineTextCol<Line>> MakeElmtTextCols(int makeElmtCol, int materialsCol)
 template <class Part>
 QList<LineTextCol<Part>> PartTextCols()
 {
-    return {{&Part::PartsNm, PgPartsNm, 100}, {&Part::Form, PgForm, 100}, {&Part::PartsCd, PgPartsCd, 30},
+    return {{&Part::PartsNm, PgPartsNm, 100},
+            {&Part::Form, PgForm, 100},
+            {&Part::PartsCd, PgPartsCd, 30},
             {&Part::MakerNm, PgMaker, 50}};
 }
 

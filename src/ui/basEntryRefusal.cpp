@@ -500,7 +500,8 @@ bool ReadsWhole(QWidget *w)
         // character a column stores: never stored as "?".
         if (!HasLoneSurrogate(text->text()))
             return true;
-        ShowMsg(101, QStringLiteral("「%1」に保存できる文字").arg(EntryCaption(basEntryRefusal_detail::NamedBox(text))));
+        ShowMsg(101,
+                QStringLiteral("「%1」に保存できる文字").arg(EntryCaption(basEntryRefusal_detail::NamedBox(text))));
         return false;
     }
     if (auto *combo = qobject_cast<QComboBox *>(w); combo && TakesNumbersOnly(combo)) {

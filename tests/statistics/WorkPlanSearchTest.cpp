@@ -275,10 +275,11 @@ TEST_F(WorkPlanSearchTest, AConditionThatShowsNothingIsNoCondition)
     ASSERT_EQ(previewed.size(), 1u);
     const QStringList all = Texts(previewed[0].pages, "txtCustNm");
     ASSERT_FALSE(all.isEmpty());
-    for (const QString &blank : {QStringLiteral("　"), QStringLiteral("\u00A0"), QStringLiteral("\u3164"),
-                                 QStringLiteral("\u2800")}) {
+    for (const QString &blank :
+         {QStringLiteral("　"), QStringLiteral("\u00A0"), QStringLiteral("\u3164"), QStringLiteral("\u2800")}) {
         for (int box = 0; box < 2; ++box) {
-            SCOPED_TRACE(QString::number(blank.at(0).unicode(), 16).toStdString() + (box ? " 製作担当者" : " 受注先名"));
+            SCOPED_TRACE(QString::number(blank.at(0).unicode(), 16).toStdString() +
+                         (box ? " 製作担当者" : " 受注先名"));
             f->txtOrderNm->setText(box == 0 ? blank : QString());
             f->cboProducer->setEditText(box == 1 ? blank : QString());
             previewed.clear();

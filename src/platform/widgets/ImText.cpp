@@ -336,10 +336,7 @@ QString ImText::AsKept(const QString &inserted) const
 
 void ImText::SetTooLongNotice(TooLongNotice notice) { ImText_detail::TooLongNotice() = std::move(notice); }
 
-void ImText::SetUnstorableNotice(UnstorableNotice notice)
-{
-    ImText_detail::UnstorableNotice() = std::move(notice);
-}
+void ImText::SetUnstorableNotice(UnstorableNotice notice) { ImText_detail::UnstorableNotice() = std::move(notice); }
 
 void ImText::TellUnstorable()
 {

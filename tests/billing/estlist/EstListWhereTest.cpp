@@ -245,8 +245,8 @@ TEST_F(EstListWhereTest, AConditionThatShowsNothingIsNoCondition)
             c.set(QString());
         }
     }
-    for (const char *name : {"txtName1", "txtKana1", "txtAddr", "txtProductNm", "txtDiseaseNm", "cboPref",
-                             "cboProducer", "txtClaimNm"})
+    for (const char *name :
+         {"txtName1", "txtKana1", "txtAddr", "txtProductNm", "txtDiseaseNm", "cboPref", "cboProducer", "txtClaimNm"})
         EXPECT_TRUE(walked.contains(QString::fromUtf8(name))) << name;
 }
 

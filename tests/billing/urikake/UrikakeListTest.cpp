@@ -519,8 +519,8 @@ TEST_F(UrikakeListTest, TheSaveReadsEveryStoredCellWhole)
             if (!g->EditCell(row, col))
                 continue;
             g->FinishEdit(false);
-            EXPECT_TRUE(walked.contains(col)) << "the save's reading of 「" << g->TextMatrix(0, col).toStdString()
-                                              << "」 is walked by no case";
+            EXPECT_TRUE(walked.contains(col))
+                << "the save's reading of 「" << g->TextMatrix(0, col).toStdString() << "」 is walked by no case";
         }
     }
     for (const auto &c : cases) {
@@ -532,8 +532,8 @@ TEST_F(UrikakeListTest, TheSaveReadsEveryStoredCellWhole)
         g->SetTextMatrix(row, c.col, c.text); // past every way a clerk types
         g->SetChecked(row, L::ColUpdate, true);
         if (!c.said.empty()) {
-            Msgs().ExpectMsg(101,
-                             QStringLiteral("%1行目の%2を入力して下さい。").arg(row).arg(QString::fromStdString(c.said)));
+            Msgs().ExpectMsg(
+                101, QStringLiteral("%1行目の%2を入力して下さい。").arg(row).arg(QString::fromStdString(c.said)));
         } else {
             if (c.col == L::ColDiscount)
                 Msgs().ExpectMsg(905, QString(), vbYes); // 1 is paid in full

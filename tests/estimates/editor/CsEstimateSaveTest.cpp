@@ -1817,7 +1817,8 @@ TEST_F(CsEstimateSaveTest, EveryLineTextIsReadWholeAtTheSave)
         g->SetTextMatrix(3, c.tab == F::TabMkElm ? F::McSuryo : F::CcSuryo, QStringLiteral("1"));
         g->SetTextMatrix(3, c.tab == F::TabMkElm ? F::McPrice : F::CcPrice, QStringLiteral("1000"));
         g->SetTextMatrix(3, c.col, c.text); // past every way a clerk types
-        const QString said = QStringLiteral("種目1の3行目の") + QString::fromUtf8(c.said) + QStringLiteral("を入力して下さい。");
+        const QString said =
+            QStringLiteral("種目1の3行目の") + QString::fromUtf8(c.said) + QStringLiteral("を入力して下さい。");
         Msgs().ExpectMsg(101, said);
         f->cmdExec->click();
         Msgs().Verify();
