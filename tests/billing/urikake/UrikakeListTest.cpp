@@ -553,11 +553,11 @@ TEST_F(UrikakeListTest, TheSaveReadsEveryStoredCellWhole)
     }
 }
 
-// What a row read and the clerk did not change is stored as read: a 装具名 longer than its column,
-// a 支払法名 and a 売掛区分 no list holds stay as they were when 品名 is typed on the row.
+// What a row read and the clerk did not change is stored as read: a 支払法名 and a 売掛区分 no list
+// holds and a 装具名 of 80 𠮷 (160 UTF-16 units) stay as they were when 品名 is typed on the row.
 TEST_F(UrikakeListTest, CellsReadAndNotChangedAreStoredAsRead)
 {
-    const QString equip(81, QChar(u'装'));
+    const QString equip = QString(80, QChar(u'x')).replace(QLatin1Char('x'), QStringLiteral("𠮷"));
     Conn()->Execute(QStringLiteral("UPDATE [顧客見積情報] SET [装具名] = '%1', [支払法名] = '小切手', [売掛区分] = 'Ⅲ' "
                                    "WHERE [見積ID] = '0000000001'")
                         .arg(equip));

@@ -1812,10 +1812,11 @@ TEST_F(CsEstimateSaveTest, EveryLineTextIsReadWholeAtTheSave)
         FillNewEstimate(*f);
         f->tabCsEst->SetTab(c.tab);
         FlexGrid *g = c.tab == F::TabMkElm ? f->flxMkElm : f->flxCpElm;
-        const int name = c.tab == F::TabMkElm ? F::McMakeElmt : F::CcPartsNm;
+        const bool mk = c.tab == F::TabMkElm;
+        const int name = mk ? int(F::McMakeElmt) : int(F::CcPartsNm);
         g->SetTextMatrix(3, name, QStringLiteral("支柱"));
-        g->SetTextMatrix(3, c.tab == F::TabMkElm ? F::McSuryo : F::CcSuryo, QStringLiteral("1"));
-        g->SetTextMatrix(3, c.tab == F::TabMkElm ? F::McPrice : F::CcPrice, QStringLiteral("1000"));
+        g->SetTextMatrix(3, mk ? int(F::McSuryo) : int(F::CcSuryo), QStringLiteral("1"));
+        g->SetTextMatrix(3, mk ? int(F::McPrice) : int(F::CcPrice), QStringLiteral("1000"));
         g->SetTextMatrix(3, c.col, c.text); // past every way a clerk types
         const QString said =
             QStringLiteral("種目1の3行目の") + QString::fromUtf8(c.said) + QStringLiteral("を入力して下さい。");
