@@ -1761,8 +1761,8 @@ TEST_F(CsEstimateSaveTest, LineCellsAreReadWholeAtTheSave)
 }
 
 // Every text a line stores is read whole at the save and at マスタ見積へ登録, by the rule a text cell
-// is read by: longer than its column (製作要素 50, 原材料等 100; 部品名称 and 形式等 100, 部品コード
-// 30, メーカー名 50) or holding half of a surrogate pair, it is refused naming the item, row and
+// is read by: longer than its column (製作要素 50, 原材料等 100; 部品名称 and 形式等 (部品型式) 100,
+// 部品コード 30, メーカー名 50) or holding half of a surrogate pair, it is refused naming the item, row and
 // column, nothing stored, nothing cut or changed to "?". Every cell the clerk can edit on the two
 // line tabs is walked (the numbers by LineCellsAreReadWholeAtTheSave): one left out is named.
 TEST_F(CsEstimateSaveTest, EveryLineTextIsReadWholeAtTheSave)
@@ -1774,14 +1774,14 @@ TEST_F(CsEstimateSaveTest, EveryLineTextIsReadWholeAtTheSave)
         QString text;
         const char *said;
     } cases[] = {
-        {F::TabMkElm, F::McMakeElmt, QString(51, QChar(u'製')), "「製作要素」に50文字以内の文字列"},
-        {F::TabMkElm, F::McMakeElmt, lone, "「製作要素」に保存できる文字"},
-        {F::TabMkElm, F::McMaterials, QString(101, QChar(u'材')), "「原材料等」に100文字以内の文字列"},
-        {F::TabCpElm, F::CcPartsNm, QString(101, QChar(u'部')), "「部品名称」に100文字以内の文字列"},
-        {F::TabCpElm, F::CcForm, QString(101, QChar(u'形')), "「形式等」に100文字以内の文字列"},
-        {F::TabCpElm, F::CcPartsCd, QString(31, QChar(u'9')), "「部品コード」に30文字以内の文字列"},
-        {F::TabCpElm, F::CcMaker, QString(51, QChar(u'メ')), "「メーカー名」に50文字以内の文字列"},
-        {F::TabCpElm, F::CcMaker, lone, "「メーカー名」に保存できる文字"},
+        {F::TabMkElm, F::McMakeElmt, QString(51, QChar(u'製')), "3行目の「製作要素」に50文字以内の文字列"},
+        {F::TabMkElm, F::McMakeElmt, lone, "3行目の「製作要素」に保存できる文字"},
+        {F::TabMkElm, F::McMaterials, QString(101, QChar(u'材')), "3行目の「原材料等」に100文字以内の文字列"},
+        {F::TabCpElm, F::CcPartsNm, QString(101, QChar(u'部')), "1行目の「部品名称」に100文字以内の文字列"},
+        {F::TabCpElm, F::CcForm, QString(101, QChar(u'形')), "1行目の「部品型式」に100文字以内の文字列"},
+        {F::TabCpElm, F::CcPartsCd, QString(31, QChar(u'9')), "1行目の「部品ｺｰﾄﾞ」に30文字以内の文字列"},
+        {F::TabCpElm, F::CcMaker, QString(51, QChar(u'メ')), "1行目の「ﾒｰｶｰ名」に50文字以内の文字列"},
+        {F::TabCpElm, F::CcMaker, lone, "1行目の「ﾒｰｶｰ名」に保存できる文字"},
     };
     {
         auto f = Open(0);
@@ -1814,12 +1814,15 @@ TEST_F(CsEstimateSaveTest, EveryLineTextIsReadWholeAtTheSave)
         FlexGrid *g = c.tab == F::TabMkElm ? f->flxMkElm : f->flxCpElm;
         const bool mk = c.tab == F::TabMkElm;
         const int name = mk ? int(F::McMakeElmt) : int(F::CcPartsNm);
-        g->SetTextMatrix(3, name, QStringLiteral("支柱"));
-        g->SetTextMatrix(3, mk ? int(F::McSuryo) : int(F::CcSuryo), QStringLiteral("1"));
-        g->SetTextMatrix(3, mk ? int(F::McPrice) : int(F::CcPrice), QStringLiteral("1000"));
-        g->SetTextMatrix(3, c.col, c.text); // past every way a clerk types
+        // The third row of the element tab, whose first two hold the new estimate's lines; the first
+        // of the parts tab.
+        const int row = mk ? 3 : 1;
+        g->SetTextMatrix(row, name, QStringLiteral("支柱"));
+        g->SetTextMatrix(row, mk ? int(F::McSuryo) : int(F::CcSuryo), QStringLiteral("1"));
+        g->SetTextMatrix(row, mk ? int(F::McPrice) : int(F::CcPrice), QStringLiteral("1000"));
+        g->SetTextMatrix(row, c.col, c.text); // past every way a clerk types
         const QString said =
-            QStringLiteral("種目1の3行目の") + QString::fromUtf8(c.said) + QStringLiteral("を入力して下さい。");
+            QStringLiteral("種目1の") + QString::fromUtf8(c.said) + QStringLiteral("を入力して下さい。");
         Msgs().ExpectMsg(101, said);
         f->cmdExec->click();
         Msgs().Verify();
