@@ -211,7 +211,7 @@ QString frmCsEstimateList::MakeWhere() const
     };
     // A prefix or contains condition: the fragment, the escaped value and "%'".
     const auto like = [&add](const QString &fragment, const QString &text) {
-        const QString value = RTrim(text);
+        const QString value = ConditionText(text);
         if (!value.isEmpty())
             add(fragment + EscapeSql(value, true) + QStringLiteral("%'"));
     };
@@ -263,10 +263,10 @@ QString frmCsEstimateList::MakeWhere() const
     const int32_t insNo = GetCboItemData(cboIns);
     if (insNo != -1)
         inner << QStringLiteral(" [顧客見積請求].[法別No] = ") + QString::number(insNo);
-    const QString claimCd = RTrim(txtClaimCd->Text());
+    const QString claimCd = ConditionText(txtClaimCd->Text());
     if (!claimCd.isEmpty())
         inner << QStringLiteral(" [請求先].[請求先コード] LIKE '") + EscapeSql(claimCd, true) + QStringLiteral("%'");
-    const QString claimNm = RTrim(txtClaimNm->Text());
+    const QString claimNm = ConditionText(txtClaimNm->Text());
     if (!claimNm.isEmpty())
         inner << QStringLiteral(" [顧客見積請求].[請求先] LIKE '%") + EscapeSql(claimNm, true) + QStringLiteral("%'");
     if (!inner.isEmpty())

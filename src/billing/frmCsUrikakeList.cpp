@@ -29,7 +29,11 @@ namespace {
 const QColor kBalanceColor{255, 0, 0};
 // The digits a typed 値引額 takes (its commas not counted).
 constexpr int kDiscountDigits = 10;
-constexpr int kArticlesChars = 80; // 品名 as its column stores it
+// The text cells' limits, as their columns store them.
+constexpr int kArticlesChars = 80;  // 品名
+constexpr int kEquipMentChars = 80; // 装具名
+constexpr int kPaymentChars = 10;   // 支払法名
+constexpr int kUrikakeChars = 2;    // 売掛区分
 
 F::Design UrikakeListDesign()
 {
@@ -210,6 +214,21 @@ void frmCsUrikakeList::BeforeEdit(int row, int col, bool *cancel)
         m_asRead.insert(estId, EditedCells(row));
 }
 
+bool frmCsUrikakeList::LedgerCellsReadWhole(int row)
+{
+    FlexGrid *g = flxEstList;
+    const auto asRead = m_asRead.constFind(g->TextMatrix(row, ColEstId));
+    const auto reads = [&](int col, int at, const auto &take) {
+        if (asRead != m_asRead.cend() && g->TextMatrix(row, col) == (*asRead)[at])
+            return true;
+        return take(col);
+    };
+    return reads(ColEquipMent, 0, [&](int col) { return TakeTextCell(g, row, col, kEquipMentChars); }) &&
+           reads(ColArticles, 1, [&](int col) { return TakeTextCell(g, row, col, kArticlesChars); }) &&
+           reads(ColPayment, 2, [&](int col) { return TakeListCell(g, row, col, kPaymentChars, kPaymentList); }) &&
+           reads(ColUrikake, 4, [&](int col) { return TakeListCell(g, row, col, kUrikakeChars, kUrikakeList); });
+}
+
 frmCsUrikakeList::EditedTexts frmCsUrikakeList::EditedCells(int row) const
 {
     const FlexGrid *g = flxEstList;
@@ -274,8 +293,9 @@ bool frmCsUrikakeList::SaveUrikake()
                 discount = QStringLiteral("0");
             g->SetTextMatrix(row, ColDiscount, Format(discount, QStringLiteral("#,##0")));
         }
-        // 品名 whole, as its column stores it: never cut by the store.
-        if (!TakeTextCell(g, row, ColArticles, kArticlesChars))
+        // Every text cell whole, as its column stores it, and a list's cell one of its entries:
+        // never cut nor changed by the store. A cell that shows what was read is stored as read.
+        if (!LedgerCellsReadWhole(row))
             return false;
         rows.append({estId, g->TextMatrix(row, ColEquipMent), g->TextMatrix(row, ColArticles),
                      g->TextMatrix(row, ColPayment), discount, g->TextMatrix(row, ColUrikake),

@@ -94,6 +94,9 @@ private:
     // The texts of the five cells a clerk edits of the row, in column order.
     using EditedTexts = std::array<QString, 5>;
     EditedTexts EditedCells(int row) const;
+    // The save's reading of a ticked row's stored text cells (TakeTextCell, TakeListCell); a cell
+    // showing what the row read is stored as read.
+    bool LedgerCellsReadWhole(int row);
 
     UrikakeSearch m_search;
     std::optional<clsReportManager::UrikakeRows> m_data; // the estimates of the file, read again

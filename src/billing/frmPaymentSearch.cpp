@@ -1,5 +1,6 @@
 #include "billing/frmPaymentSearch.h"
 
+#include "core/basCommon.h"
 #include "core/basMain.h"
 #include "pickers/CodePickerSources.h"
 #include "platform/runtime/Runtime.h"
@@ -100,8 +101,8 @@ QStringList frmPaymentSearch::ConditionsInEffect() const
 
 frmPaymentSearch::Conditions frmPaymentSearch::ReadConditions() const
 {
-    return {RTrim(txtOrderCd->Text()),
-            RTrim(txtOrderNm->Text()),
+    return {ConditionText(txtOrderCd->Text()),
+            ConditionText(txtOrderNm->Text()),
             idtDateFrom->Value(),
             idtDateTo->Value(),
             QString::number(GetCboItemData(cboStatus)),

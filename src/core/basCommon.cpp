@@ -184,6 +184,8 @@ QString PadLeft(const QString &text, int16_t length, const QString &fill)
     return QString(length - text.size(), fill[0]) + text;
 }
 
+QString ConditionText(const QString &typed) { return IsEmptyText(typed) ? QString() : RTrim(typed); }
+
 QString EscapeSql(const QString &text, bool likeMode)
 {
     // Most texts hold no quote: they go as they are (a list's hundreds of keys a statement).

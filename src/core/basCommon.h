@@ -27,6 +27,12 @@ QString PadLeft(const QString &text, int16_t length, const QString &fill);
 // ("[[]", "[%]", "[_]", "[-]").
 QString EscapeSql(const QString &text, bool likeMode = false);
 
+// A search condition's text as every search reads it: "" where the text shows nothing
+// (IsEmptyText, the store's rule: 「　」, U+00A0, a Hangul filler, the Braille blank, as a
+// half-width blank or no text), so that such a condition is no condition; else the text without
+// its trailing half-width blanks.
+QString ConditionText(const QString &typed);
+
 // "1234567" -> "123-4567"; a text with "-" or shorter than 4 characters is returned unchanged.
 QString FormatZip(const QString &text);
 

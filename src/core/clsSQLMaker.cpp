@@ -47,15 +47,6 @@ QString Quoted(const QString &t) { return QStringLiteral("'") + EscapeSql(t) + Q
 
 QString Bracketed(const QString &name) { return QStringLiteral("[") + name + QStringLiteral("]"); }
 
-// The first `size` characters of a text, counted as characters (CharCount: 𠮷 is one, as the
-// column holds it), never ending on the first half of a surrogate pair.
-QString CutToSize(const QString &value, int size)
-{
-    if (size <= 0 || CharCount(value) <= size)
-        return value;
-    return LeftChars(value, size);
-}
-
 } // namespace
 
 void clsSQLMaker::Prepare(Connection *conn, const QString &TableName)
@@ -85,25 +76,15 @@ int clsSQLMaker::ColumnType(const QString &name) const
     return it == m_columns.constEnd() ? 0 : it->Type;
 }
 
-QString clsSQLMaker::CutToColumn(const QString &DataName, const QString &DataValue) const
-{
-    const auto it = m_columns.constFind(DataName);
-    if (it == m_columns.constEnd() || DataValue.isNull() || (it->Type != adVarChar && it->Type != adVarWChar))
-        return DataValue;
-    return CutToSize(DataValue, it->DefinedSize);
-}
-
 QString clsSQLMaker::StoredText(const QString &DataName, const QString &DataValue) const
 {
-    const QString value = CutToColumn(DataName, DataValue);
-    return IsBlank(value) ? QString() : RTrim(value);
+    (void)DataName;
+    return IsBlank(DataValue) ? QString() : RTrim(DataValue);
 }
 
 void clsSQLMaker::AddData(const QString &DataName, const QString &DataValue)
 {
-    const int type = ColumnType(DataName);
-    const QString value = CutToColumn(DataName, DataValue);
-    m_values.append(Entry{DataName, value, type});
+    m_values.append(Entry{DataName, DataValue, ColumnType(DataName)});
     if (DataName == kRegistered)
         m_registeredGiven = true;
     if (DataName == kUpdated)

@@ -30,12 +30,14 @@ public:
     // Empties the value and key lists and forgets that 登録日 / 更新日 were given.
     void RemoveAll();
 
-    // A column value of an INSERT or UPDATE (or a column name of a SELECT). A value for a text
-    // column with a defined size is cut to that many characters.
+    // A column value of an INSERT or UPDATE (or a column name of a SELECT). The text is stored
+    // whole, whatever the column's defined size: a value read and not changed goes back exactly
+    // as read, and a screen refuses a typed text longer than its column before it gets here
+    // (nothing between the screen and the database cuts a text without the clerk being told).
     void AddData(const QString &DataName, const QString &DataValue);
 
-    // The text a value of the column is stored as: cut to the column's size like AddData, then
-    // without its trailing half-width blanks (empty for a blank value, which is stored NULL).
+    // The text a value of the column is stored as: without its trailing half-width blanks
+    // (empty for a blank value, which is stored NULL), never cut.
     // A store that looks a row up by a typed value looks up this text, as the row will hold it.
     QString StoredText(const QString &DataName, const QString &DataValue) const;
 
@@ -64,7 +66,6 @@ private:
     };
 
     int ColumnType(const QString &name) const;
-    QString CutToColumn(const QString &name, const QString &value) const;
     void AddAutoStamp(const QString &name, bool &given);
     QString RenderValue(const Entry &e) const;
     QString RenderKey(const Entry &e) const;

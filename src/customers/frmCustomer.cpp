@@ -689,7 +689,7 @@ void frmCustomer::idtBirth_Change()
 void frmCustomer::optIns_Click(int index)
 {
     if (index == 1) {
-        txtInsured->SetText(JoinName(txtName1->Text(), txtName2->Text()));
+        txtInsured->SetComposedText(JoinName(txtName1->Text(), txtName2->Text()));
         txtInsured->setEnabled(false);
     } else {
         txtInsured->setEnabled(true);

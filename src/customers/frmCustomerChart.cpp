@@ -191,7 +191,7 @@ void frmCustomerChart::SetEdited(bool value) { SetEditedAll(m_trackers, value); 
 // remove the side word).
 void frmCustomerChart::cboLR_LostFocus()
 {
-    txtDiseaseNm->SetText(ReplaceLR(txtDiseaseNm->Text(), cboLR->currentText()));
+    txtDiseaseNm->SetComposedText(ReplaceLR(txtDiseaseNm->Text(), cboLR->currentText()));
 }
 
 void frmCustomerChart::txtOrderCd_LostFocus()
@@ -246,7 +246,7 @@ bool frmCustomerChart::AcceptChart()
         m_chart->OrderNm = orderNm;
         m_chart->Memo = RTrim(txtMemo->Text());
         m_chart->HospDate = idtHospDate->Value();
-        m_chart->LR = cboLR->currentText();
+        m_chart->LR = GetCboAsstShown(cboLR);
         m_chart->DoctorNm = RTrim(cboDoctor->currentText());
     }
     if (m_order) {

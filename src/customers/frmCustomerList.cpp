@@ -41,10 +41,8 @@ QString JoinHalf(const QString &a, const QString &b) { return a + QLatin1Char(' 
 
 namespace {
 
-// A filter's text as the list reads it: none where it shows nothing (IsEmptyText, the rule every
-// check of a text reads by: 「　」 filters as a half-width blank does, by nothing), else without its
-// trailing blanks.
-QString ListFilterText(const QString &typed) { return IsEmptyText(typed) ? QString() : RTrim(typed); }
+// A filter's text as the list reads it: as every search reads a condition (ConditionText).
+QString ListFilterText(const QString &typed) { return ConditionText(typed); }
 
 } // namespace
 

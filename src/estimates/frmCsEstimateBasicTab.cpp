@@ -417,7 +417,7 @@ bool frmCsEstimateBasicTab::SetLifeYearVisible()
 void frmCsEstimateBasicTab::cboLR_LostFocus()
 {
     try {
-        txtDiseaseNm->SetText(ReplaceLR(txtDiseaseNm->Text(), cboLR->currentText()));
+        txtDiseaseNm->SetComposedText(ReplaceLR(txtDiseaseNm->Text(), cboLR->currentText()));
     } catch (...) {
         ShowError();
     }
@@ -618,15 +618,17 @@ void frmCsEstimateBasicTab::txtEra_GotFocus()
     txtEra->setPalette(look);
 }
 
-// h010203: the era's letter, then two digits each of year, month and day. A date that does not
-// exist (s350230) is refused as every date box refuses one, with message 101 naming the box; any
-// other text is refused with its own message. The era's span is not checked.
+// h010203: the era's letter, then two digits each of year, month and day, read alike in full
+// width (「ｈ０１０４０１」, what the box gets with the input method on) and with blanks around
+// it. A date that does not exist (s350230) is refused as every date box refuses one, with message
+// 101 naming the box and the form it reads; any other text is refused with its own message. The
+// era's span is not checked.
 void frmCsEstimateBasicTab::txtEra_LostFocus()
 {
     QPalette look = txtEra->palette();
     look.setColor(QPalette::Text, QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
     txtEra->setPalette(look);
-    const QString typed = txtEra->Text();
+    const QString typed = StrConvNarrow(txtEra->Text()).trimmed();
     try {
         if (!typed.isEmpty()) {
             const int offset = EraOffset(typed.at(0));
@@ -637,10 +639,10 @@ void frmCsEstimateBasicTab::txtEra_LostFocus()
                     idtBirth->SetValue(date);
                     idtBirth_LostFocus();
                 } else {
-                    ShowMsg(101, QStringLiteral("「%1」に正しい日付").arg(EntryCaption(txtEra)));
+                    ShowMsg(101, QStringLiteral("「%1」に正しい和暦の日付（h010203）").arg(EntryCaption(txtEra)));
                 }
             } else {
-                MsgBox(typed + QStringLiteral("は日付として入力できません。 h010203 のように入力してください"),
+                MsgBox(txtEra->Text() + QStringLiteral("は日付として入力できません。 h010203 のように入力してください"),
                        vbOKOnly);
             }
         }
@@ -680,7 +682,7 @@ void frmCsEstimateBasicTab::txtName_LostFocus(ImText *box)
     }
     try {
         if (optIns[1]->isChecked())
-            txtInsured->SetText(joined);
+            txtInsured->SetComposedText(joined);
     } catch (...) {
     }
     try {
@@ -938,7 +940,7 @@ void frmCsEstimateBasicTab::flxIns_LostFocus()
 void frmCsEstimateBasicTab::optIns_Click(int Index)
 {
     if (Index == 1) {
-        txtInsured->SetText(JoinName(txtName1->Text(), txtName2->Text()));
+        txtInsured->SetComposedText(JoinName(txtName1->Text(), txtName2->Text()));
         txtInsured->setEnabled(false);
     } else {
         txtInsured->setEnabled(true);

@@ -201,9 +201,9 @@ void frmCsEstimateBasicTab::ReadCustomer(clsCustomer &Cust) const
     Cust.CustKn1 = RTrim(txtKana1->Text());
     Cust.CustKn2 = RTrim(txtKana2->Text());
     Cust.Birth = idtBirth->Value();
-    Cust.Sex = RTrim(cboSex->currentText());
+    Cust.Sex = GetCboAsstShown(cboSex);
     Cust.PriceType = lblPriceKbn->text();
-    Cust.FamilyType = RTrim(cboFamilyType->currentText());
+    Cust.FamilyType = GetCboAsstShown(cboFamilyType);
     Cust.Insured = RTrim(txtInsured->Text());
     Cust.Zip = RTrim(txtZip->Text());
     Cust.Pref = RTrim(cboPref->currentText());
@@ -228,7 +228,7 @@ void frmCsEstimateBasicTab::ReadChart(clsChart &Chart, clsOrder &Order, clsDocto
     Chart.ChartNo = lblChartNo->text();
     Chart.ChartCd = RTrim(txtChartCd->Text());
     Chart.DiseaseNm = RTrim(txtDiseaseNm->Text());
-    Chart.LR = RTrim(cboLR->currentText());
+    Chart.LR = GetCboAsstShown(cboLR);
     Chart.HospDate = StoredDateTime(idtHospDate);
     Chart.OrderNm = RTrim(txtOrderNm->Text());
     Chart.DoctorNm = RTrim(cboDoctor->currentText());

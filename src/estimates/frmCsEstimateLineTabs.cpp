@@ -329,9 +329,10 @@ void frmCsEstimateLineTabs::StoreMakeElmtLines(QList<clsCsMakeElmt> &Lines) cons
 bool frmCsEstimateLineTabs::DraftLinesReadWhole(const clsCsEstimateDraft &Draft) const
 {
     return LinesReadWhole(Draft.MkElms, LineTab(TabMkElm), &clsCsMakeElmt::EstItemNo, &clsCsMakeElmt::MakeElmt,
-                          &clsCsMakeElmt::Suryo, &clsCsMakeElmt::Price) &&
+                          &clsCsMakeElmt::Suryo, MakeElmtTextCols<clsCsMakeElmt>(McMakeElmt, McMaterials),
+                          &clsCsMakeElmt::Price) &&
            LinesReadWhole(Draft.CpElms, LineTab(TabCpElm), &clsCsCmpltElmt::EstItemNo, &clsCsCmpltElmt::PartsNm,
-                          &clsCsCmpltElmt::Suryo, &clsCsCmpltElmt::Price);
+                          &clsCsCmpltElmt::Suryo, PartTextCols<clsCsCmpltElmt>(), &clsCsCmpltElmt::Price);
 }
 
 void frmCsEstimateLineTabs::StoreCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const

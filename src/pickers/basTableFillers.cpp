@@ -18,6 +18,12 @@
 #include "ui/basControlUtil.h"
 
 #include <QComboBox>
+#include <QVariant>
+
+namespace basTableFillers_detail {
+// The widget property that keeps a stored code no row of a code list holds.
+constexpr const char *kAsstAsRead = "kelmoraAsstAsRead";
+} // namespace basTableFillers_detail
 
 namespace {
 
@@ -159,6 +165,8 @@ void SetCboAsst(QWidget *ctl, bool All, bool None, int32_t AsstGr)
     FillRows(
         ctl, All, None, list, [](const clsAssist &r) { return r.AsstView; },
         [](const clsAssist &r) { return RowValue(r.AsstNo); });
+    // A new list holds nothing read yet.
+    ctl->setProperty(basTableFillers_detail::kAsstAsRead, QVariant());
 }
 
 void SetCboTax(QWidget *ctl)
@@ -342,7 +350,7 @@ QString GetCboAsstData(const QWidget *ctl)
         return QString();
     const int i = ListIndex(ctl);
     if (i < 0)
-        return QString();
+        return ctl->property(basTableFillers_detail::kAsstAsRead).toString();
     clsAssist rec;
     Shared<clsAssistManager>().GetData(ListItemData(ctl, i), rec);
     return rec.AsstData;
@@ -357,9 +365,19 @@ void SetCboAsstData(QWidget *ctl, const QString &Value)
         clsAssist rec;
         Shared<clsAssistManager>().GetData(ListItemData(ctl, i), rec);
         if (rec.AsstData == Value) {
+            ctl->setProperty(basTableFillers_detail::kAsstAsRead, QVariant());
             ListSetIndex(ctl, i);
             return;
         }
     }
     ListSetIndex(ctl, -1);
+    // A stored code no row holds shows nothing and is kept as read until a row is chosen.
+    ctl->setProperty(basTableFillers_detail::kAsstAsRead, Value.isEmpty() ? QVariant() : QVariant(Value));
+}
+
+QString GetCboAsstShown(const QWidget *ctl)
+{
+    if (ListIndex(ctl) < 0)
+        return GetCboAsstData(ctl);
+    return RTrim(ListText(ctl, ListIndex(ctl)));
 }

@@ -72,7 +72,13 @@ QString PriceFilterWhere(const QList<std::pair<QString, QString>> &filters,
 
 // ---- code-list selection by stored value ----
 // The stored value 設定値 of the code-list row selected in a control filled by SetCboAsst
-// ("" for none, for the first row "（全て）"/"（なし）" and for another kind of control).
+// ("" for the first row "（全て）"/"（なし）" and for another kind of control). With no row
+// selected: the value SetCboAsstData was last given when no row held it (a stored code outside
+// the list, kept as read until the clerk chooses a row), else "".
 QString GetCboAsstData(const QWidget *ctl);
-// Selects the first row whose code-list row has the stored value; none when no row matches.
+// Selects the first row whose code-list row has the stored value; none when no row matches, and
+// the value is then kept as read for GetCboAsstData. SetCboAsst forgets it.
 void SetCboAsstData(QWidget *ctl, const QString &Value);
+// What the control shows (the selected row's 表示名, trailing blanks removed) or, with no row
+// selected, the stored value kept as read.
+QString GetCboAsstShown(const QWidget *ctl);

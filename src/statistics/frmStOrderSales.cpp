@@ -121,7 +121,7 @@ void frmStOrderSales::cmdPrint_Click(int index)
         return;
     if (index == 1 && ShowMsg(203) != vbYes)
         return;
-    const QString code = RTrim(txtOrderCd->Text()), name = RTrim(txtOrderNm->Text());
+    const QString code = ConditionText(txtOrderCd->Text()), name = ConditionText(txtOrderNm->Text());
     const QString from = DateText(idtDateFrom), to = DateText(idtDateTo);
     RunListSearch(
         [&](clsReportManager &builder, Recordset &rs) {

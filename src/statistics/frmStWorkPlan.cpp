@@ -3,6 +3,7 @@
 #include "billing/basListSearch.h"
 #include "billing/basSearchConditions.h"
 #include "core/SharedInstances.h"
+#include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "core/clsSysSettingManager.h"
@@ -184,9 +185,9 @@ void frmStWorkPlan::cmdPrint_Click(int index)
         return;
     const int32_t prtType = GetOptIndex(Group(optPrtType), 0);
     const int32_t pricePrt = GetOptIndex(Group(optPricePrt), 0);
-    const QString orderCd = RTrim(txtOrderCd->Text());
-    const QString orderNm = RTrim(txtOrderNm->Text());
-    const QString producer = RTrim(cboProducer->currentText());
+    const QString orderCd = ConditionText(txtOrderCd->Text());
+    const QString orderNm = ConditionText(txtOrderNm->Text());
+    const QString producer = ConditionText(cboProducer->currentText());
     const QString dateFrom = idtDateFrom->Value();
     const QString dateTo = idtDateTo->Value();
     RunListSearch(

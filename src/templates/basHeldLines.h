@@ -17,6 +17,7 @@
 #include "prices/basTessavik.h"
 #include "templates/basItemGrid.h"
 #include "templates/basLineLists.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QHash>
 #include <QLabel>
@@ -122,18 +123,30 @@ void KeepGridLines(const LinePage &page, QList<Line> &lines, QString Line::*item
     }
 }
 
+// A stored text column of a line: the line's field, the grid column that shows it and the most
+// characters its column stores.
+template <class Line>
+struct LineTextCol {
+    QString Line::*Field = nullptr;
+    int Col = 0;
+    int MaxChars = 0;
+};
+
 // The save's reading of the lines, as the boxes are read whole (the last gate): a line is refused
 // with message 101 naming its item, its row among the item's lines and the column as the page
 // heads it, and the save stores nothing (false), where
 // - its name shows nothing, by the rule the store reads a name by (IsEmptyText: blanks of any
 //   width, a Hangul filler, the Braille blank): never stored nameless, never dropped ("種目1の3行目の
 //   「製作要素」に見える文字を入力して下さい。");
+// - a stored text of it (texts: every text column the line stores) is longer than its column or
+//   holds what cannot be stored (StoredTextRefusal: "…「原材料等」に100文字以内の文字列を…",
+//   "…に保存できる文字を…"), never cut nor changed;
 // - its 数量 does not read whole as a whole number (ReadTypedNumber: "1e3", "5.5", "1 2"), as the
 //   column stores one ("種目1の3行目の「数量」に整数を入力して下さい。");
 // - its amount (price, when given) does not read whole as a number.
 template <class Line>
 bool LinesReadWhole(const QList<Line> &lines, const LinePage &page, QString Line::*itemNo, QString Line::*name,
-                    QString Line::*qty, QString Line::*price = nullptr)
+                    QString Line::*qty, const QList<LineTextCol<Line>> &texts, QString Line::*price = nullptr)
 {
     QHash<QString, int> rows;
     for (const Line &l : lines) {
@@ -144,6 +157,16 @@ bool LinesReadWhole(const QList<Line> &lines, const LinePage &page, QString Line
         if (IsEmptyText(l.*name)) {
             col = page.NameCol;
             takes = QStringLiteral("見える文字");
+        }
+        for (const LineTextCol<Line> &t : texts) {
+            if (col >= 0)
+                break;
+            takes = StoredTextRefusal(l.*(t.Field), t.MaxChars);
+            if (!takes.isEmpty())
+                col = t.Col;
+        }
+        if (col >= 0) {
+            // refused above
         } else if (!(l.*qty).isEmpty() && (!ReadTypedNumber(l.*qty, plain) || plain.contains(QLatin1Char('.')))) {
             col = page.QtyCol;
             takes = QStringLiteral("整数");
@@ -248,6 +271,22 @@ Part PartOfRow(const FlexGrid *grid, int row)
     p.Price = text(PgPrice);
     p.HandUnit = text(PgHand);
     return p;
+}
+
+// The stored text columns of an element line (製作要素 50 and 原材料等 100 characters) and of a
+// part line (部品名称 and 形式等 100, 部品コード 30, メーカー名 50), as LinesReadWhole reads them.
+template <class Line>
+QList<LineTextCol<Line>> MakeElmtTextCols(int makeElmtCol, int materialsCol)
+{
+    return {{&Line::MakeElmt, makeElmtCol, 50}, {&Line::Materials, materialsCol, 100}};
+}
+template <class Part>
+QList<LineTextCol<Part>> PartTextCols()
+{
+    return {{&Part::PartsNm, PgPartsNm, 100},
+            {&Part::Form, PgForm, 100},
+            {&Part::PartsCd, PgPartsCd, 30},
+            {&Part::MakerNm, PgMaker, 50}};
 }
 
 // The sum of the lines' amounts as the estimate totals take it: each amount (the leading number

@@ -343,7 +343,7 @@ void frmMsEstimateList::FillCascade(QComboBox *combo)
 
 QString frmMsEstimateList::MakeWhereString() const
 {
-    auto typed = [](const QString &text) { return EscapeSql(RTrim(text), true); };
+    auto typed = [](const QString &text) { return EscapeSql(ConditionText(text), true); };
 
     QStringList header;
     const QString code = typed(txtProductCd->Text());

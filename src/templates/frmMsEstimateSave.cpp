@@ -143,9 +143,9 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
     GetAllMkElms(mks);
     GetAllCpElms(cps);
     if (!LinesReadWhole(mks, Page(PageMkElm), &clsMstMakeElmt::ProductItemNo, &clsMstMakeElmt::MakeElmt,
-                        &clsMstMakeElmt::Suryo) ||
+                        &clsMstMakeElmt::Suryo, MakeElmtTextCols<clsMstMakeElmt>(McMakeElmt, McMaterials)) ||
         !LinesReadWhole(cps, Page(PageCpElm), &clsMstCmpltElmt::ProductItemNo, &clsMstCmpltElmt::PartsNm,
-                        &clsMstCmpltElmt::Suryo, &clsMstCmpltElmt::Price))
+                        &clsMstCmpltElmt::Suryo, PartTextCols<clsMstCmpltElmt>(), &clsMstCmpltElmt::Price))
         return false;
 
     QList<clsMstItem> items;

@@ -9,6 +9,7 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/WidgetKit.h"
 #include "templates/clsMstEstimateManager.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 
 #include <QFrame>
@@ -92,7 +93,8 @@ bool frmMstEstimateDialog::Loaded()
     WaitCursorScope wait;
     ClearControls(this);
     txtProductCd->SetText(m_productCd);
-    txtProductNm->SetText(m_productNm);
+    // The estimate's name is offered as the template's name: shown as it will be stored.
+    txtProductNm->SetComposedText(m_productNm);
     m_updated = false;
     m_loaded = true;
     return m_loaded;
@@ -101,6 +103,8 @@ bool frmMstEstimateDialog::Loaded()
 void frmMstEstimateDialog::cmdInsert_Click()
 {
     try {
+        if (!TakeEntriesForSave(this))
+            return;
         const QString code = RTrim(txtProductCd->Text());
         const QString name = RTrim(txtProductNm->Text());
         if (IsEmptyText(code)) {

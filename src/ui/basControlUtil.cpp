@@ -423,6 +423,7 @@ void InstallLengthNotices()
         SayCellRefused(grid, row, col, LengthLimitText(maxLength, 0) + QStringLiteral("の文字列"));
     });
     ImText::SetTooLongNotice(&SayWhyTooLong);
+    ImText::SetUnstorableNotice(&SayUnstorable);
 }
 
 bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly, int MaxDigits)
@@ -461,16 +462,27 @@ bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore)
 
 bool TakeTextCell(FlexGrid *Grid, int Row, int Col, int MaxChars)
 {
+    const QString refusal = StoredTextRefusal(Grid->TextMatrix(Row, Col), MaxChars);
+    if (refusal.isEmpty())
+        return true;
+    SayCellRefused(Grid, Row, Col, refusal);
+    return false;
+}
+
+bool TakeListCell(FlexGrid *Grid, int Row, int Col, int MaxChars, const QString &List)
+{
+    if (!TakeTextCell(Grid, Row, Col, MaxChars))
+        return false;
     const QString text = Grid->TextMatrix(Row, Col);
-    if (HasLoneSurrogate(text)) {
-        SayCellRefused(Grid, Row, Col, QStringLiteral("保存できる文字"));
-        return false;
-    }
-    if (MaxChars > 0 && CharCount(text) > MaxChars) {
-        SayCellRefused(Grid, Row, Col, LengthLimitText(MaxChars, 0) + QStringLiteral("の文字列"));
-        return false;
-    }
-    return true;
+    const FlexComboList list(List);
+    if (text.isEmpty() || list.FindReceived(text) >= 0)
+        return true;
+    QString choices;
+    for (const FlexComboEntry &e : list.Entries())
+        if (!e.Received().isEmpty())
+            choices += QStringLiteral("「") + e.Received() + QStringLiteral("」");
+    SayCellRefused(Grid, Row, Col, choices + QStringLiteral("のいずれか"));
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -131,6 +131,11 @@ bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore);
 // column ("3行目の「品名」に80文字以内の文字列を入力して下さい。"), the cell keeps its text and the
 // focus, and the answer is false: nothing is cut to fit.
 bool TakeTextCell(FlexGrid *Grid, int Row, int Col, int MaxChars);
+// The same for a cell that stores an entry of its list (a FlexComboList text, "#;|#1;振込|#2;現金"):
+// besides TakeTextCell, a text no entry puts into the cell (「小切手」, a full-width blank) is
+// refused naming the entries ("3行目の「支払法名」に「振込」「現金」のいずれかを入力して下さい。");
+// an empty cell is no entry and is taken.
+bool TakeListCell(FlexGrid *Grid, int Row, int Col, int MaxChars, const QString &List);
 // Makes every grid's cell editor name its cell when it refuses a text put in at once that is
 // longer than the cell takes (FlexGrid::SetEditMaxLength): message 101 ("3行目の「入金日」に10文字
 // 以内の文字列を入力して下さい。"), the editor keeping its text and the cell the focus; and every

@@ -349,14 +349,40 @@ QString LengthLimitText(int maxChars, int maxBytes)
         .arg(std::min(chars, maxBytes));
 }
 
+QString StoredTextRefusal(const QString &text, int maxChars, int maxBytes)
+{
+    if (HasLoneSurrogate(text))
+        return QStringLiteral("保存できる文字");
+    if ((maxChars > 0 && CharCount(text) > maxChars) || (maxBytes > 0 && LenB(text) > maxBytes))
+        return LengthLimitText(maxChars, maxBytes) + QStringLiteral("の文字列");
+    return QString();
+}
+
+namespace basEntryRefusal_detail {
+// A text box as its refusals name it: a combo's edit is the combo.
+QWidget *NamedBox(ImText *box)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(box->parentWidget()); combo && combo->lineEdit() == box)
+        return combo;
+    return box;
+}
+} // namespace basEntryRefusal_detail
+
 void SayWhyTooLong(ImText *box, int maxChars, int maxBytes)
 {
     if (!box)
         return;
-    QWidget *named = box;
-    if (auto *combo = qobject_cast<QComboBox *>(box->parentWidget()); combo && combo->lineEdit() == box)
-        named = combo;
+    QWidget *named = basEntryRefusal_detail::NamedBox(box);
     ShowMsg(101, QStringLiteral("「%1」に%2の文字列").arg(EntryCaption(named), LengthLimitText(maxChars, maxBytes)));
+    KeepFocusAfterRefusal(named);
+}
+
+void SayUnstorable(ImText *box)
+{
+    if (!box)
+        return;
+    QWidget *named = basEntryRefusal_detail::NamedBox(box);
+    ShowMsg(101, QStringLiteral("「%1」に保存できる文字").arg(EntryCaption(named)));
     KeepFocusAfterRefusal(named);
 }
 
@@ -467,8 +493,17 @@ bool ReadsWhole(QWidget *w)
 {
     if (auto *box = qobject_cast<ImValueBox *>(w))
         return box->TakeShownText();
-    if (auto *text = qobject_cast<ImText *>(w))
-        return text->TakeShownText();
+    if (auto *text = qobject_cast<ImText *>(w)) {
+        if (!text->TakeShownText())
+            return false;
+        // Half of a surrogate pair, however it came in (a program's set, automation), is no
+        // character a column stores: never stored as "?".
+        if (!HasLoneSurrogate(text->text()))
+            return true;
+        ShowMsg(101,
+                QStringLiteral("「%1」に保存できる文字").arg(EntryCaption(basEntryRefusal_detail::NamedBox(text))));
+        return false;
+    }
     if (auto *combo = qobject_cast<QComboBox *>(w); combo && TakesNumbersOnly(combo)) {
         // Whatever the clerk typed was read as the combo was left; a text that came another way
         // reads whole as a number or not at all (a stored one outside the range stays as stored).

@@ -54,11 +54,19 @@ QString DateEntryText(bool withTime = false);
 // What a length limit takes, as a refusal names it: "30文字以内", or where bytes as counted in
 // Shift JIS bind, "全角4文字（半角8文字）以内" (0 for no limit of that kind).
 QString LengthLimitText(int maxChars, int maxBytes);
+// What a text a save stores is refused as, the words of message 101 after the box's or cell's
+// name: "保存できる文字" for a text holding half of a surrogate pair (stored, it would read "?"),
+// "50文字以内の文字列" (LengthLimitText) for one longer than its limits; "" when it is stored whole.
+// Every save's reading of a stored text box or cell asks this one rule.
+QString StoredTextRefusal(const QString &text, int maxChars, int maxBytes = 0);
 // What a text box (a combo's edit: the combo) says when it refuses a text put in at once that is
 // longer than its limits (ImText::SetTooLongNotice): message 101 with its caption and limit
 // ("「住所」に全角4文字（半角8文字）以内の文字列を入力して下さい。"), as a cell says it; the box keeps
 // its text.
 void SayWhyTooLong(ImText *box, int maxChars, int maxBytes);
+// What a text box says when it refuses a text put in that holds half of a surrogate pair
+// (ImText::SetUnstorableNotice): "「氏名」に保存できる文字を入力して下さい。", the box keeping its text.
+void SayUnstorable(ImText *box);
 
 // A typed combo that takes a number from minValue to maxValue with at most decimals decimals, or
 // nothing: when the clerk leaves it, a typed text is read as the number boxes read theirs and

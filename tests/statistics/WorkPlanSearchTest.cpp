@@ -264,6 +264,32 @@ TEST_F(WorkPlanSearchTest, LayoutReceivesTheConditions)
     EXPECT_EQ(f->idtDateTo->Value(), "2026/03/31");
 }
 
+// A condition that shows nothing (「　」, U+00A0, U+3164, U+2800) is no condition, as no text is: the
+// same rows as with the boxes empty, for 受注先名 and 製作担当者 alike.
+TEST_F(WorkPlanSearchTest, AConditionThatShowsNothingIsNoCondition)
+{
+    auto f = Open();
+    f->idtDateFrom->SetValue("2025/04/01");
+    f->idtDateTo->SetValue("2026/03/31");
+    f->cmdPrint[0]->click();
+    ASSERT_EQ(previewed.size(), 1u);
+    const QStringList all = Texts(previewed[0].pages, "txtCustNm");
+    ASSERT_FALSE(all.isEmpty());
+    for (const QString &blank :
+         {QStringLiteral("　"), QStringLiteral("\u00A0"), QStringLiteral("\u3164"), QStringLiteral("\u2800")}) {
+        for (int box = 0; box < 2; ++box) {
+            SCOPED_TRACE(QString::number(blank.at(0).unicode(), 16).toStdString() +
+                         (box ? " 製作担当者" : " 受注先名"));
+            f->txtOrderNm->setText(box == 0 ? blank : QString());
+            f->cboProducer->setEditText(box == 1 ? blank : QString());
+            previewed.clear();
+            f->cmdPrint[0]->click();
+            ASSERT_EQ(previewed.size(), 1u);
+            EXPECT_EQ(Texts(previewed[0].pages, "txtCustNm"), all);
+        }
+    }
+}
+
 // The menu's 予定表作成 opens the screen loaded, and its preview is the layout setting No 40 asks
 // for: B5 by 受注先 with 2.
 TEST_F(WorkPlanSearchTest, MenuOpensTheScreen)

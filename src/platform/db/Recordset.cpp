@@ -58,11 +58,12 @@ int AnsiLength(const QString &s)
     return n;
 }
 
-// Raises where a text is longer than its text field's size.
+// Raises where a text is longer than its text field's size, counted as the columns count it:
+// characters (𠮷 is one, as a stored column of 80 holds 80 of them), bytes for adVarChar.
 void CheckFits(const FieldInfo &f, const QString &value)
 {
     if (f.DefinedSize > 0 && (f.Type == adVarWChar || f.Type == adVarChar)) {
-        const int len = f.Type == adVarChar ? AnsiLength(value) : value.size();
+        const int len = f.Type == adVarChar ? AnsiLength(value) : CharCount(value);
         if (len > f.DefinedSize)
             AppError::Raise(ERR_MULTIPLE_STEP,
                             QStringLiteral("複数ステップの操作でエラーが発生しました。各状態の値を確認してください。"

@@ -96,6 +96,12 @@ ImText::TooLongNotice &TooLongNotice()
     static ImText::TooLongNotice notice;
     return notice;
 }
+// The notice of every text box (ImText::SetUnstorableNotice).
+ImText::UnstorableNotice &UnstorableNotice()
+{
+    static ImText::UnstorableNotice notice;
+    return notice;
+}
 } // namespace ImText_detail
 
 bool NeverEntersText(QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; }
@@ -147,7 +153,14 @@ void ImText::SetText(const QString &t)
     m_programmatic = false;
 }
 
-void ImText::SetComposedText(const QString &t) { SetText(CutToLimits(QString(), t, m_maxChars, m_maxBytes)); }
+void ImText::SetComposedText(const QString &t)
+{
+    // A composition that changes nothing leaves the text as it is: a stored text longer than the
+    // box stays whole until something new is composed into it.
+    if (t == text())
+        return;
+    SetText(CutToLimits(QString(), t, m_maxChars, m_maxBytes));
+}
 
 void ImText::SetMaxLength(int chars) { m_maxChars = std::max(0, chars); }
 
@@ -293,6 +306,11 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
         return m_wholeEntry ? oldText : m_entered;
     }
     if (bound) {
+        if (m_userEdit && HasLoneSurrogate(filtered)) {
+            // Half of a surrogate pair is no character: never stored as "?", never dropped.
+            m_unstorable = true;
+            return oldText;
+        }
         if (m_userEdit)
             filtered = AsKept(filtered);
         const QString fits = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
@@ -317,6 +335,16 @@ QString ImText::AsKept(const QString &inserted) const
 }
 
 void ImText::SetTooLongNotice(TooLongNotice notice) { ImText_detail::TooLongNotice() = std::move(notice); }
+
+void ImText::SetUnstorableNotice(UnstorableNotice notice) { ImText_detail::UnstorableNotice() = std::move(notice); }
+
+void ImText::TellUnstorable()
+{
+    if (const UnstorableNotice &notice = ImText_detail::UnstorableNotice())
+        notice(this);
+    else
+        QApplication::beep();
+}
 
 void ImText::TellTooLong()
 {
@@ -403,6 +431,7 @@ bool ImText::KeyPassedOver(const QKeyEvent *e) const
     const bool passedOver = FitEdit(now, edited) == now && edited != now;
     self->m_userEdit = was;
     m_tooLong = false;
+    m_unstorable = false;
     m_numberRefused = false;
     return passedOver;
 }

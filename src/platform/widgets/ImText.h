@@ -38,7 +38,9 @@ public:
     // never lengthened.
     void SetText(const QString &t);
     // Sets a text the program composes for the clerk (not a stored value: a product name made of
-    // the items), cut to the length limits as the box would take it.
+    // the items, the two names joined as 被保険者名), cut to the length limits as the box would take
+    // it, so that it shows as it will be stored. A composed text equal to the box's text changes
+    // nothing (a stored text longer than the box stays whole).
     void SetComposedText(const QString &t);
 
     // 0 = no limit; a text the box holds is not cut by a new limit.
@@ -103,6 +105,12 @@ public:
     // refuses its own way (NumberRefused).
     using TooLongNotice = std::function<void(ImText *box, int maxChars, int maxBytes)>;
     static void SetTooLongNotice(TooLongNotice notice);
+    // A text the user puts in that holds half of a surrogate pair (an input method's commit,
+    // a drop), which no column can store (it would be stored as "?"), is refused whole the same
+    // way, as what it is: the box keeps its text and the notice set here tells the clerk
+    // (without one the box beeps).
+    using UnstorableNotice = std::function<void(ImText *box)>;
+    static void SetUnstorableNotice(UnstorableNotice notice);
 
     // The last gate before a save, for a box that takes a number (and is not read by its owner as
     // the clerk leaves it): the text the box shows is the one the program set or the clerk's
@@ -162,6 +170,10 @@ private:
             selectAll();
             emit NumberRefused();
             this->TellNumberRefused();
+        } else if (m_unstorable && !was) {
+            m_unstorable = false;
+            m_tooLong = false;
+            TellUnstorable();
         } else if (m_tooLong && !was) {
             m_tooLong = false;
             TellTooLong();
@@ -170,6 +182,7 @@ private:
         }
     }
     void TellTooLong();
+    void TellUnstorable();
     // Whether the key would be passed over by the limits (KeyPassedOver is checked before the edit).
     bool KeyPassedOver(const QKeyEvent *e) const;
     // A refused number is told to the program's notice (EntryRefusals).
@@ -204,6 +217,7 @@ private:
     bool m_numberOnLeaving = false;
     mutable bool m_numberRefused = false; // set while an edit is checked
     mutable bool m_tooLong = false;       // a text put in at once was refused as too long
+    mutable bool m_unstorable = false;    // a text put in was refused as holding half a surrogate pair
     QString m_entered;                    // the text when the clerk entered the box
     ImeMode m_ime = ImeMode::NoControl;
     bool m_programmatic = false;

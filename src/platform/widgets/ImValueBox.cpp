@@ -232,8 +232,13 @@ ImDate::ImDate(QWidget *parent) : ImValueBox(parent)
     // Full-width digits, slashes and colons, typed or pasted, count as the half-width ones.
     setValidator(new CharValidator(
         this, &m_validatorRefused, QStringLiteral("0123456789/ :年月日"),
-        [this](const QString &t) {
+        [this](const QString &typed) {
             static const QRegularExpression notInYear(QStringLiteral("[/ :年月日]"));
+            // Blanks after the date (an input method's trailing space: 「2026年12月1日　」) are no
+            // part of it, as a date cell reads them.
+            QString t = typed;
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
             if (m_yearOnly)
                 return t.size() <= 4 && !t.contains(notInYear);
             // "2026年12月10日" is a character longer than "2026/12/10".

@@ -209,6 +209,47 @@ TEST_F(EstListWhereTest, EachConditionsTextAndTheEstimatesItSelects)
     }
 }
 
+// One rule for a condition that shows nothing: every text condition of the list (each box or
+// typed combo whose visible text narrows the WHERE text, found by walking the screen, so a new
+// one is walked too) given 「　」, U+00A0, U+3164, U+2800 or a half-width blank is no condition, as
+// no text is, and lists what no text lists.
+TEST_F(EstListWhereTest, AConditionThatShowsNothingIsNoCondition)
+{
+    auto f = Open();
+    Reset(*f);
+    const QString none = f->MakeWhere();
+    struct Condition {
+        QString name;
+        std::function<void(const QString &)> set;
+    };
+    QList<Condition> conditions;
+    for (ImText *box : f->findChildren<ImText *>())
+        if (!qobject_cast<QComboBox *>(box->parentWidget()))
+            conditions.append({box->objectName(), [box](const QString &t) { box->SetText(t); }});
+    for (QComboBox *combo : f->findChildren<QComboBox *>())
+        if (combo->isEditable())
+            conditions.append({combo->objectName(), [combo](const QString &t) { combo->setEditText(t); }});
+    QStringList walked;
+    for (const Condition &c : conditions) {
+        c.set(QStringLiteral("x"));
+        const bool narrows = f->MakeWhere() != none;
+        c.set(QString());
+        if (!narrows)
+            continue;
+        walked << c.name;
+        for (const QString &blank : {QStringLiteral("　"), QStringLiteral("\u00A0"), QStringLiteral("\u3164"),
+                                     QStringLiteral("\u2800"), QStringLiteral(" ")}) {
+            SCOPED_TRACE((c.name + " " + QString::number(blank.at(0).unicode(), 16)).toStdString());
+            c.set(blank);
+            EXPECT_EQ(f->MakeWhere(), none);
+            c.set(QString());
+        }
+    }
+    for (const char *name :
+         {"txtName1", "txtKana1", "txtAddr", "txtProductNm", "txtDiseaseNm", "cboPref", "cboProducer", "txtClaimNm"})
+        EXPECT_TRUE(walked.contains(QString::fromUtf8(name))) << name;
+}
+
 // The customers ticked on tab 1 narrow the estimates; the customer list itself is not narrowed
 // by them, and lists each customer having a matching estimate once.
 TEST_F(EstListWhereTest, TickedCustomers)

@@ -30,7 +30,9 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -475,15 +477,19 @@ TEST_F(UrikakeListTest, RefusedDiscountStopsTheSave)
 
 // The save reads the cells it stores whole, as it reads boxes: a 値引額 that reached the cell past
 // the ways a clerk types ("12abc", "abc", "&H10", "1 2 3") refuses 反映 naming the cell and stores
-// nothing, while 「１２」 is 12; a 品名 longer than its column (100 characters, the column stores 80)
-// or holding half of a surrogate pair is refused, never cut or stored as "?"; 80 characters of
-// 𠮷 (160 UTF-16 units) fit.
+// nothing, while 「１２」 is 12; a text cell longer than its column (品名 100 characters, the column
+// stores 80; 装具名 81; 支払方法 11; 売掛区分 3) or holding half of a surrogate pair is refused, never
+// cut or stored as "?"; a list's cell holding no entry of its list (「小切手」, 「Ⅲ」, a full-width
+// blank) is refused naming the entries; 80 characters of 𠮷 (160 UTF-16 units) fit. Every cell
+// the clerk can edit is walked: one the table leaves out is named.
 TEST_F(UrikakeListTest, TheSaveReadsEveryStoredCellWhole)
 {
+    const QString payments = "「振込」「現金」のいずれか";
+    const QString classes = "「Ⅰ」「Ⅱ」のいずれか";
     const struct {
         int col;
         QString text;
-        const char *said; // "" stored
+        std::string said; // "" stored
         const char *stored;
     } cases[] = {
         {L::ColDiscount, "12abc", "「値引額」に整数", nullptr},
@@ -494,7 +500,29 @@ TEST_F(UrikakeListTest, TheSaveReadsEveryStoredCellWhole)
         {L::ColArticles, QString(100, QChar(u'品')), "「品名」に80文字以内の文字列", nullptr},
         {L::ColArticles, QStringLiteral("品") + QChar(0xD842), "「品名」に保存できる文字", nullptr},
         {L::ColArticles, QString(80, QChar(u'x')).replace(QLatin1Char('x'), QStringLiteral("𠮷")), "", "𠮷"},
+        {L::ColEquipMent, QString(81, QChar(u'装')), "「装具名」に80文字以内の文字列", nullptr},
+        {L::ColEquipMent, QStringLiteral("a") + QChar(0xD800), "「装具名」に保存できる文字", nullptr},
+        {L::ColPayment, QString(11, QChar(u'振')), "「支払方法」に10文字以内の文字列", nullptr},
+        {L::ColPayment, QStringLiteral("小切手"), "「支払方法」に" + payments.toStdString(), nullptr},
+        {L::ColUrikake, QStringLiteral("XYZ"), "「売掛区分」に2文字以内の文字列", nullptr},
+        {L::ColUrikake, QStringLiteral("Ⅲ"), "「売掛区分」に" + classes.toStdString(), nullptr},
+        {L::ColUrikake, QStringLiteral("　"), "「売掛区分」に" + classes.toStdString(), nullptr},
     };
+    {
+        auto f = Open();
+        FlexGrid *g = f->flxEstList;
+        const int row = RowOf(g, 1);
+        QSet<int> walked;
+        for (const auto &c : cases)
+            walked.insert(c.col);
+        for (int col = 1; col < g->Cols(); ++col) {
+            if (!g->EditCell(row, col))
+                continue;
+            g->FinishEdit(false);
+            EXPECT_TRUE(walked.contains(col))
+                << "the save's reading of 「" << g->TextMatrix(0, col).toStdString() << "」 is walked by no case";
+        }
+    }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.left(12).toStdString());
         auto f = Open();
@@ -503,9 +531,9 @@ TEST_F(UrikakeListTest, TheSaveReadsEveryStoredCellWhole)
         const QString stored = DatabaseText(Conn());
         g->SetTextMatrix(row, c.col, c.text); // past every way a clerk types
         g->SetChecked(row, L::ColUpdate, true);
-        if (*c.said) {
-            Msgs().ExpectMsg(101,
-                             QStringLiteral("%1行目の%2を入力して下さい。").arg(row).arg(QString::fromUtf8(c.said)));
+        if (!c.said.empty()) {
+            Msgs().ExpectMsg(
+                101, QStringLiteral("%1行目の%2を入力して下さい。").arg(row).arg(QString::fromStdString(c.said)));
         } else {
             if (c.col == L::ColDiscount)
                 Msgs().ExpectMsg(905, QString(), vbYes); // 1 is paid in full
@@ -513,7 +541,7 @@ TEST_F(UrikakeListTest, TheSaveReadsEveryStoredCellWhole)
         }
         f->cmdExec->click();
         Msgs().Verify();
-        if (*c.said) {
+        if (!c.said.empty()) {
             EXPECT_EQ(DatabaseText(Conn()), stored);
             EXPECT_EQ(g->TextMatrix(row, c.col), c.text) << "the cell keeps what it shows";
         } else if (c.col == L::ColDiscount) {
@@ -523,6 +551,27 @@ TEST_F(UrikakeListTest, TheSaveReadsEveryStoredCellWhole)
         }
         g->SetChecked(row, L::ColUpdate, false);
     }
+}
+
+// What a row read and the clerk did not change is stored as read: a 支払法名 and a 売掛区分 no list
+// holds and a 装具名 of 80 𠮷 (160 UTF-16 units) stay as they were when 品名 is typed on the row.
+TEST_F(UrikakeListTest, CellsReadAndNotChangedAreStoredAsRead)
+{
+    const QString equip = QString(80, QChar(u'x')).replace(QLatin1Char('x'), QStringLiteral("𠮷"));
+    Conn()->Execute(QStringLiteral("UPDATE [顧客見積情報] SET [装具名] = '%1', [支払法名] = '小切手', [売掛区分] = 'Ⅲ' "
+                                   "WHERE [見積ID] = '0000000001'")
+                        .arg(equip));
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    const int row = RowOf(g, 1);
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, L::ColArticles, "特注３"));
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(EstValue(1, "品名"), "特注３");
+    EXPECT_EQ(EstValue(1, "装具名"), equip);
+    EXPECT_EQ(EstValue(1, "支払法名"), "小切手");
+    EXPECT_EQ(EstValue(1, "売掛区分"), "Ⅲ");
 }
 
 // The file is refused while edits wait; after 反映 it is written in the order of the header

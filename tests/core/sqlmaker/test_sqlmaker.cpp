@@ -1,5 +1,5 @@
 // The SQL text builder over real SQLite files: statement texts per column type, blanks, quotes,
-// cutting to the column size, the time stamps, the key refusals and the refusal of values that
+// texts never cut to the column size, the time stamps, the key refusals and the refusal of values that
 // do not fit numeric and date columns.
 #include "core/clsSQLMaker.h"
 #include "platform/db/Connection.h"
@@ -163,17 +163,18 @@ TEST_F(SqlMakerTest, StatementTexts)
          Insert,
          "INSERT INTO P ([名前]) VALUES ('  x　')"},
 
-        // Cutting to the column size (VARCHAR(4)) when added; keys never cut.
-        {"cut then trimmed",
+        // Nothing is cut to the column size (VARCHAR(4)): a value read and not changed is stored as
+        // read, whatever its length; only trailing blanks go.
+        {"trimmed, not cut",
          "T",
          {{'K', "No", "1"}, {'D', "名前", "abc  "}, {'D', "更新日", "2020/01/01"}},
          Update,
          "UPDATE T SET [名前] = 'abc', [更新日] = #2020/01/01# WHERE [No] = 1"},
-        {"cut long text",
+        {"a text longer than its column is stored whole",
          "T",
-         {{'D', "名前", "あいうえお"}, {'D', "登録日", "2020/01/01"}, {'D', "更新日", "2020/01/01"}},
+         {{'D', "名前", "あいうえお𠮷"}, {'D', "登録日", "2020/01/01"}, {'D', "更新日", "2020/01/01"}},
          Insert,
-         "INSERT INTO T ([名前], [登録日], [更新日]) VALUES ('あいうえ', #2020/01/01#, #2020/01/01#)"},
+         "INSERT INTO T ([名前], [登録日], [更新日]) VALUES ('あいうえお𠮷', #2020/01/01#, #2020/01/01#)"},
         {"keys are not cut", "T", {{'K', "名前", "abcdef"}}, Delete, "DELETE FROM T WHERE [名前] = 'abcdef'"},
         {"memo is not cut",
          "T",
@@ -327,7 +328,7 @@ TEST_F(SqlMakerTest, StatementsRunAndRoundTrip)
     clsSQLMaker m = Bound(QStringLiteral("T"));
     m.RemoveAll();
     m.AddData(QStringLiteral("No"), QStringLiteral("1"));
-    m.AddData(QStringLiteral("名前"), QStringLiteral("O'Neil")); // cut to O'Ne
+    m.AddData(QStringLiteral("名前"), QStringLiteral("O'Neil")); // longer than VARCHAR(4): kept whole
     m.AddData(QStringLiteral("金額"), QStringLiteral("12500"));
     m.AddData(QStringLiteral("日付"), QStringLiteral("2020/01/05"));
     m.AddData(QStringLiteral("備考"), QStringLiteral(" "));
@@ -339,7 +340,7 @@ TEST_F(SqlMakerTest, StatementsRunAndRoundTrip)
     EXPECT_EQ(conn.Execute(m.GetSqlForInsert()), 1);
 
     m.RemoveAll();
-    m.AddKey(QStringLiteral("名前"), QStringLiteral("O'Ne"));
+    m.AddKey(QStringLiteral("名前"), QStringLiteral("O'Neil"));
     m.AddKey(QStringLiteral("日付"), QStringLiteral("2020/01/05"));
     Recordset rs = conn.OpenRecordset(m.GetSqlForSelect());
     ASSERT_EQ(rs.RecordCount(), 1);

@@ -339,6 +339,52 @@ TEST_F(CustomerEditorTest, ATextLongerThanItsBoxIsRefusedWholeNamingTheBox)
               name30 + QStringLiteral("|札幌市中央区"));
 }
 
+// Half of a surrogate pair is no character a column stores (it would be stored as "?"): put into
+// 名前1 or 名前2 by the clerk's ways it is refused as what it is, the box keeping its text; set by a
+// program it is refused by 反映 naming the box, and nothing is stored.
+TEST_F(CustomerEditorTest, HalfASurrogatePairIsRefusedAsWhatItIs)
+{
+    StoreKitamura();
+    auto f = Open(1, kId);
+    using TypedNumbers::Way;
+    const QString lone = QStringLiteral("北") + QChar(0xDC00) + QStringLiteral("村");
+    for (ImText *box : {f->txtName1, f->txtName2}) {
+        for (Way way : {Way::Paste, Way::InputMethod, Way::Drop}) {
+            SCOPED_TRACE(box->objectName().toStdString() + ", " + TypedNumbers::Describe(way));
+            const QString held = box->Text();
+            box->setFocus();
+            Msgs().ExpectMsg(101, "「氏名」に保存できる文字を入力して下さい。");
+            TypedNumbers::Enter(box, lone, way);
+            Msgs().Verify();
+            EXPECT_EQ(box->Text(), held);
+        }
+    }
+    const QString stored = One("SELECT [名前1] & '|' & [名前2] FROM [顧客情報] WHERE [顧客枝番] = 1");
+    f->txtName1->SetText(lone);
+    Msgs().ExpectMsg(101, "「氏名」に保存できる文字を入力して下さい。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_TRUE(f->txtName1->hasFocus());
+    EXPECT_EQ(One("SELECT [名前1] & '|' & [名前2] FROM [顧客情報] WHERE [顧客枝番] = 1"), stored);
+}
+
+// 「氏名に同じ」 composes 被保険者名 from the two names: shown as it will be stored, cut to the
+// box's fifty characters, never shown whole and stored cut.
+TEST_F(CustomerEditorTest, InsuredNameComposedFromTheNamesIsShownAsStored)
+{
+    StoreKitamura();
+    auto f = Open(1, kId);
+    f->txtName1->SetText(QString(30, QChar(u'北')));
+    f->txtName2->SetText(QString(30, QChar(u'誠')));
+    f->optIns[1]->click();
+    const QString shown = f->txtInsured->Text();
+    EXPECT_EQ(shown.size(), 50);
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(One("SELECT [被保険者名] FROM [顧客情報] WHERE [顧客枝番] = 1"), shown);
+}
+
 // An address whose prefecture or city shows nothing (a full-width blank typed in Japanese input,
 // a no-break space pasted) has none there: the customer stores none, and the prefecture master
 // gets no pair for an address that shows nothing, and one pair only for a prefecture without a
@@ -466,21 +512,37 @@ TEST_F(CustomerEditorTest, EditSavesAndBranchSaveMakesANewBranch)
     EXPECT_TRUE(LogMessages().contains("顧客更新 顧客ID－枝番：00000007 - 2"));
 }
 
-// A stored 郵便番号 of ten characters (the column stores ten, the box takes eight) shows whole, and
-// an unrelated change saves it as it was.
+// What was read and not changed is stored as read: a stored 郵便番号 of ten characters (the box
+// takes eight), a 住所1 of 120 (its column holds 100) and 性別 and 本人区分 codes no list holds show
+// as they can and an unrelated change saves each as it was, nothing cut, no code lost; a code
+// the clerk then chooses from the list replaces the one read.
 TEST_F(CustomerEditorTest, AStoredTextLongerThanItsBoxIsShownAndSavedWhole)
 {
     StoreKitamura();
-    Exec("UPDATE [顧客情報] SET [郵便番号] = '060-004299' WHERE [顧客ID] = '00000007'");
+    const QString addr(120, QChar(u'丁'));
+    Exec("UPDATE [顧客情報] SET [郵便番号] = '060-004299', [住所1] = '" + addr +
+         "', [性別] = 'X9', [本人区分] = 'X9' WHERE [顧客ID] = '00000007'");
     auto f = Open(1, kId);
     EXPECT_EQ(f->txtZip->Text(), "060-004299");
+    EXPECT_EQ(f->txtAddr1->Text(), addr);
+    EXPECT_EQ(f->cboSex->currentText(), "");
     EXPECT_FALSE(f->IsEdited());
     f->txtTelNo->SetText("090-1234-5678");
     Msgs().ExpectMsg(902, "保存しました。");
     f->cmdExec[0]->click();
+    Msgs().Verify();
     EXPECT_TRUE(f->Updated());
-    EXPECT_EQ(One("SELECT [郵便番号] & ':' & [電話] FROM [顧客情報] WHERE [顧客ID] = '00000007'"),
-              "060-004299:090-1234-5678");
+    EXPECT_EQ(One("SELECT [郵便番号] & ':' & [電話] & ':' & [性別] & ':' & [本人区分] FROM [顧客情報] WHERE [顧客ID] = "
+                  "'00000007'"),
+              "060-004299:090-1234-5678:X9:X9");
+    EXPECT_EQ(One("SELECT [住所1] FROM [顧客情報] WHERE [顧客ID] = '00000007'"), addr);
+
+    f = Open(1, kId);
+    f->cboSex->setCurrentIndex(f->cboSex->findText("女"));
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(One("SELECT [性別] & ':' & [本人区分] FROM [顧客情報] WHERE [顧客ID] = '00000007'"), "女:X9");
 }
 
 // 価格区分 is chosen in the editor from 大人, 中人 and 小人 (empty prices as an adult): the choice

@@ -107,11 +107,16 @@ TEST_F(CsEstimateCustomerTest, EraEntrySetsTheBirthDate)
          QStringLiteral("令和1年05月01日"), false},
         {QStringLiteral("s330721"), QStringLiteral("1958/07/21"), QStringLiteral("67"),
          QStringLiteral("昭和33年07月21日"), false},
+        // Full width, as the box gets it with the input method on.
+        {QStringLiteral("ｈ０１０７２１"), QStringLiteral("1989/07/21"), QStringLiteral("36"),
+         QStringLiteral("平成1年07月21日"), false},
+        {QStringLiteral("Ｈ010721"), QStringLiteral("1989/07/21"), QStringLiteral("36"),
+         QStringLiteral("平成1年07月21日"), false},
         // The era's span is not checked.
         {QStringLiteral("h990101"), QStringLiteral("2087/01/01"), QStringLiteral("0"),
          QStringLiteral("令和69年01月01日"), false},
         // A month 32, a 30 February: refused as every date box refuses a date that does not
-        // exist (message 101 naming the box), the birth date stays.
+        // exist (message 101 naming the box and the form it reads), the birth date stays.
         {QStringLiteral("h013245"), QStringLiteral("2087/01/01"), QStringLiteral("0"),
          QStringLiteral("令和69年01月01日"), false, true},
         {QStringLiteral("s350230"), QStringLiteral("2087/01/01"), QStringLiteral("0"),
@@ -127,7 +132,7 @@ TEST_F(CsEstimateCustomerTest, EraEntrySetsTheBirthDate)
         if (c.refused)
             Msgs().ExpectBox(c.typed + QStringLiteral("は日付として入力できません。 h010203 のように入力してください"));
         if (c.noDate)
-            Msgs().ExpectMsg(101, QStringLiteral("「生年月日」に正しい日付を入力して下さい。"));
+            Msgs().ExpectMsg(101, QStringLiteral("「生年月日」に正しい和暦の日付（h010203）を入力して下さい。"));
         ScreenDriving::Visit(f->txtEra, f->txtTelNo, [&] {
             EXPECT_EQ(f->txtEra->Text(), QString()); // entering empties the hint
             Type(f->txtEra, c.typed);

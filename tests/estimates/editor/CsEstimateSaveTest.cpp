@@ -26,6 +26,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <list>
 
 namespace {
@@ -1948,6 +1949,82 @@ TEST_F(CsEstimateSaveTest, LineCellsAreReadWholeAtTheSave)
         // Registered as a template from the item tab, the line held while its tab is away.
         f->tabCsEst->SetTab(frmCsEstimate::TabItem);
         Msgs().ExpectMsg(101, QString::fromUtf8(c.said));
+        f->cmdInsEstMst->click();
+        Msgs().Verify();
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("0"));
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [マスタ見積情報]"), QStringLiteral("0"));
+        CsEstimateProbe::SetEdited(*f, false);
+    }
+}
+
+// Every text a line stores is read whole at the save and at マスタ見積へ登録, by the rule a text cell
+// is read by: longer than its column (製作要素 50, 原材料等 100; 部品名称 and 形式等 (部品型式) 100,
+// 部品コード 30, メーカー名 50) or holding half of a surrogate pair, it is refused naming the item, row and
+// column, nothing stored, nothing cut or changed to "?". Every cell the clerk can edit on the two
+// line tabs is walked (the numbers by LineCellsAreReadWholeAtTheSave): one left out is named.
+TEST_F(CsEstimateSaveTest, EveryLineTextIsReadWholeAtTheSave)
+{
+    using F = frmCsEstimate;
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    const struct {
+        int tab, col;
+        QString text;
+        const char *said;
+    } cases[] = {
+        {F::TabMkElm, F::McMakeElmt, QString(51, QChar(u'製')), "3行目の「製作要素」に50文字以内の文字列"},
+        {F::TabMkElm, F::McMakeElmt, lone, "3行目の「製作要素」に保存できる文字"},
+        {F::TabMkElm, F::McMaterials, QString(101, QChar(u'材')), "3行目の「原材料等」に100文字以内の文字列"},
+        {F::TabCpElm, F::CcPartsNm, QString(101, QChar(u'部')), "1行目の「部品名称」に100文字以内の文字列"},
+        {F::TabCpElm, F::CcForm, QString(101, QChar(u'形')), "1行目の「部品型式」に100文字以内の文字列"},
+        {F::TabCpElm, F::CcPartsCd, QString(31, QChar(u'9')), "1行目の「部品ｺｰﾄﾞ」に30文字以内の文字列"},
+        {F::TabCpElm, F::CcMaker, QString(51, QChar(u'メ')), "1行目の「ﾒｰｶｰ名」に50文字以内の文字列"},
+        {F::TabCpElm, F::CcMaker, lone, "1行目の「ﾒｰｶｰ名」に保存できる文字"},
+    };
+    {
+        auto f = Open(0);
+        FillNewEstimate(*f);
+        QSet<std::pair<int, int>> walked;
+        for (const auto &c : cases)
+            walked.insert({c.tab, c.col});
+        for (int col : {int(F::McSuryo), int(F::McPrice), int(F::McSel)})
+            walked.insert({F::TabMkElm, col});
+        for (int col : {int(F::CcSuryo), int(F::CcPrice), int(F::CcSel)})
+            walked.insert({F::TabCpElm, col});
+        for (int tab : {int(F::TabMkElm), int(F::TabCpElm)}) {
+            f->tabCsEst->SetTab(tab);
+            FlexGrid *g = tab == F::TabMkElm ? f->flxMkElm : f->flxCpElm;
+            for (int col = 1; col < g->Cols(); ++col) {
+                if (!g->EditCell(1, col))
+                    continue;
+                g->FinishEdit(false);
+                EXPECT_TRUE(walked.contains({tab, col}))
+                    << "the save's reading of 「" << g->TextMatrix(0, col).toStdString() << "」 is walked by no case";
+            }
+        }
+        CsEstimateProbe::SetEdited(*f, false);
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said);
+        auto f = Open(0);
+        FillNewEstimate(*f);
+        f->tabCsEst->SetTab(c.tab);
+        FlexGrid *g = c.tab == F::TabMkElm ? f->flxMkElm : f->flxCpElm;
+        const bool mk = c.tab == F::TabMkElm;
+        const int name = mk ? int(F::McMakeElmt) : int(F::CcPartsNm);
+        // The third row of the element tab, whose first two hold the new estimate's lines; the first
+        // of the parts tab.
+        const int row = mk ? 3 : 1;
+        g->SetTextMatrix(row, name, QStringLiteral("支柱"));
+        g->SetTextMatrix(row, mk ? int(F::McSuryo) : int(F::CcSuryo), QStringLiteral("1"));
+        g->SetTextMatrix(row, mk ? int(F::McPrice) : int(F::CcPrice), QStringLiteral("1000"));
+        g->SetTextMatrix(row, c.col, c.text); // past every way a clerk types
+        const QString said =
+            QStringLiteral("種目1の") + QString::fromUtf8(c.said) + QStringLiteral("を入力して下さい。");
+        Msgs().ExpectMsg(101, said);
+        f->cmdExec->click();
+        Msgs().Verify();
+        f->tabCsEst->SetTab(F::TabItem);
+        Msgs().ExpectMsg(101, said);
         f->cmdInsEstMst->click();
         Msgs().Verify();
         EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("0"));

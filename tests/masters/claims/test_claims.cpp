@@ -162,8 +162,8 @@ TEST_F(ClaimTest, SaveDataInsertsUpdatesAndReorders)
 
 TEST_F(ClaimTest, NewKeyIsTheInsertedRowsEvenWhenTheCodeIsCutOrShared)
 {
-    // The code column holds 20 characters: the builder cuts a longer code, and reading the key
-    // back by the typed code would find nothing.
+    // The code column holds 20 characters; a longer code is stored whole, and the key is the
+    // inserted row's whatever the code.
     clsClaim longCode = NewClaim(QString(25, QChar('9')), "長い");
     claims().SaveData(longCode, 1);
     EXPECT_EQ(longCode.ClaimNo, One("SELECT [請求先No] FROM [請求先] WHERE [請求先] = '長い'"));
@@ -235,8 +235,8 @@ TEST_F(ClaimTest, AutoSaveRegistersNewCodesAndRefreshesKnownOnes)
 
 TEST_F(ClaimTest, AutoSaveFindsACodeAsItWillBeStored)
 {
-    // Stored cut to the column's 20 characters and without trailing blanks: typed again with a
-    // trailing blank, or longer than the column, the code finds its row without a question.
+    // Stored without trailing blanks, never cut: typed again with a trailing blank, or whole
+    // again when longer than the column, the code finds its row without a question.
     const QString longCd = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     for (const QString &typed : {QStringLiteral("K1 "), longCd}) {
         clsClaim first = NewClaim(typed, "病院 ");
@@ -246,7 +246,7 @@ TEST_F(ClaimTest, AutoSaveFindsACodeAsItWillBeStored)
         EXPECT_EQ(again.ClaimNo, first.ClaimNo);
     }
     EXPECT_EQ(Count("請求先"), 2);
-    EXPECT_EQ(One("SELECT COUNT(*) FROM [請求先] WHERE [請求先コード] = 'ABCDEFGHIJKLMNOPQRST'"), "1");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM [請求先] WHERE [請求先コード] = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"), "1");
     // Blanks alone are no code: nothing registered.
     clsClaim blanks = NewClaim("   ", "名前");
     EXPECT_TRUE(claims().AutoSave(blanks));

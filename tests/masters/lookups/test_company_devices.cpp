@@ -54,11 +54,12 @@ TEST_F(CompanyTest, RowOneIsReadAndSaved)
     // Empty fields are stored as NULL.
     EXPECT_EQ(One("SELECT [FAX] FROM [企業情報] WHERE [番号] = 1"), "<null>");
 
-    // A text longer than its column is stored cut to the column.
+    // A text longer than its column is stored whole, never cut on the way (the screens refuse
+    // what they would not store).
     saved.office = QString(60, QChar(u'工'));
     office().SaveData(saved);
     ASSERT_TRUE(office().GetData(1, o));
-    EXPECT_EQ(o.office, QString(40, QChar(u'工')));
+    EXPECT_EQ(o.office, QString(60, QChar(u'工')));
 
     // Only row 1 exists.
     o.office = "old";
@@ -139,11 +140,11 @@ TEST_F(DeviceTest, NewDevicesAreNumberedFromTheHighest)
     EXPECT_EQ(quoted.EquipNo, "8");
     EXPECT_EQ(One("SELECT [装具] FROM [装具] WHERE [装具No] = 8"), "O'Reilly 装具");
 
-    // A name the builder changes on the way (cut to the column, trailing blanks removed) is still
-    // saved under its new number and the number comes back.
+    // A name the builder changes on the way (trailing blanks removed; longer than the column it
+    // is kept whole) is still saved under its new number and the number comes back.
     const clsEquip longName = Save(QString(90, QChar(u'靴')) + "  ");
     EXPECT_EQ(longName.EquipNo, "9");
-    EXPECT_EQ(One("SELECT [装具] FROM [装具] WHERE [装具No] = 9"), QString(80, QChar(u'靴')));
+    EXPECT_EQ(One("SELECT [装具] FROM [装具] WHERE [装具No] = 9"), QString(90, QChar(u'靴')));
 
     // A new row saved with mode 2 is inserted, but the record learns no number.
     clsEquip reorderOnly;

@@ -138,6 +138,9 @@ TEST(RecordsetMemory, BuiltFieldByFieldAndRowByRow)
     EXPECT_EQ(tooLong.Number(), ERR_MULTIPLE_STEP);
     EXPECT_EQ(rs.Value(QStringLiteral("品名")), QStringLiteral("義足ソ"));
     rs.Fields(QStringLiteral("品名")).SetValue(QStringLiteral("義足ソケ")); // exactly the size fits
+    // Characters are counted as a column counts them: four 𠮷 (eight UTF-16 units) fit four.
+    rs.Fields(QStringLiteral("品名")).SetValue(QStringLiteral("𠮷𠮷𠮷𠮷"));
+    rs.Fields(QStringLiteral("品名")).SetValue(QStringLiteral("義足ソケ"));
     // A narrow-text field counts Shift JIS bytes: two per full-width character.
     rs.Fields(QStringLiteral("略")).SetValue(QStringLiteral("ｱｲｳｴ"));
     EXPECT_EQ(Failure([&] { rs.Fields(QStringLiteral("略")).SetValue(QStringLiteral("あいう")); }).Number(),

@@ -391,6 +391,10 @@ TEST_F(InputBoxTest, DatesAreTypedAsSlashedOrEightDigitsAndMayBeEmpty)
         {"２０２６年１月５日", "2026/01/05"},
         {"2026年2月30日", "2024/01/31"},
         {"2026年12月", "2024/01/31"},
+        // A blank after the date (an input method's trailing space) is no part of it, as a date
+        // cell reads it.
+        {"2026年12月1日　", "2026/12/01"},
+        {"2026/12/01 ", "2026/12/01"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);

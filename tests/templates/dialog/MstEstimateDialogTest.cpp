@@ -65,6 +65,18 @@ TEST_F(MstEstimateDialogTest, DuplicateRefusedThenTrimmedCodeAccepted)
     EXPECT_EQ(Headers(), 2); // the dialog stores nothing
 }
 
+// An estimate's name longer than 通称 takes (120 characters; 製品名称 stores 50) is offered as it
+// will be stored: cut to the box's 50 characters where it is shown, and 登録 gives those 50.
+TEST_F(MstEstimateDialogTest, ALongEstimateNameIsShownAsItWillBeStored)
+{
+    const QString name = QString(120, QChar(u'装'));
+    auto dlg = Open("P-009", name);
+    EXPECT_EQ(dlg->txtProductNm->Text(), name.left(50));
+    dlg->cmdInsert->click();
+    EXPECT_TRUE(dlg->Updated());
+    EXPECT_EQ(dlg->ProductNm(), name.left(50));
+}
+
 TEST_F(MstEstimateDialogTest, EmptyFieldsAndQuotedCode)
 {
     struct Case {

@@ -180,7 +180,7 @@ TEST_F(TemplateStoresTest, SaveFindsTheRowByCode)
 }
 
 // The second save looks the code up as the first one stored it (escaped, without trailing
-// blanks, cut to the column's 12 characters), so it finds that row instead of adding another.
+// blanks, never cut), so it finds that row instead of adding another.
 TEST_F(TemplateStoresTest, CodeIsLookedUpAsItIsStored)
 {
     const struct {
@@ -189,8 +189,8 @@ TEST_F(TemplateStoresTest, CodeIsLookedUpAsItIsStored)
         {"O'Neil", "O'Neil", "O'Neil"},
         {"trail ", "trail ", "trail"},
         {"trail", "trail   ", "trail"},
-        {"ABCDEFGHIJKLMN", "ABCDEFGHIJKLXY", "ABCDEFGHIJKL"},
-        {"ABCDEFGHIJK  X", "ABCDEFGHIJK", "ABCDEFGHIJK"},
+        // Longer than the column (12): stored whole, never cut, and found whole.
+        {"ABCDEFGHIJKLMN", "ABCDEFGHIJKLMN  ", "ABCDEFGHIJKLMN"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first);

@@ -117,8 +117,13 @@ TEST_F(FillersTest, CodeListsByCodeAndByRowKey)
     SetCboAsstData(&c, QStringLiteral("左"));
     EXPECT_EQ(c.currentText(), QStringLiteral("左")); // the upper of the two rows storing 左
     EXPECT_EQ(GetCboAsstData(&c), QStringLiteral("左"));
+    // A stored value no row holds shows nothing and is kept as read until a row is chosen or the
+    // list is filled again.
     SetCboAsstData(&c, QStringLiteral("無い値"));
     EXPECT_EQ(c.currentIndex(), -1);
+    EXPECT_EQ(GetCboAsstData(&c), QStringLiteral("無い値"));
+    EXPECT_EQ(GetCboAsstShown(&c), QStringLiteral("無い値"));
+    SetCboAsst(&c, false, true, 3);
     EXPECT_EQ(GetCboAsstData(&c), QString());
     SetCboAsstData(&c, QString()); // the first row has no code-list row: it matches ""
     EXPECT_EQ(c.currentIndex(), 0);
