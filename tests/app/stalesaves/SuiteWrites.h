@@ -69,6 +69,7 @@ struct Registry {
     QSet<QString> Runners;          // the database layer: runs what it is given
     QSet<QString> Stores;           // files exempt whole: the stores and their helpers
     QHash<QString, QString> Exempt; // "file<TAB>function" of an exempt line: its reason
+    QHash<QString, int> ExemptLine; // the same: its line in the file
     struct Covered {
         QString File;
         QString Function;
@@ -103,6 +104,9 @@ public:
         int Last = 0;
         QString Name = {};
         bool Lambda = false;
+        // The definition a lambda is written in (its first line, whether a lambda too).
+        int ParentFirst = 0;
+        bool ParentLambda = false;
     };
     // The function around a line of a source file, or the lambda that many deep in it (the
     // compiler's name of the code says how deep); First 0 where none is.

@@ -6,6 +6,8 @@
 
 #include "app/stalesaves/SuiteWrites.h"
 #include "core/basDataAccess.h"
+#include "core/clsReadStamp.h"
+#include "estimates/basCsEstimateDraft.h"
 #include "fixturescreens/WriteFixtureInline.h"
 #include "fixturescreens/frmWriteFixture.h"
 #include "support/WriteLog.h"
@@ -95,7 +97,8 @@ protected:
     // The findings of the writes made by run, logged apart from the run's own log; each without
     // the tests it names ("(test_app_stalesaves …)").
     QStringList Findings(const std::function<void(frmWriteFixture &)> &run, const std::vector<StaleSaveCase> &cases,
-                         const QList<SuiteWrites::Registry::Covered> &covered = {})
+                         const QList<SuiteWrites::Registry::Covered> &covered = {},
+                         const QHash<QString, QString> &exempt = {})
     {
         QTemporaryDir folder;
         EXPECT_TRUE(folder.isValid());
@@ -110,16 +113,20 @@ protected:
         registry.Path = QStringLiteral("writers.txt");
         registry.Stores.insert(QStringLiteral("src/fixturescreens/clsWriteFixtureStore.cpp")); // as a store
         registry.CoveredLines = covered;
+        registry.Exempt.insert(exempt);
         SuiteWrites::Places places;
         places.Load(writes, QStringLiteral(KELMORA_SOURCE_DIR "/tests/scripts/stale_save_writers.py"));
         QStringList findings =
             SuiteWrites::Findings(writes, registry, cases, places,
                                   {"法別", "装具", "請求先", "価格部品", "価格基本", "採番", "顧客見積情報"});
+        m_whole = findings;
         for (QString &f : findings)
             if (!f.startsWith(QLatin1String("a write of ")))
                 f = f.section(QStringLiteral(" (test_app_stalesaves"), 0, 0);
         return findings;
     }
+    // The last findings as the check words them, with the tests and what to add.
+    QStringList m_whole;
 
     void SetUp() override
     {
@@ -368,6 +375,101 @@ TEST_F(SuiteWriteCheckTest, FailsOnAWriteItCannotPlace)
         "without line tables before any function of the program: the function behind it cannot be told: "))
         << findings[0].toStdString();
     EXPECT_TRUE(findings[0].contains("WriteWithoutLineTables")) << findings[0].toStdString();
+}
+
+// A lambda the event loop runs (a timer's, a signal's through connect) is an action of its own,
+// named by its line: neither the exempt button it is written in nor the covered save stands for
+// it, also where the store it calls begins the transaction.
+TEST_F(SuiteWriteCheckTest, NamesALambdaTheEventLoopRunsByItsLine)
+{
+    const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
+    const QStringList findings = Findings(
+        [](frmWriteFixture &s) {
+            {
+                WriteLog::CaseScope running(QStringLiteral("Fixture_Follow"));
+                s.SaveAndFollow();
+            }
+            s.cmdLawLater_Click();
+            QCoreApplication::processEvents();
+        },
+        {FixtureCase("Fixture_Follow", "FixtureCases", {"UPDATE [法別] SET [順番] = '9' WHERE [法別No] = 951"})},
+        {{file, "frmWriteFixture::SaveAndFollow", {"FixtureCases"}, 1}},
+        {{file + "\tfrmWriteFixture::cmdLawLater_Click", "a button that only asks for a later save"}});
+    EXPECT_EQ(findings, QStringList({
+                            file + " frmWriteFixture::SaveAndFollow() lambda at line 205 writes 法別, 採番 and no "
+                                   "stale-save case runs it",
+                            file + " frmWriteFixture::cmdLawLater_Click() lambda at line 196 writes 法別, 採番 and no "
+                                   "stale-save case runs it",
+                        }))
+        << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every function of the program between the test and a write is held to a case that ran it: a new
+// subclass's override written into a covered save's transaction, and the new button that calls
+// it, are named beside the save their case ran.
+TEST_F(SuiteWriteCheckTest, NamesAnOverrideAndANewCallerInsideACoveredSave)
+{
+    const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
+    const QStringList findings = Findings(
+        [](frmWriteFixture &s) {
+            {
+                WriteLog::CaseScope running(QStringLiteral("Fixture_Device"));
+                s.cmdSaveDevice_Click();
+            }
+            s.cmdSaveDevicePlus_Click();
+        },
+        {FixtureCase("Fixture_Device", "FixtureCases", {"UPDATE [装具] SET [順番] = '9' WHERE [装具No] = 951"})},
+        {{file, "clsFixtureSaver::Save", {"FixtureCases"}, 1}});
+    EXPECT_EQ(findings,
+              QStringList({
+                  file + " frmWriteFixture::cmdSaveDevicePlus_Click() writes 装具 and no stale-save case runs it",
+                  file + " {anonymous}::clsFixtureSaverPlus::WriteMore(Connection*) writes 装具 and no stale-save "
+                         "case runs it",
+              }))
+        << findings.join(QLatin1Char('\n')).toStdString();
+    // Each says what to add, and where the house explains which.
+    for (const QString &f : m_whole)
+        EXPECT_TRUE(f.contains("add a case that runs it under tests/app/stalesaves") && f.contains("README"))
+            << f.toStdString();
+}
+
+// A new button deleting through the covered delete with a read stamp that read nothing: the button
+// is named, and so is the delete's write made without the read its case made first.
+TEST_F(SuiteWriteCheckTest, NamesANewCallerOfACoveredDeleteAndTheStampThatReadNothing)
+{
+    const QStringList findings = Findings(
+        [this](frmWriteFixture &s) {
+            {
+                WriteLog::CaseScope running(QStringLiteral("Fixture_Delete"));
+                clsReadStamp read;
+                read.Take(Conn(), "SELECT * FROM [顧客見積情報] WHERE [見積ID] = '00000951'");
+                DeleteCsEstimate(Conn(), QStringLiteral("00000951"), read, QStringLiteral("見本"));
+            }
+            s.cmdDropEstimate_Click();
+        },
+        {FixtureCase("Fixture_Delete", "FixtureCases", {})},
+        {{"src/estimates/basCsEstimateDraft.cpp", "DeleteCsEstimate", {"FixtureCases"}, 1}});
+    ASSERT_EQ(findings.size(), 2) << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(findings[0].startsWith("src/estimates/basCsEstimateDraft.cpp DeleteCsEstimate(") &&
+                findings[0].contains(" writes 顧客見積情報 without reading it first inside its transaction, where "
+                                     "every case of it read it first (a read stamp that read nothing)"))
+        << findings[0].toStdString();
+    EXPECT_TRUE(findings[1].startsWith("src/fixturescreens/frmWriteFixture.cpp "
+                                       "frmWriteFixture::cmdDropEstimate_Click() writes ") &&
+                findings[1].endsWith(" and no stale-save case runs it"))
+        << findings[1].toStdString();
+}
+
+// An exempt line whose reason says the function writes nothing is held to the log.
+TEST_F(SuiteWriteCheckTest, HoldsAnExemptLineThatSaysNothingIsWrittenToTheLog)
+{
+    const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
+    const QStringList findings =
+        Findings([](frmWriteFixture &s) { s.cmdQuiet_Click(); }, {}, {},
+                 {{file + "\tfrmWriteFixture::cmdQuiet_Click", "runs the focus handlers of a list, no statement"}});
+    EXPECT_EQ(findings, QStringList({file + " frmWriteFixture::cmdQuiet_Click() writes 装具, where its exempt line "
+                                            "says it writes nothing (runs the focus handlers of a list, no statement)"}))
+        << findings.join(QLatin1Char('\n')).toStdString();
 }
 
 // A log kept and empty is a finding, not a run that passes; so is a log whose program was built
