@@ -71,6 +71,38 @@ size_t qHash(const Function &f, size_t seed = 0)
     return ::qHash(f.File, seed) ^ ::qHash(f.First * 2 + f.Lambda, seed);
 }
 
+// Where a lambda's name begins in a compiler's name of its code, from at on: GCC's
+// "::{lambda(…)#1}" and "::<lambda(…)>", clang's "::$_0" and "::(anonymous class)"; -1 for none.
+qsizetype LambdaMark(QStringView name, qsizetype at = 0)
+{
+    static const QRegularExpression mark(QStringLiteral("::(\\{lambda\\(|<lambda\\(|\\$_\\d+|\\(anonymous class\\))"));
+    const QRegularExpressionMatch m = mark.match(name, at);
+    return m.hasMatch() ? m.capturedStart() : -1;
+}
+
+// The function a lambda is written in, as a library template's name holds the lambda among its
+// arguments ("QtPrivate::QFunctorSlotObject<frmX::Save()::{lambda()#1}, 0, …>::impl(…)" gives
+// "frmX::Save()"); "" where no lambda is named.
+QString WrittenIn(const QString &compiled)
+{
+    const qsizetype mark = LambdaMark(compiled);
+    if (mark < 0)
+        return QString();
+    int depth = 0;
+    qsizetype from = mark;
+    while (from > 0) {
+        const QChar ch = compiled.at(from - 1);
+        if (ch == u')' || ch == u'>')
+            ++depth;
+        else if ((ch == u'(' || ch == u'<') && depth > 0)
+            --depth;
+        else if (depth == 0 && (ch == u'<' || ch == u',' || ch == u' '))
+            break;
+        --from;
+    }
+    return compiled.mid(from, mark - from);
+}
+
 // The name of a function as the compiler gives it, with its signature, for a finding: from the
 // line tables ("frmSystem::SaveSystemData(QString const&)", a lambda
 // "frmSystem::SaveSystemData()::{lambda()#1}::operator()() const") or the name the transaction's
@@ -80,6 +112,9 @@ QString Shown(const QString &compiled, bool lambda, int line)
 {
     QString name = compiled;
     name.replace(QStringLiteral("(anonymous namespace)"), QStringLiteral("{anonymous}"));
+    // A copy the optimiser made of it ("[clone .constprop.0]") is the same function.
+    static const QRegularExpression clone(QStringLiteral(" \\[clone [^\\]]*\\]"));
+    name.remove(clone);
     if (const qsizetype at = LambdaMark(name); at >= 0)
         name.truncate(at);
     // The return type of a beginner's name: what stands before the first blank outside brackets
@@ -112,16 +147,6 @@ bool Wrapper(const QString &compiled)
         if (compiled.startsWith(library) || compiled.startsWith(QLatin1String("void ") + library))
             return true;
     return compiled.startsWith(QLatin1String("operator()")) || compiled.contains(QLatin1String("::_M_invoke"));
-}
-
-// Where a lambda's name begins in a compiler's name of its code, from at on: GCC's
-// "::{lambda(…)#1}" and "::<lambda(…)>", clang's "::$_0" and "::(anonymous class)"; -1 for none.
-qsizetype LambdaMark(QStringView name, qsizetype at = 0)
-{
-    static const QRegularExpression mark(
-        QStringLiteral("::(\\{lambda\\(|<lambda\\(|\\$_\\d+|\\(anonymous class\\))"));
-    const QRegularExpressionMatch m = mark.match(name, at);
-    return m.hasMatch() ? m.capturedStart() : -1;
 }
 
 // How deep in lambdas the compiler's name of a function says its code is (0: none): the lambdas
@@ -178,6 +203,12 @@ struct Names {
 
     void Offer(const Function &f, const QString &compiled, int rank)
     {
+        // A lambda inlined into a library's template that calls it (Qt's slot object,
+        // std::function's invoker) is named among the template's arguments: the function it is
+        // written in is what stands before its mark there.
+        if (f.Lambda && Wrapper(compiled))
+            if (const QString inside = WrittenIn(compiled); !inside.isEmpty())
+                return Offer(f, inside + QStringLiteral("::{lambda()#1}"), 0);
         const bool full = compiled.contains(QLatin1Char('(')) && !Wrapper(compiled);
         const auto it = Best.constFind(f);
         if (full && (it == Best.cend() || rank > it->first))
@@ -201,7 +232,7 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
     // program: a test further out did not call what wrote.
     bool gap = false, detached = false;
     QStringList seen;
-    QSet<QString> lines; // the places of the program's frames, "file:line"
+    QSet<QString> lines;                  // the places of the program's frames, "file:line"
     QList<QPair<Function, Kind>> program; // the program's frames, innermost first
     for (qsizetype i = 0; i < w.Addresses.size() && !test; ++i) {
         if (w.Addresses[i] == QLatin1String("-")) {
@@ -450,12 +481,10 @@ Registry ReadRegistry(const QString &file)
             r.Runners.insert(path);
         else if (kind == QLatin1String("exempt") && function == QLatin1String("*"))
             r.Stores.insert(path);
-        else if (kind == QLatin1String("exempt"))
-        {
+        else if (kind == QLatin1String("exempt")) {
             r.Exempt.insert(path + QLatin1Char('\t') + function, parts.mid(3).join(QLatin1Char(' ')));
             r.ExemptLine.insert(path + QLatin1Char('\t') + function, int(n + 1));
-        }
-        else if (kind == QLatin1String("covered") && parts.size() >= 4)
+        } else if (kind == QLatin1String("covered") && parts.size() >= 4)
             r.CoveredLines.append(
                 Registry::Covered{path, function, parts[3].split(QLatin1Char(','), Qt::SkipEmptyParts), int(n + 1)});
     }

@@ -168,11 +168,13 @@ TEST_F(SuiteWriteCheckTest, NamesEveryActionByItsFileAndFunction)
                   screen + "frmWriteFixture::cmdMark_Click() writes 装具 outside any transaction",
                   screen + "frmWriteFixture::cmdRenameLaw_Click() writes 法別 outside any transaction",
                   screen + "SaveUrikake(Connection*) writes 顧客見積情報 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdLedger_Click() writes 顧客見積情報 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdMark_Click() writes 装具 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdNewBase_Click() writes 価格基本, 採番 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdNewLaw_Click() writes 法別 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdNewPart_Click() writes 価格部品, 採番 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdRenameLaw_Click() writes 法別 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdRowsHere_Click() writes 装具 and no stale-save case runs it",
                   screen + "{anonymous}::SaveRows(Connection*) writes 装具 and no stale-save case runs it",
               }))
         << findings.join(QLatin1Char('\n')).toStdString();
@@ -200,7 +202,8 @@ TEST_F(SuiteWriteCheckTest, HoldsTablesAndCoveredLinesToTheCasesThatRan)
                                   "as replaced by design, nor reads it first inside its own transaction",
                            "writers.txt:7: covered " + file +
                                " frmWriteFixture::cmdTwoTables_Click names OtherCases, but no case there ran it in "
-                               "this run"}));
+                               "this run: run it in a case of that file under tests/app/stalesaves, or name the case "
+                               "file that does (README, \"The house's checks\", the whole run's writes)"}));
 
     // A second case of it that looks at 装具, run too: nothing left of it.
     std::vector<StaleSaveCase> more = cases;
@@ -240,6 +243,8 @@ TEST_F(SuiteWriteCheckTest, NamesAWriterWrittenInAHeader)
                   header + "MarkDeviceInline(Connection*) writes 装具 and no stale-save case runs it",
                   header + "NewLawInline(Connection*) writes 法別 and no stale-save case runs it",
                   header + "NewLawThroughPointer(Connection*) writes 法別 and no stale-save case runs it",
+                  QStringLiteral("src/fixturescreens/frmWriteFixture.cpp frmWriteFixture::cmdMarkInline_Click() writes "
+                                 "装具 and no stale-save case runs it"),
               }))
         << findings.join(QLatin1Char('\n')).toStdString();
 }
@@ -271,8 +276,9 @@ TEST_F(SuiteWriteCheckTest, NamesAFunctionBySignatureAndALambdaByItsLine)
     EXPECT_EQ(
         findings,
         QStringList({
-            source + "frmWriteFixture::SaveSettings() lambda at line 101 writes 法別 and no stale-save case runs it",
+            source + "frmWriteFixture::SaveSettings() lambda at line 113 writes 法別 and no stale-save case runs it",
             source + "frmWriteFixture::SaveSettings(QString const&) writes 法別 and no stale-save case runs it",
+            source + "frmWriteFixture::cmdMemo_Click() writes 装具 and no stale-save case runs it",
             header + "clsFixtureMemo::Save(Connection*) writes 装具 and no stale-save case runs it",
         }))
         << findings.join(QLatin1Char('\n')).toStdString();
@@ -396,9 +402,9 @@ TEST_F(SuiteWriteCheckTest, NamesALambdaTheEventLoopRunsByItsLine)
         {{file, "frmWriteFixture::SaveAndFollow", {"FixtureCases"}, 1}},
         {{file + "\tfrmWriteFixture::cmdLawLater_Click", "a button that only asks for a later save"}});
     EXPECT_EQ(findings, QStringList({
-                            file + " frmWriteFixture::SaveAndFollow() lambda at line 205 writes 法別, 採番 and no "
+                            file + " frmWriteFixture::SaveAndFollow() lambda at line 201 writes 法別 and no "
                                    "stale-save case runs it",
-                            file + " frmWriteFixture::cmdLawLater_Click() lambda at line 196 writes 法別, 採番 and no "
+                            file + " frmWriteFixture::cmdLawLater_Click() lambda at line 186 writes 法別 and no "
                                    "stale-save case runs it",
                         }))
         << findings.join(QLatin1Char('\n')).toStdString();
@@ -420,12 +426,19 @@ TEST_F(SuiteWriteCheckTest, NamesAnOverrideAndANewCallerInsideACoveredSave)
         },
         {FixtureCase("Fixture_Device", "FixtureCases", {"UPDATE [装具] SET [順番] = '9' WHERE [装具No] = 951"})},
         {{file, "clsFixtureSaver::Save", {"FixtureCases"}, 1}});
-    EXPECT_EQ(findings,
-              QStringList({
-                  file + " frmWriteFixture::cmdSaveDevicePlus_Click() writes 装具 and no stale-save case runs it",
-                  file + " {anonymous}::clsFixtureSaverPlus::WriteMore(Connection*) writes 装具 and no stale-save "
-                         "case runs it",
-              }))
+    // The override is named by its class and signature where the line tables give them (GCC names
+    // code it inlined by its bare name, as the registry does a member written in its class).
+    ASSERT_EQ(findings.size(), 2) << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(findings.contains(file + " frmWriteFixture::cmdSaveDevicePlus_Click() writes 装具 and no stale-save "
+                                         "case runs it"))
+        << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(
+        findings
+            .filter(QRegularExpression("^" + QRegularExpression::escape(file) +
+                                       " (\\{anonymous\\}::clsFixtureSaverPlus::)?WriteMore(\\(Connection\\*\\))? "
+                                       "writes 装具 and no stale-save case runs it$"))
+            .size(),
+        1)
         << findings.join(QLatin1Char('\n')).toStdString();
     // Each says what to add, and where the house explains which.
     for (const QString &f : m_whole)
@@ -447,17 +460,18 @@ TEST_F(SuiteWriteCheckTest, NamesANewCallerOfACoveredDeleteAndTheStampThatReadNo
             }
             s.cmdDropEstimate_Click();
         },
-        {FixtureCase("Fixture_Delete", "FixtureCases", {})},
+        {FixtureCase("Fixture_Delete", "FixtureCases",
+                     {"UPDATE [顧客見積情報] SET [売掛区分] = '1' WHERE [見積ID] = '00000951'"})},
         {{"src/estimates/basCsEstimateDraft.cpp", "DeleteCsEstimate", {"FixtureCases"}, 1}});
     ASSERT_EQ(findings.size(), 2) << findings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(findings[0].startsWith("src/estimates/basCsEstimateDraft.cpp DeleteCsEstimate(") &&
-                findings[0].contains(" writes 顧客見積情報 without reading it first inside its transaction, where "
+    EXPECT_TRUE(findings[1].startsWith("src/estimates/basCsEstimateDraft.cpp DeleteCsEstimate(") &&
+                findings[1].contains(" writes 顧客見積情報 without reading it first inside its transaction, where "
                                      "every case of it read it first (a read stamp that read nothing)"))
-        << findings[0].toStdString();
-    EXPECT_TRUE(findings[1].startsWith("src/fixturescreens/frmWriteFixture.cpp "
-                                       "frmWriteFixture::cmdDropEstimate_Click() writes ") &&
-                findings[1].endsWith(" and no stale-save case runs it"))
         << findings[1].toStdString();
+    EXPECT_TRUE(findings[0].startsWith("src/fixturescreens/frmWriteFixture.cpp "
+                                       "frmWriteFixture::cmdDropEstimate_Click() writes ") &&
+                findings[0].endsWith(" and no stale-save case runs it"))
+        << findings[0].toStdString();
 }
 
 // An exempt line whose reason says the function writes nothing is held to the log.
@@ -467,8 +481,9 @@ TEST_F(SuiteWriteCheckTest, HoldsAnExemptLineThatSaysNothingIsWrittenToTheLog)
     const QStringList findings =
         Findings([](frmWriteFixture &s) { s.cmdQuiet_Click(); }, {}, {},
                  {{file + "\tfrmWriteFixture::cmdQuiet_Click", "runs the focus handlers of a list, no statement"}});
-    EXPECT_EQ(findings, QStringList({file + " frmWriteFixture::cmdQuiet_Click() writes 装具, where its exempt line "
-                                            "says it writes nothing (runs the focus handlers of a list, no statement)"}))
+    EXPECT_EQ(findings,
+              QStringList({file + " frmWriteFixture::cmdQuiet_Click() writes 装具, where its exempt line "
+                                  "says it writes nothing (runs the focus handlers of a list, no statement)"}))
         << findings.join(QLatin1Char('\n')).toStdString();
 }
 
