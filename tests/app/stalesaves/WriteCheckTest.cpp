@@ -12,6 +12,7 @@
 #include "fixturescreens/frmWriteFixture.h"
 #include "support/WriteLog.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <source_location>
