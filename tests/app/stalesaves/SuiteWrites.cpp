@@ -363,12 +363,14 @@ const char *const kTrueReason = "make the reason say what it writes and add a ca
                                 "tests/app/stalesaves, or an exempt reason no case can run it (README, \"The house's "
                                 "checks\", the whole run's writes)";
 
-// Whether an exempt line's reason says the function writes nothing ("no statement", "no table",
-// "no row written", "writes nothing").
+// Whether an exempt line's reason says the function writes nothing: "…, no statement" or
+// "…, no table" at its end, "no row written", "writes nothing" ("a file that holds no table" says
+// nothing of what the function writes).
 bool SaysNothingWritten(const QString &reason)
 {
     static const QRegularExpression nothing(
-        QStringLiteral("\\bno (statements?|tables?|rows?)\\b|\\bwrites nothing\\b|\\bnothing (is )?written\\b"),
+        QStringLiteral("\\bno (statements?|tables?|rows?)\\s*$|\\bno (statements?|tables?|rows?) (is |are )?"
+                       "(written|made|run)\\b|\\bwrites nothing\\b|\\bnothing (is )?written\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return nothing.match(reason).hasMatch();
 }
