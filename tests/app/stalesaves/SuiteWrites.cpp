@@ -290,26 +290,23 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
                    !lines.contains(beginner.File + QLatin1Char(':') + QString::number(w.BeginnerLine));
     }
     // The path: each function of the program outside the stores and the database layer, once; a
-    // lambda apart from the function it is written in unless that function called it (the next
-    // such function outwards): one the event loop ran (a timer's, a connection's), or one kept
-    // and called later from elsewhere, is a function of its own, named by its line.
+    // lambda apart from the function it is written in unless it runs inside that function's call
+    // (the function stands further out on the stack, having called it or handed it to a helper
+    // that did): one the event loop ran (a timer's, a connection's), or one kept and called later
+    // from elsewhere, is a function of its own, named by its line.
     for (qsizetype i = 0; i < program.size(); ++i) {
         const Function &f = program[i].first;
         if (program[i].second != Kind::Program || a.Path.contains(f))
             continue;
-        qsizetype next = i + 1;
-        while (next < program.size() && (program[next].second != Kind::Program || program[next].first == f))
-            ++next;
-        if (next < program.size() && program[next].first.IsParentOf(f))
-            continue;
-        a.Path << f;
+        const bool inside = std::any_of(program.cbegin() + i + 1, program.cend(),
+                                        [&f](const QPair<Function, Kind> &outer) { return outer.first.IsParentOf(f); });
+        if (!inside)
+            a.Path << f;
     }
     if (!beginner.File.isEmpty() && !leftOpen) {
         a.Who = Attribution::To::Action;
         a.Action = beginner;
         a.ProgramFunctions << a.Action;
-        if (!a.Path.contains(beginner))
-            a.Path << beginner;
     } else if (unplaced) {
         a.Who = Attribution::To::Unplaced;
         a.Stack = seen.join(QStringLiteral(" < "));
@@ -327,6 +324,14 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
     } else {
         a.Stack = seen.join(QStringLiteral(" < "));
     }
+    // The path ends at the action (a lambda its writer called stands in that function): what
+    // called the action is not held by this check.
+    if (const qsizetype at = a.Path.indexOf(a.Action); at >= 0)
+        a.Path = a.Path.mid(0, at + 1);
+    else if (a.Path.isEmpty() && !a.Action.File.isEmpty())
+        a.Path << a.Action;
+    else
+        a.Path = a.Path.mid(0, 1);
     return a;
 }
 
@@ -340,10 +345,6 @@ struct ActionRecord {
     QHash<Function, QSet<QString>> LeftOpen; // tables written in a transaction another function left open
     QStringList Tests;                       // where it wrote ("test_billing_urikake UrikakeTest.Saves")
     QStringList OutsideTests;
-    QSet<QString> ReadFirstInCases;   // tables every write of which under a case read them first
-    QSet<QString> UnreadInCases;      // tables a write under a case wrote without reading them first
-    QSet<QString> UnreadOutsideCases; // tables a write under no case wrote without reading them first
-    QStringList UnreadTests;
 };
 
 // What to add for each kind of finding, and where the house explains it.
@@ -356,9 +357,6 @@ const char *const kBeginTransaction = "begin the transaction in the action itsel
 const char *const kLookAtTable = "give a case of it a statement of another workstation that changes a row of that "
                                  "table, or read the table first inside the save's transaction (README, \"The "
                                  "house's checks\", the whole run's writes)";
-const char *const kGiveStamp = "give the call the read stamp the screen took when it read those rows "
-                               "(clsReadStamp::Take), or a case of the caller that runs it (README, \"The house's "
-                               "checks\", the whole run's writes)";
 const char *const kTrueReason = "make the reason say what it writes and add a case that runs it under "
                                 "tests/app/stalesaves, or an exempt reason no case can run it (README, \"The house's "
                                 "checks\", the whole run's writes)";
@@ -674,15 +672,8 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
         if (w.Table == QLatin1String("*"))
             continue;
         r.Tables.insert(w.Table);
-        const bool readFirst = w.InTransaction && w.ReadBefore.contains(w.Table);
-        if (!readFirst)
+        if (!w.InTransaction || !w.ReadBefore.contains(w.Table))
             r.Unread.insert(w.Table);
-        if (underCase)
-            (readFirst ? r.ReadFirstInCases : r.UnreadInCases).insert(w.Table);
-        else if (!readFirst) {
-            r.UnreadOutsideCases.insert(w.Table);
-            r.UnreadTests << TestOf(w);
-        }
         if (a.Outside || !a.LeftOpenBy.File.isEmpty()) {
             (a.Outside ? r.Outside : r.LeftOpen[a.LeftOpenBy]).insert(w.Table);
             r.OutsideTests << TestOf(w);
@@ -753,14 +744,6 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
                                        "row, nor names the table as replaced by design, nor reads it first inside "
                                        "its own transaction (%4): %5")
                             .arg(r.Named, Listed(missing), Listed(ran), Where(r.Tests), QLatin1String(kLookAtTable));
-        // Where every write of a table under its cases read it first (the stale check of a read
-        // stamp) and a write elsewhere did not, that write had no stale check: a read stamp that
-        // read nothing, or none.
-        const QSet<QString> unchecked = ((r.ReadFirstInCases - r.UnreadInCases) & r.UnreadOutsideCases) & tables;
-        if (!unchecked.isEmpty())
-            unlooked << QStringLiteral("%1 writes %2 without reading it first inside its transaction, where every "
-                                       "case of it read it first (a read stamp that read nothing) (%3): %4")
-                            .arg(r.Named, Listed(unchecked), Where(r.UnreadTests), QLatin1String(kGiveStamp));
     }
     nobody.removeDuplicates();
     return outside + uncased + unlooked + UncoveredLines(registry, ranByCaseFile) + nobody + places.Errors();

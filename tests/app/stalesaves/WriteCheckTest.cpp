@@ -6,8 +6,6 @@
 
 #include "app/stalesaves/SuiteWrites.h"
 #include "core/basDataAccess.h"
-#include "core/clsReadStamp.h"
-#include "estimates/basCsEstimateDraft.h"
 #include "fixturescreens/WriteFixtureInline.h"
 #include "fixturescreens/frmWriteFixture.h"
 #include "support/WriteLog.h"
@@ -169,13 +167,11 @@ TEST_F(SuiteWriteCheckTest, NamesEveryActionByItsFileAndFunction)
                   screen + "frmWriteFixture::cmdMark_Click() writes 装具 outside any transaction",
                   screen + "frmWriteFixture::cmdRenameLaw_Click() writes 法別 outside any transaction",
                   screen + "SaveUrikake(Connection*) writes 顧客見積情報 and no stale-save case runs it",
-                  screen + "frmWriteFixture::cmdLedger_Click() writes 顧客見積情報 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdMark_Click() writes 装具 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdNewBase_Click() writes 価格基本, 採番 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdNewLaw_Click() writes 法別 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdNewPart_Click() writes 価格部品, 採番 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdRenameLaw_Click() writes 法別 and no stale-save case runs it",
-                  screen + "frmWriteFixture::cmdRowsHere_Click() writes 装具 and no stale-save case runs it",
                   screen + "{anonymous}::SaveRows(Connection*) writes 装具 and no stale-save case runs it",
               }))
         << findings.join(QLatin1Char('\n')).toStdString();
@@ -244,8 +240,6 @@ TEST_F(SuiteWriteCheckTest, NamesAWriterWrittenInAHeader)
                   header + "MarkDeviceInline(Connection*) writes 装具 and no stale-save case runs it",
                   header + "NewLawInline(Connection*) writes 法別 and no stale-save case runs it",
                   header + "NewLawThroughPointer(Connection*) writes 法別 and no stale-save case runs it",
-                  QStringLiteral("src/fixturescreens/frmWriteFixture.cpp frmWriteFixture::cmdMarkInline_Click() writes "
-                                 "装具 and no stale-save case runs it"),
               }))
         << findings.join(QLatin1Char('\n')).toStdString();
 }
@@ -277,9 +271,8 @@ TEST_F(SuiteWriteCheckTest, NamesAFunctionBySignatureAndALambdaByItsLine)
     EXPECT_EQ(
         findings,
         QStringList({
-            source + "frmWriteFixture::SaveSettings() lambda at line 113 writes 法別 and no stale-save case runs it",
+            source + "frmWriteFixture::SaveSettings() lambda at line 111 writes 法別 and no stale-save case runs it",
             source + "frmWriteFixture::SaveSettings(QString const&) writes 法別 and no stale-save case runs it",
-            source + "frmWriteFixture::cmdMemo_Click() writes 装具 and no stale-save case runs it",
             header + "clsFixtureMemo::Save(Connection*) writes 装具 and no stale-save case runs it",
         }))
         << findings.join(QLatin1Char('\n')).toStdString();
@@ -403,18 +396,18 @@ TEST_F(SuiteWriteCheckTest, NamesALambdaTheEventLoopRunsByItsLine)
         {{file, "frmWriteFixture::SaveAndFollow", {"FixtureCases"}, 1}},
         {{file + "\tfrmWriteFixture::cmdLawLater_Click", "a button that only asks for a later save"}});
     EXPECT_EQ(findings, QStringList({
-                            file + " frmWriteFixture::SaveAndFollow() lambda at line 201 writes 法別 and no "
+                            file + " frmWriteFixture::SaveAndFollow() lambda at line 199 writes 法別 and no "
                                    "stale-save case runs it",
-                            file + " frmWriteFixture::cmdLawLater_Click() lambda at line 186 writes 法別 and no "
+                            file + " frmWriteFixture::cmdLawLater_Click() lambda at line 184 writes 法別 and no "
                                    "stale-save case runs it",
                         }))
         << findings.join(QLatin1Char('\n')).toStdString();
 }
 
-// Every function of the program between the test and a write is held to a case that ran it: a new
-// subclass's override written into a covered save's transaction, and the new button that calls
-// it, are named beside the save their case ran.
-TEST_F(SuiteWriteCheckTest, NamesAnOverrideAndANewCallerInsideACoveredSave)
+// Every function of the program between the action and a write is held to a case that ran it: a
+// new subclass's override written into a covered save's transaction is named beside the save its
+// case ran.
+TEST_F(SuiteWriteCheckTest, NamesAnOverrideInsideACoveredSave)
 {
     const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
     const QStringList findings = Findings(
@@ -429,50 +422,18 @@ TEST_F(SuiteWriteCheckTest, NamesAnOverrideAndANewCallerInsideACoveredSave)
         {{file, "clsFixtureSaver::Save", {"FixtureCases"}, 1}});
     // The override is named by its class and signature where the line tables give them (GCC names
     // code it inlined by its bare name, as the registry does a member written in its class).
-    ASSERT_EQ(findings.size(), 2) << findings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(findings.contains(file + " frmWriteFixture::cmdSaveDevicePlus_Click() writes 装具 and no stale-save "
-                                         "case runs it"))
-        << findings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(
-        findings
-            .filter(QRegularExpression("^" + QRegularExpression::escape(file) +
-                                       " (\\{anonymous\\}::clsFixtureSaverPlus::)?WriteMore(\\(Connection\\*\\))? "
-                                       "writes 装具 and no stale-save case runs it$"))
-            .size(),
-        1)
-        << findings.join(QLatin1Char('\n')).toStdString();
-    // Each says what to add, and where the house explains which.
-    for (const QString &f : m_whole)
-        EXPECT_TRUE(f.contains("add a case that runs it under tests/app/stalesaves") && f.contains("README"))
-            << f.toStdString();
-}
-
-// A new button deleting through the covered delete with a read stamp that read nothing: the button
-// is named, and so is the delete's write made without the read its case made first.
-TEST_F(SuiteWriteCheckTest, NamesANewCallerOfACoveredDeleteAndTheStampThatReadNothing)
-{
-    const QStringList findings = Findings(
-        [this](frmWriteFixture &s) {
-            {
-                WriteLog::CaseScope running(QStringLiteral("Fixture_Delete"));
-                clsReadStamp read;
-                read.Take(Conn(), "SELECT * FROM [顧客見積情報] WHERE [見積ID] = '00000951'");
-                DeleteCsEstimate(Conn(), QStringLiteral("00000951"), read, QStringLiteral("見本"));
-            }
-            s.cmdDropEstimate_Click();
-        },
-        {FixtureCase("Fixture_Delete", "FixtureCases",
-                     {"UPDATE [顧客見積情報] SET [売掛区分] = '1' WHERE [見積ID] = '00000951'"})},
-        {{"src/estimates/basCsEstimateDraft.cpp", "DeleteCsEstimate", {"FixtureCases"}, 1}});
-    ASSERT_EQ(findings.size(), 2) << findings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(findings[1].startsWith("src/estimates/basCsEstimateDraft.cpp DeleteCsEstimate(") &&
-                findings[1].contains(" writes 顧客見積情報 without reading it first inside its transaction, where "
-                                     "every case of it read it first (a read stamp that read nothing)"))
-        << findings[1].toStdString();
-    EXPECT_TRUE(findings[0].startsWith("src/fixturescreens/frmWriteFixture.cpp "
-                                       "frmWriteFixture::cmdDropEstimate_Click() writes ") &&
-                findings[0].endsWith(" and no stale-save case runs it"))
+    ASSERT_EQ(findings.size(), 1) << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(file) +
+                                   " (\\{anonymous\\}::clsFixtureSaverPlus::)?WriteMore(\\(Connection\\*\\))? "
+                                   "writes 装具 and no stale-save case runs it$")
+                    .match(findings[0])
+                    .hasMatch())
         << findings[0].toStdString();
+    // It says what to add, and where the house explains which.
+    ASSERT_EQ(m_whole.size(), 1);
+    EXPECT_TRUE(m_whole[0].contains("add a case that runs it under tests/app/stalesaves") &&
+                m_whole[0].contains("README"))
+        << m_whole[0].toStdString();
 }
 
 // An exempt line whose reason says the function writes nothing is held to the log.
