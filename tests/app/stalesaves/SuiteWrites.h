@@ -32,11 +32,11 @@
 // into the test (a hook answering a question, another workstation's write between a read and a
 // save). A store (a file the registry exempts whole) and the database layer (its runners) are
 // never the action: the program function that called them is. The path of a write is every
-// function of the program outside the stores and the database layer between the test and the
-// write: the action, what calls it (a new button calling a covered save) and what it calls (an
-// override written into a covered save's transaction); a lambda stands on it apart from the
-// function it is written in unless that function called it (a lambda the event loop runs, through
-// a timer or a connection, or one kept and called later, is a function of its own). Code of the executable without
+// function of the program outside the stores and the database layer from the action to the write
+// (an override written into a covered save's transaction among them; what called the action is
+// not on it); a lambda stands on it apart from the function it is written in unless it runs
+// inside that function's call (a lambda the event loop runs, through a timer or a connection, or
+// one kept and called later, is a function of its own). Code of the executable without
 // line tables (other than the test framework's) met before the action or the test's code leaves
 // the write unplaced: a finding that names the test that made it.
 //
@@ -51,9 +51,6 @@
 //     names it as replaced by design), unless the log shows every write of it by the action
 //     preceded by a query of it inside the same transaction (a number drawn inside the save, a
 //     master the save looks up what the clerk typed in before it writes the row found);
-//   - a table an action wrote outside its cases without reading it first inside its transaction,
-//     where every write of it by the action under its cases read it first (the stale check of a
-//     read stamp: a caller handing it a read stamp that read nothing);
 //   - a covered line of the registry whose function no case of the case files it names ran;
 //   - a log that holds no write (the log was asked for, so the run wrote into a database), a write
 //     above which stands neither a program function nor a test, a write that cannot be placed, and
