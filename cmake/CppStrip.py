@@ -1,4 +1,5 @@
-"""The reading of C++ sources that the build's checks share (CheckUnityNames.py, CheckFileDoors.py):
+"""The reading of C++ sources that the build's checks share (CheckUnityNames.py, CheckFileDoors.py,
+tests/scripts/stale_save_writers.py):
 the preprocessor lines blanked (or a macro's body kept where it is defined), the text cut into
 tokens without comments and blanks, each with its line, and the walk over balanced groups. One
 reading, so that no check reads a source another way than the others."""
@@ -79,6 +80,27 @@ def tokens(text):
             result.append((kind if kind in ("ident", "punct") else "literal", value, line))
         line += value.count("\n")
     return result
+
+
+def blank_literals(text):
+    """The text with its comments and its string and character literals blanked (each character
+    a space, line ends kept, so every offset and line stays where it was), and the string
+    literals' texts with their offsets: (blanked text, [(offset, text between the quotes)]); a raw
+    string's text is what stands between its delimiters."""
+    out = []
+    literals = []
+    for m in TOKEN.finditer(text):
+        value = m.group(0)
+        if m.group("comment") is None and m.group("raw") is None and m.group("string") is None \
+                and m.group("char") is None:
+            out.append(value)
+            continue
+        if m.group("raw") is not None:
+            literals.append((m.start(), value[value.index("(") + 1:-len(m.group("delim")) - 2]))
+        elif m.group("string") is not None:
+            literals.append((m.start(), value[value.index('"') + 1:-1]))
+        out.append(re.sub(r"[^\n]", " ", value))
+    return "".join(out), literals
 
 
 def skip_balanced(toks, i, opening, closing):

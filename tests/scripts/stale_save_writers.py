@@ -9,7 +9,8 @@ SRC is the source tree (src/), LIST the registry (tests/app/stalesaves/writers.t
 folder of the table-driven stale-save test (tests/app/stalesaves/).
 
 The scan reads every .cpp and .h under SRC with its comments taken out and its string literals
-read whole (plain, prefixed u"" u8"" L"", raw R"x(...)x"), and splits it into functions (a
+read whole (plain, prefixed u"" u8"" L"", raw R"x(...)x"), as the build's other checks read
+sources (cmake/CppStrip.py), and splits it into functions (a
 lambda belongs to the function it is written in). A function writes rows when its text holds:
   - a writing statement in a string literal, in any letter case: a literal that begins with
     INSERT, UPDATE, DELETE or REPLACE (also a statement built from parts, "UPDATE" + " [t] SET"),
@@ -49,49 +50,15 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'cmake'))
+from CppStrip import blank_literals  # noqa: E402
+
 
 def strip(text):
     """The text with comments blanked, and its string literals: (code with literals blanked,
-    [(offset, literal text)])."""
-    out = []
-    literals = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith('//', i):
-            j = text.find('\n', i)
-            j = n if j < 0 else j
-            out.append(' ' * (j - i))
-            i = j
-            continue
-        if text.startswith('/*', i):
-            j = text.find('*/', i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
-            i = j
-            continue
-        m = re.compile(r'(?:u8|u|U|L)?R"([^()\\\s]{0,16})\(').match(text, i)
-        if m and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == '_')):
-            end = ')' + m.group(1) + '"'
-            j = text.find(end, m.end())
-            j = n if j < 0 else j
-            literals.append((i, text[m.end():j]))
-            stop = min(n, j + len(end))
-            out.append(re.sub(r'[^\n]', ' ', text[i:stop]))
-            i = stop
-            continue
-        if c == '"' or (c == "'" and not (i > 0 and (text[i - 1].isalnum()))):
-            j = i + 1
-            while j < n and text[j] != c and text[j] != '\n':
-                j += 2 if text[j] == '\\' else 1
-            if c == '"':
-                literals.append((i, text[i + 1:j]))
-            out.append(' ' * (min(n, j + 1) - i))
-            i = j + 1
-            continue
-        out.append(c)
-        i += 1
-    return ''.join(out), literals
+    [(offset, literal text)]), read as every check of the build reads sources."""
+    return blank_literals(text)
 
 
 HEAD = re.compile(r'(?:^|[\s*&>])((?:[A-Za-z_]\w*(?:<[^<>;{}()]*>)?::)*~?[A-Za-z_]\w*)\s*\((?:[^;{}]|\{\})*\)\s*'

@@ -57,11 +57,50 @@ struct Function {
     int First = 0;
     bool Lambda = false;
     QString Name = {};
+    // A lambda's: the definition it is written in (its first line; whether a lambda too).
+    int ParentFirst = 0;
+    bool ParentLambda = false;
+    bool IsParentOf(const Function &lambda) const
+    {
+        return lambda.Lambda && File == lambda.File && First == lambda.ParentFirst && Lambda == lambda.ParentLambda;
+    }
     bool operator==(const Function &o) const { return File == o.File && First == o.First && Lambda == o.Lambda; }
 };
 size_t qHash(const Function &f, size_t seed = 0)
 {
     return ::qHash(f.File, seed) ^ ::qHash(f.First * 2 + f.Lambda, seed);
+}
+
+// Where a lambda's name begins in a compiler's name of its code, from at on: GCC's
+// "::{lambda(…)#1}" and "::<lambda(…)>", clang's "::$_0" and "::(anonymous class)"; -1 for none.
+qsizetype LambdaMark(QStringView name, qsizetype at = 0)
+{
+    static const QRegularExpression mark(QStringLiteral("::(\\{lambda\\(|<lambda\\(|\\$_\\d+|\\(anonymous class\\))"));
+    const QRegularExpressionMatch m = mark.match(name, at);
+    return m.hasMatch() ? m.capturedStart() : -1;
+}
+
+// The function a lambda is written in, as a library template's name holds the lambda among its
+// arguments ("QtPrivate::QFunctorSlotObject<frmX::Save()::{lambda()#1}, 0, …>::impl(…)" gives
+// "frmX::Save()"); "" where no lambda is named.
+QString WrittenIn(const QString &compiled)
+{
+    const qsizetype mark = LambdaMark(compiled);
+    if (mark < 0)
+        return QString();
+    int depth = 0;
+    qsizetype from = mark;
+    while (from > 0) {
+        const QChar ch = compiled.at(from - 1);
+        if (ch == u')' || ch == u'>')
+            ++depth;
+        else if ((ch == u'(' || ch == u'<') && depth > 0)
+            --depth;
+        else if (depth == 0 && (ch == u'<' || ch == u',' || ch == u' '))
+            break;
+        --from;
+    }
+    return compiled.mid(from, mark - from);
 }
 
 // The name of a function as the compiler gives it, with its signature, for a finding: from the
@@ -73,9 +112,11 @@ QString Shown(const QString &compiled, bool lambda, int line)
 {
     QString name = compiled;
     name.replace(QStringLiteral("(anonymous namespace)"), QStringLiteral("{anonymous}"));
-    for (const QLatin1String mark : {QLatin1String("::{lambda"), QLatin1String("::<lambda")})
-        if (const qsizetype at = name.indexOf(mark); at >= 0)
-            name.truncate(at);
+    // A copy the optimiser made of it ("[clone .constprop.0]") is the same function.
+    static const QRegularExpression clone(QStringLiteral(" \\[clone [^\\]]*\\]"));
+    name.remove(clone);
+    if (const qsizetype at = LambdaMark(name); at >= 0)
+        name.truncate(at);
     // The return type of a beginner's name: what stands before the first blank outside brackets
     // that comes before the parameters.
     int depth = 0;
@@ -100,8 +141,12 @@ QString Shown(const QString &compiled, bool lambda, int line)
 // function it was inlined into (a lambda inside std::function's "_M_invoke").
 bool Wrapper(const QString &compiled)
 {
-    return compiled.startsWith(QLatin1String("operator()")) || compiled.startsWith(QLatin1String("std::")) ||
-           compiled.startsWith(QLatin1String("void std::")) || compiled.contains(QLatin1String("::_M_invoke"));
+    // A library's template that calls a lambda: std::function's invoker, Qt's slot object (a
+    // timer's or a connection's lambda), as GCC and clang spell them.
+    for (const QLatin1String library : {QLatin1String("std::"), QLatin1String("QtPrivate::")})
+        if (compiled.startsWith(library) || compiled.startsWith(QLatin1String("void ") + library))
+            return true;
+    return compiled.startsWith(QLatin1String("operator()")) || compiled.contains(QLatin1String("::_M_invoke"));
 }
 
 // How deep in lambdas the compiler's name of a function says its code is (0: none): the lambdas
@@ -114,10 +159,10 @@ int CompiledLambda(const QString &compiled)
     int depth = 0, lambdas = 0;
     for (qsizetype i = 0; i < compiled.size(); ++i) {
         const QStringView rest = QStringView(compiled).mid(i);
-        if (rest.startsWith(QLatin1String("{lambda(")) || rest.startsWith(QLatin1String("<lambda(")) ||
-            rest.startsWith(QLatin1String("(anonymous class)"))) {
+        if (rest.startsWith(QLatin1String("::")) && LambdaMark(rest.first(std::min<qsizetype>(rest.size(), 24))) == 0) {
             lambdas += depth == 0;
-            if (rest.startsWith(u'<'))
+            i += 2;
+            if (rest.startsWith(QLatin1String("::<")))
                 ++depth;
         } else if (rest.startsWith(u'<')) {
             ++depth;
@@ -134,7 +179,7 @@ Function FunctionOf(const SuiteWrites::Places &places, const QString &file, int 
     const SuiteWrites::Places::Definition d = places.DefinitionAt(file, line, lambda);
     if (d.First == 0)
         return Function{WriteLog::ProgramSource(file), line, false, QStringLiteral("(line %1)").arg(line)};
-    return Function{WriteLog::ProgramSource(file), d.First, d.Lambda, d.Name};
+    return Function{WriteLog::ProgramSource(file), d.First, d.Lambda, d.Name, d.ParentFirst, d.ParentLambda};
 }
 
 // Whom a write is laid to.
@@ -145,6 +190,8 @@ struct Attribution {
     Function LeftOpenBy = {};         // the program function that began the open transaction, where
                                       // the write is not called from it (it left it open)
     QList<Function> ProgramFunctions; // every function of the program on the stack
+    QList<Function> Path;             // the functions of the program outside the stores between the
+                                      // test and the write (Attribute says which lambdas)
     QString Stack;                    // the stack as read, for a write laid to nobody or unplaced
 };
 
@@ -156,6 +203,12 @@ struct Names {
 
     void Offer(const Function &f, const QString &compiled, int rank)
     {
+        // A lambda inlined into a library's template that calls it (Qt's slot object,
+        // std::function's invoker) is named among the template's arguments: the function it is
+        // written in is what stands before its mark there.
+        if (f.Lambda && Wrapper(compiled))
+            if (const QString inside = WrittenIn(compiled); !inside.isEmpty())
+                return Offer(f, inside + QStringLiteral("::{lambda()#1}"), 0);
         const bool full = compiled.contains(QLatin1Char('(')) && !Wrapper(compiled);
         const auto it = Best.constFind(f);
         if (full && (it == Best.cend() || rank > it->first))
@@ -179,7 +232,8 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
     // program: a test further out did not call what wrote.
     bool gap = false, detached = false;
     QStringList seen;
-    QSet<QString> lines; // the places of the program's frames, "file:line"
+    QSet<QString> lines;                  // the places of the program's frames, "file:line"
+    QList<QPair<Function, Kind>> program; // the program's frames, innermost first
     for (qsizetype i = 0; i < w.Addresses.size() && !test; ++i) {
         if (w.Addresses[i] == QLatin1String("-")) {
             seen << QStringLiteral("-");
@@ -214,6 +268,7 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
             const Function function = FunctionOf(places, f.File, f.Line, lambda);
             names.Offer(function, f.Compiled, 2);
             a.ProgramFunctions << function;
+            program.append({function, kind});
             if (kind == Kind::Program && !found) {
                 found = true;
                 a.Action = function;
@@ -233,6 +288,20 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
         };
         leftOpen = found && std::none_of(a.ProgramFunctions.cbegin(), a.ProgramFunctions.cend(), same) &&
                    !lines.contains(beginner.File + QLatin1Char(':') + QString::number(w.BeginnerLine));
+    }
+    // The path: each function of the program outside the stores and the database layer, once; a
+    // lambda apart from the function it is written in unless it runs inside that function's call
+    // (the function stands further out on the stack, having called it or handed it to a helper
+    // that did): one the event loop ran (a timer's, a connection's), or one kept and called later
+    // from elsewhere, is a function of its own, named by its line.
+    for (qsizetype i = 0; i < program.size(); ++i) {
+        const Function &f = program[i].first;
+        if (program[i].second != Kind::Program || a.Path.contains(f))
+            continue;
+        const bool inside = std::any_of(program.cbegin() + i + 1, program.cend(),
+                                        [&f](const QPair<Function, Kind> &outer) { return outer.first.IsParentOf(f); });
+        if (!inside)
+            a.Path << f;
     }
     if (!beginner.File.isEmpty() && !leftOpen) {
         a.Who = Attribution::To::Action;
@@ -255,6 +324,14 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
     } else {
         a.Stack = seen.join(QStringLiteral(" < "));
     }
+    // The path ends at the action (a lambda its writer called stands in that function): what
+    // called the action is not held by this check.
+    if (const qsizetype at = a.Path.indexOf(a.Action); at >= 0)
+        a.Path = a.Path.mid(0, at + 1);
+    else if (a.Path.isEmpty() && !a.Action.File.isEmpty())
+        a.Path << a.Action;
+    else
+        a.Path = a.Path.mid(0, 1);
     return a;
 }
 
@@ -269,6 +346,32 @@ struct ActionRecord {
     QStringList Tests;                       // where it wrote ("test_billing_urikake UrikakeTest.Saves")
     QStringList OutsideTests;
 };
+
+// What to add for each kind of finding, and where the house explains it.
+const char *const kAddCase = "add a case that runs it under tests/app/stalesaves and name it on a covered line of "
+                             "tests/app/stalesaves/writers.txt, or an exempt line naming it there with the reason no "
+                             "case can run it (README, \"The house's checks\", the whole run's writes, says which)";
+const char *const kBeginTransaction = "begin the transaction in the action itself (DataAccess::InTransaction), its "
+                                      "reads and writes inside it (README, \"The house's checks\", the whole run's "
+                                      "writes)";
+const char *const kLookAtTable = "give a case of it a statement of another workstation that changes a row of that "
+                                 "table, or read the table first inside the save's transaction (README, \"The "
+                                 "house's checks\", the whole run's writes)";
+const char *const kTrueReason = "make the reason say what it writes and add a case that runs it under "
+                                "tests/app/stalesaves, or an exempt reason no case can run it (README, \"The house's "
+                                "checks\", the whole run's writes)";
+
+// Whether an exempt line's reason says the function writes nothing: "…, no statement" or
+// "…, no table" at its end, "no row written", "writes nothing" ("a file that holds no table" says
+// nothing of what the function writes).
+bool SaysNothingWritten(const QString &reason)
+{
+    static const QRegularExpression nothing(
+        QStringLiteral("\\bno (statements?|tables?|rows?)\\s*$|\\bno (statements?|tables?|rows?) (is |are )?"
+                       "(written|made|run)\\b|\\bwrites nothing\\b|\\bnothing (is )?written\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return nothing.match(reason).hasMatch();
+}
 
 QString TestOf(const WriteLog::Write &w)
 {
@@ -347,7 +450,9 @@ QStringList UncoveredLines(const SuiteWrites::Registry &registry, const QHash<QS
             for (const Function &f : ranByCaseFile.value(caseFile))
                 ran = ran || (f.File == line.File && f.Name == line.Function);
         if (!ran)
-            uncovered << QStringLiteral("%1:%2: covered %3 %4 names %5, but no case there ran it in this run")
+            uncovered << QStringLiteral("%1:%2: covered %3 %4 names %5, but no case there ran it in this run: run "
+                                        "it in a case of that file under tests/app/stalesaves, or name the case "
+                                        "file that does (README, \"The house's checks\", the whole run's writes)")
                              .arg(registry.Path)
                              .arg(line.Line)
                              .arg(line.File, line.Function, line.CaseFiles.join(QLatin1Char(',')));
@@ -376,9 +481,10 @@ Registry ReadRegistry(const QString &file)
             r.Runners.insert(path);
         else if (kind == QLatin1String("exempt") && function == QLatin1String("*"))
             r.Stores.insert(path);
-        else if (kind == QLatin1String("exempt"))
+        else if (kind == QLatin1String("exempt")) {
             r.Exempt.insert(path + QLatin1Char('\t') + function, parts.mid(3).join(QLatin1Char(' ')));
-        else if (kind == QLatin1String("covered") && parts.size() >= 4)
+            r.ExemptLine.insert(path + QLatin1Char('\t') + function, int(n + 1));
+        } else if (kind == QLatin1String("covered") && parts.size() >= 4)
             r.CoveredLines.append(
                 Registry::Covered{path, function, parts[3].split(QLatin1Char(','), Qt::SkipEmptyParts), int(n + 1)});
     }
@@ -488,12 +594,19 @@ Places::Definition Places::DefinitionAt(const QString &file, int line, int lambd
     for (const Definition &d : m_functions.value(file))
         if (line >= d.First && line <= d.Last)
             around << d;
-    std::sort(around.begin(), around.end(), [](const Definition &x, const Definition &y) {
+    // Lambdas that begin on one line stand in the order the scan wrote them: the outer one first.
+    std::stable_sort(around.begin(), around.end(), [](const Definition &x, const Definition &y) {
         return x.Lambda != y.Lambda ? !x.Lambda : x.First < y.First;
     });
     if (around.isEmpty())
         return {};
-    return around.at(std::min<qsizetype>(lambda, around.size() - 1));
+    const qsizetype at = std::min<qsizetype>(lambda, around.size() - 1);
+    Definition found = around.at(at);
+    if (at > 0) {
+        found.ParentFirst = around.at(at - 1).First;
+        found.ParentLambda = around.at(at - 1).Lambda;
+    }
+    return found;
 }
 
 int Places::Definitions(const QString &file, const QString &name) const
@@ -516,7 +629,8 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
         caseNamed.insert(QString::fromStdString(c.Name), &c);
 
     Names names;
-    QHash<Function, ActionRecord> actions;
+    QHash<Function, ActionRecord> actions;        // by the action of each write
+    QHash<Function, ActionRecord> onPath;         // by every function of a write's path
     QHash<Function, QSet<QString>> casesRunning;  // the cases that ran a function
     QHash<QString, QSet<Function>> ranByCaseFile; // the functions the cases of a file ran
     QStringList nobody;
@@ -524,10 +638,11 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
         if (places.Rebuilt(w.Program))
             continue;
         const Attribution a = Attribute(w, registry, places, names);
-        if (const StaleSaveCase *c = caseNamed.value(w.Case))
+        const StaleSaveCase *underCase = caseNamed.value(w.Case);
+        if (underCase)
             for (const Function &f : a.ProgramFunctions) {
                 casesRunning[f].insert(w.Case);
-                ranByCaseFile[QString::fromStdString(c->File)].insert(f);
+                ranByCaseFile[QString::fromStdString(underCase->File)].insert(f);
             }
         if (a.Who == Attribution::To::Nobody || a.Who == Attribution::To::Unplaced ||
             a.Who == Attribution::To::Detached) {
@@ -544,6 +659,13 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
         }
         if (a.Who != Attribution::To::Action || !w.Database)
             continue;
+        for (const Function &f : a.Path) {
+            ActionRecord &p = onPath[f];
+            p.Action = f;
+            p.Tests << TestOf(w);
+            if (w.Table != QLatin1String("*"))
+                p.Tables.insert(w.Table);
+        }
         ActionRecord &r = actions[a.Action];
         r.Action = a.Action;
         r.Tests << TestOf(w);
@@ -557,39 +679,59 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
             r.OutsideTests << TestOf(w);
         }
     }
-    QList<ActionRecord> ordered;
-    for (ActionRecord &r : actions) {
-        r.Named = r.Action.File + QLatin1Char(' ') + names.Of(r.Action);
-        ordered << r;
-    }
-    std::sort(ordered.begin(), ordered.end(),
-              [](const ActionRecord &x, const ActionRecord &y) { return x.Named < y.Named; });
+    const auto inOrder = [&names](QHash<Function, ActionRecord> &records) {
+        QList<ActionRecord> ordered;
+        for (ActionRecord &r : records) {
+            r.Named = r.Action.File + QLatin1Char(' ') + names.Of(r.Action);
+            ordered << r;
+        }
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const ActionRecord &x, const ActionRecord &y) { return x.Named < y.Named; });
+        return ordered;
+    };
+    const QList<ActionRecord> ordered = inOrder(actions);
+    const QList<ActionRecord> path = inOrder(onPath);
 
     QStringList outside, uncased, unlooked;
-    for (const ActionRecord &r : ordered) {
-        const Function &action = r.Action;
+    for (const ActionRecord &r : ordered)
         if (!r.Outside.isEmpty())
-            outside << QStringLiteral("%1 writes %2 outside any transaction (%3)")
-                           .arg(r.Named, Listed(r.Outside), Where(r.OutsideTests));
+            outside << QStringLiteral("%1 writes %2 outside any transaction (%3): %4")
+                           .arg(r.Named, Listed(r.Outside), Where(r.OutsideTests), QLatin1String(kBeginTransaction));
+    for (const ActionRecord &r : ordered)
         for (auto it = r.LeftOpen.cbegin(); it != r.LeftOpen.cend(); ++it)
-            outside << QStringLiteral("%1 writes %2 inside a transaction that %3 began and left open (%4)")
+            outside << QStringLiteral("%1 writes %2 inside a transaction that %3 began and left open (%4): %5")
                            .arg(r.Named, Listed(it.value()), it.key().File + QLatin1Char(' ') + names.Of(it.key()),
-                                Where(r.OutsideTests));
-        const QSet<QString> ran = casesRunning.value(action);
-        if (ran.isEmpty()) {
-            const QString written = r.Tables.isEmpty() ? QStringLiteral("the whole file") : Listed(r.Tables);
-            const int definitions = places.Definitions(places.Compiled(action.File), action.Name);
-            if (!registry.Exempt.contains(action.File + QLatin1Char('\t') + action.Name) || action.Lambda)
-                uncased << QStringLiteral("%1 writes %2 and no stale-save case runs it (%3)")
-                               .arg(r.Named, written, Where(r.Tests));
-            else if (definitions > 1)
-                uncased << QStringLiteral("%1 writes %2 and no stale-save case runs it; the registry's exempt line "
-                                          "names %3 functions of that name there, not this one (%4)")
-                               .arg(r.Named, written)
-                               .arg(definitions)
-                               .arg(Where(r.Tests));
+                                Where(r.OutsideTests), QLatin1String(kBeginTransaction));
+    // Every function of a write's path, the action among them: run by a case, or exempt by a line
+    // that names it alone and gives a reason other than that it writes nothing.
+    for (const ActionRecord &r : path) {
+        const Function &f = r.Action;
+        if (!casesRunning.value(f).isEmpty())
             continue;
-        }
+        const QString written = r.Tables.isEmpty() ? QStringLiteral("the whole file") : Listed(r.Tables);
+        const QString key = f.File + QLatin1Char('\t') + f.Name;
+        const int definitions = places.Definitions(places.Compiled(f.File), f.Name);
+        if (!registry.Exempt.contains(key) || f.Lambda)
+            uncased << QStringLiteral("%1 writes %2 and no stale-save case runs it (%3): %4")
+                           .arg(r.Named, written, Where(r.Tests), QLatin1String(kAddCase));
+        else if (definitions > 1)
+            uncased << QStringLiteral("%1 writes %2 and no stale-save case runs it; the registry's exempt line "
+                                      "names %3 functions of that name there, not this one (%4): %5")
+                           .arg(r.Named, written)
+                           .arg(definitions)
+                           .arg(Where(r.Tests), QLatin1String(kAddCase));
+        else if (const QString reason = registry.Exempt.value(key); SaysNothingWritten(reason))
+            uncased << QStringLiteral("%1 writes %2, where its exempt line%3 says it writes nothing (%4) (%5): %6")
+                           .arg(r.Named, written,
+                                registry.ExemptLine.contains(key)
+                                    ? QStringLiteral(" (%1:%2)").arg(registry.Path).arg(registry.ExemptLine.value(key))
+                                    : QString(),
+                                reason, Where(r.Tests), QLatin1String(kTrueReason));
+    }
+    for (const ActionRecord &r : ordered) {
+        const QSet<QString> ran = casesRunning.value(r.Action);
+        if (ran.isEmpty())
+            continue;
         // A table counts as looked at where a case that ran the action has another workstation
         // write it or names it as replaced by design, or where the log shows every write of it by
         // the action preceded by its own transaction's query of it.
@@ -600,8 +742,8 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
         if (!missing.isEmpty())
             unlooked << QStringLiteral("%1 writes %2 where none of its cases (%3) has another workstation change a "
                                        "row, nor names the table as replaced by design, nor reads it first inside "
-                                       "its own transaction (%4)")
-                            .arg(r.Named, Listed(missing), Listed(ran), Where(r.Tests));
+                                       "its own transaction (%4): %5")
+                            .arg(r.Named, Listed(missing), Listed(ran), Where(r.Tests), QLatin1String(kLookAtTable));
     }
     nobody.removeDuplicates();
     return outside + uncased + unlooked + UncoveredLines(registry, ranByCaseFile) + nobody + places.Errors();

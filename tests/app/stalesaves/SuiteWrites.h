@@ -15,7 +15,9 @@
 // on). It is named by its file and by its qualified name and signature as the compiler gives
 // them ("src/admin/frmSystem.cpp frmSystem::SaveSystemData()", a lambda
 // "... frmSystem::SaveSystemData() lambda at line 57"): an overload, a lambda, a member written
-// in its class are each an action of their own. The registry's lines name functions as its scan
+// in its class are each an action of their own. The names are read in GCC's spelling and clang's
+// (a lambda "{lambda()#1}" or "$_0", a lambda inlined into Qt's slot object or std::function's
+// invoker named among that template's arguments). The registry's lines name functions as its scan
 // does (a bare name for a member written in its class): a covered line holds where a case ran a
 // definition of that name there or a lambda written in one; an exempt line exempts no lambda,
 // nor a name that stands for several definitions in its file.
@@ -29,15 +31,21 @@
 // the connection is the test's, also where a function of the program further out called back
 // into the test (a hook answering a question, another workstation's write between a read and a
 // save). A store (a file the registry exempts whole) and the database layer (its runners) are
-// never the action: the program function that called them is. Code of the executable without
+// never the action: the program function that called them is. The path of a write is every
+// function of the program outside the stores and the database layer from the action to the write
+// (an override written into a covered save's transaction among them; what called the action is
+// not on it); a lambda stands on it apart from the function it is written in unless it runs
+// inside that function's call (a lambda the event loop runs, through a timer or a connection, or
+// one kept and called later, is a function of its own). Code of the executable without
 // line tables (other than the test framework's) met before the action or the test's code leaves
 // the write unplaced: a finding that names the test that made it.
 //
 // Findings, one line each:
 //   - an action that wrote a table outside any transaction (each statement then stands alone);
-//   - an action that no case ran in this run and that the registry does not exempt with a reason:
-//     a case runs a function when the function stands on the stack of a write made while the
-//     case's clerk's action runs (WriteLog::CaseScope), as the action or inside it;
+//   - a function of a write's path that no case ran in this run and that the registry does not
+//     exempt with a reason: a case runs a function when the function stands on the stack of a
+//     write made while the case's clerk's action runs (WriteLog::CaseScope); an exempt line whose
+//     reason says nothing is written ("no statement", "no table", "no row") is held to the log;
 //   - a table of the installed database an action wrote anywhere in the run that none of the
 //     cases that ran it looks at (TablesLookedAt: the other workstation writes it, or the case
 //     names it as replaced by design), unless the log shows every write of it by the action
@@ -47,6 +55,8 @@
 //   - a log that holds no write (the log was asked for, so the run wrote into a database), a write
 //     above which stands neither a program function nor a test, a write that cannot be placed, and
 //     an address not read back.
+// Each finding ends with what to add and where (a case under tests/app/stalesaves, a line of
+// writers.txt, the README's section on the house's checks).
 #pragma once
 
 #include "support/WriteLog.h"
@@ -69,6 +79,7 @@ struct Registry {
     QSet<QString> Runners;          // the database layer: runs what it is given
     QSet<QString> Stores;           // files exempt whole: the stores and their helpers
     QHash<QString, QString> Exempt; // "file<TAB>function" of an exempt line: its reason
+    QHash<QString, int> ExemptLine; // the same: its line in the file
     struct Covered {
         QString File;
         QString Function;
@@ -103,6 +114,9 @@ public:
         int Last = 0;
         QString Name = {};
         bool Lambda = false;
+        // The definition a lambda is written in (its first line, whether a lambda too).
+        int ParentFirst = 0;
+        bool ParentLambda = false;
     };
     // The function around a line of a source file, or the lambda that many deep in it (the
     // compiler's name of the code says how deep); First 0 where none is.

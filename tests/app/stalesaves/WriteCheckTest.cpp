@@ -10,6 +10,7 @@
 #include "fixturescreens/frmWriteFixture.h"
 #include "support/WriteLog.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <source_location>
@@ -95,7 +96,8 @@ protected:
     // The findings of the writes made by run, logged apart from the run's own log; each without
     // the tests it names ("(test_app_stalesaves …)").
     QStringList Findings(const std::function<void(frmWriteFixture &)> &run, const std::vector<StaleSaveCase> &cases,
-                         const QList<SuiteWrites::Registry::Covered> &covered = {})
+                         const QList<SuiteWrites::Registry::Covered> &covered = {},
+                         const QHash<QString, QString> &exempt = {})
     {
         QTemporaryDir folder;
         EXPECT_TRUE(folder.isValid());
@@ -110,16 +112,20 @@ protected:
         registry.Path = QStringLiteral("writers.txt");
         registry.Stores.insert(QStringLiteral("src/fixturescreens/clsWriteFixtureStore.cpp")); // as a store
         registry.CoveredLines = covered;
+        registry.Exempt.insert(exempt);
         SuiteWrites::Places places;
         places.Load(writes, QStringLiteral(KELMORA_SOURCE_DIR "/tests/scripts/stale_save_writers.py"));
         QStringList findings =
             SuiteWrites::Findings(writes, registry, cases, places,
                                   {"法別", "装具", "請求先", "価格部品", "価格基本", "採番", "顧客見積情報"});
+        m_whole = findings;
         for (QString &f : findings)
             if (!f.startsWith(QLatin1String("a write of ")))
                 f = f.section(QStringLiteral(" (test_app_stalesaves"), 0, 0);
         return findings;
     }
+    // The last findings as the check words them, with the tests and what to add.
+    QStringList m_whole;
 
     void SetUp() override
     {
@@ -193,7 +199,8 @@ TEST_F(SuiteWriteCheckTest, HoldsTablesAndCoveredLinesToTheCasesThatRan)
                                   "as replaced by design, nor reads it first inside its own transaction",
                            "writers.txt:7: covered " + file +
                                " frmWriteFixture::cmdTwoTables_Click names OtherCases, but no case there ran it in "
-                               "this run"}));
+                               "this run: run it in a case of that file under tests/app/stalesaves, or name the case "
+                               "file that does (README, \"The house's checks\", the whole run's writes)"}));
 
     // A second case of it that looks at 装具, run too: nothing left of it.
     std::vector<StaleSaveCase> more = cases;
@@ -264,7 +271,7 @@ TEST_F(SuiteWriteCheckTest, NamesAFunctionBySignatureAndALambdaByItsLine)
     EXPECT_EQ(
         findings,
         QStringList({
-            source + "frmWriteFixture::SaveSettings() lambda at line 101 writes 法別 and no stale-save case runs it",
+            source + "frmWriteFixture::SaveSettings() lambda at line 111 writes 法別 and no stale-save case runs it",
             source + "frmWriteFixture::SaveSettings(QString const&) writes 法別 and no stale-save case runs it",
             header + "clsFixtureMemo::Save(Connection*) writes 装具 and no stale-save case runs it",
         }))
@@ -368,6 +375,78 @@ TEST_F(SuiteWriteCheckTest, FailsOnAWriteItCannotPlace)
         "without line tables before any function of the program: the function behind it cannot be told: "))
         << findings[0].toStdString();
     EXPECT_TRUE(findings[0].contains("WriteWithoutLineTables")) << findings[0].toStdString();
+}
+
+// A lambda the event loop runs (a timer's, a signal's through connect) is an action of its own,
+// named by its line: neither the exempt button it is written in nor the covered save stands for
+// it, also where the store it calls begins the transaction.
+TEST_F(SuiteWriteCheckTest, NamesALambdaTheEventLoopRunsByItsLine)
+{
+    const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
+    const QStringList findings = Findings(
+        [](frmWriteFixture &s) {
+            {
+                WriteLog::CaseScope running(QStringLiteral("Fixture_Follow"));
+                s.SaveAndFollow();
+            }
+            s.cmdLawLater_Click();
+            QCoreApplication::processEvents();
+        },
+        {FixtureCase("Fixture_Follow", "FixtureCases", {"UPDATE [法別] SET [順番] = '9' WHERE [法別No] = 951"})},
+        {{file, "frmWriteFixture::SaveAndFollow", {"FixtureCases"}, 1}},
+        {{file + "\tfrmWriteFixture::cmdLawLater_Click", "a button that only asks for a later save"}});
+    EXPECT_EQ(findings, QStringList({
+                            file + " frmWriteFixture::SaveAndFollow() lambda at line 199 writes 法別 and no "
+                                   "stale-save case runs it",
+                            file + " frmWriteFixture::cmdLawLater_Click() lambda at line 184 writes 法別 and no "
+                                   "stale-save case runs it",
+                        }))
+        << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every function of the program between the action and a write is held to a case that ran it: a
+// new subclass's override written into a covered save's transaction is named beside the save its
+// case ran.
+TEST_F(SuiteWriteCheckTest, NamesAnOverrideInsideACoveredSave)
+{
+    const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
+    const QStringList findings = Findings(
+        [](frmWriteFixture &s) {
+            {
+                WriteLog::CaseScope running(QStringLiteral("Fixture_Device"));
+                s.cmdSaveDevice_Click();
+            }
+            s.cmdSaveDevicePlus_Click();
+        },
+        {FixtureCase("Fixture_Device", "FixtureCases", {"UPDATE [装具] SET [順番] = '9' WHERE [装具No] = 951"})},
+        {{file, "clsFixtureSaver::Save", {"FixtureCases"}, 1}});
+    // The override is named by its class and signature where the line tables give them (GCC names
+    // code it inlined by its bare name, as the registry does a member written in its class).
+    ASSERT_EQ(findings.size(), 1) << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(file) +
+                                   " (\\{anonymous\\}::clsFixtureSaverPlus::)?WriteMore(\\(Connection\\*\\))? "
+                                   "writes 装具 and no stale-save case runs it$")
+                    .match(findings[0])
+                    .hasMatch())
+        << findings[0].toStdString();
+    // It says what to add, and where the house explains which.
+    ASSERT_EQ(m_whole.size(), 1);
+    EXPECT_TRUE(m_whole[0].contains("add a case that runs it under tests/app/stalesaves") &&
+                m_whole[0].contains("README"))
+        << m_whole[0].toStdString();
+}
+
+// An exempt line whose reason says the function writes nothing is held to the log.
+TEST_F(SuiteWriteCheckTest, HoldsAnExemptLineThatSaysNothingIsWrittenToTheLog)
+{
+    const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
+    const QStringList findings =
+        Findings([](frmWriteFixture &s) { s.cmdQuiet_Click(); }, {}, {},
+                 {{file + "\tfrmWriteFixture::cmdQuiet_Click", "runs the focus handlers of a list, no statement"}});
+    EXPECT_EQ(findings,
+              QStringList({file + " frmWriteFixture::cmdQuiet_Click() writes 装具, where its exempt line "
+                                  "says it writes nothing (runs the focus handlers of a list, no statement)"}))
+        << findings.join(QLatin1Char('\n')).toStdString();
 }
 
 // A log kept and empty is a finding, not a run that passes; so is a log whose program was built
