@@ -5,7 +5,7 @@ on what an earlier source of its unit declared or included (a using-declaration,
 header) is named: it would not compile with -DKELMORA_UNITY=OFF, nor once the units are cut
 differently.
 
-    CompileAlone.py BUILD UNITS [JOBS] [--since COMMIT|all]
+    CompileAlone.py BUILD UNITS [JOBS] [--since COMMIT|all] [--result FILE | --reuse FILE]
 
 BUILD is a configured and built tree (its compile_commands.json gives each target's command, its
 Unity/ folders the units), UNITS the list of sources per target the configure step writes
@@ -22,22 +22,34 @@ it, with those instantiations done (-fpch-instantiate-templates), and then costs
 a second a program source and one second a test source. Only errors count: the warnings are the
 build's to name.
 
-Every run of the test command compiles all of them (384 sources, about 330 core-seconds). The
-test SourcesCompileAlone starts first and takes the processor time the other tests leave, and
-scripts/test.sh gives CTest one slot more than the cores for it: on two cores the tests leave
-about a quarter of the processor idle, so the check lengthens the tests' part of the run by some
-2 1/2 minutes.
+Every run of the test command compiles all of them (384 sources, about 330 core-seconds), at the
+lowest priority: begun beside the build (below), they take the processor time the build, and then
+the tests, leave.
 
 COMMIT is --since, else $KELMORA_ALONE_SINCE, else "all": every source. With a commit, only the
 sources that differ from it (committed or not) and those that include a header that does are
 compiled, and all of them where the precompiled header or a CMake file differs.
 Prints one finding per source with the compiler's first errors and fails when there is any.
+
+The compiles need the configured tree only (its compile commands, units and precompiled headers'
+texts; clang makes its own precompiled headers), not the built one, so scripts/test.sh starts them
+as soon as the build is configured, beside the build, with --result FILE: the outcome is written
+to FILE when they end (and nothing where clang is missing: the build's compiler needs the build's
+own precompiled headers). The test SourcesCompileAlone then runs with --reuse FILE
+(the build's compile-alone.json): it waits for that run to end and says its outcome, unless a source,
+header or CMake file of the tree, or the build's compile commands or units, changed after that run
+began, or it was run with other settings; then, and where there is no such run, it compiles them
+itself.
 """
 
 import concurrent.futures
+import contextlib
+import glob
+import io
 import json
 import os
 import re
+import select
 import shlex
 import shutil
 import subprocess
@@ -167,17 +179,131 @@ def touched(root, path, changed):
     return any(h == i or h.endswith("/" + i) for i in includes for h in headers)
 
 
+def take_option(argv, name):
+    """ARGV without --NAME VALUE, and the value (None where it is not given)."""
+    if name not in argv:
+        return argv, None
+    at = argv.index(name)
+    return argv[:at] + argv[at + 2:], argv[at + 1]
+
+
+def source_root(build):
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                return line.split("=", 1)[1].strip()
+    return None
+
+
+# What a compile reads from the source tree, and the files of the build that say what is compiled.
+READ_ENDINGS = (".h", ".hpp", ".hxx", ".cpp", ".cxx", ".cc", ".inc", ".cmake", "CMakeLists.txt")
+
+
+def changed_after(build, began):
+    """A file the compiles read or that says what they compile, changed after BEGAN; None if none."""
+    root = source_root(build)
+    looked = [os.path.join(build, "compile_commands.json")]
+    looked += glob.glob(os.path.join(build, "**", "cmake_pch.hxx"), recursive=True)
+    looked += glob.glob(os.path.join(build, "**", "Unity", "unity_*.cxx"), recursive=True)
+    for folder, folders, files in os.walk(root):
+        # Not the build trees (this one, the sanitizers'), nor .git.
+        folders[:] = [d for d in folders if not d.startswith(".")
+                      and not os.path.exists(os.path.join(folder, d, "CMakeCache.txt"))]
+        looked += [os.path.join(folder, f) for f in files if f.endswith(READ_ENDINGS)]
+    for path in looked:
+        try:
+            if os.stat(path).st_mtime > began:
+                return path
+        except FileNotFoundError:
+            continue
+    return None
+
+
+def wait_for(running):
+    """Waits for the run whose process RUNNING names (its pid) to end, if it still runs."""
+    try:
+        with open(running, encoding="utf-8") as f:
+            pid = int(f.read().split()[0])
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            if b"CompileAlone.py" not in f.read():
+                return
+        fd = os.pidfd_open(pid)
+    except (OSError, ValueError, IndexError):
+        return
+    try:
+        select.select([fd], [], [])
+    finally:
+        os.close(fd)
+
+
+def reused(build, settings, result):
+    """The outcome of the run begun beside the build (--result RESULT) with the same SETTINGS, once
+    it has ended: (output, code); None where there is none, or it is no longer the tree's."""
+    wait_for(result + ".running")
+    try:
+        with open(result, encoding="utf-8") as f:
+            kept = json.load(f)
+    except (OSError, ValueError):
+        return None
+    if kept.get("settings") != settings:
+        print("the compiles begun beside the build ran with other settings: compiled again")
+        return None
+    changed = changed_after(build, kept["began"])
+    if changed:
+        print(f"{os.path.relpath(changed, source_root(build))} changed after the compiles begun beside the build "
+              "began: compiled again")
+        return None
+    return kept["output"], kept["code"]
+
+
 def main(argv):
-    since = os.environ.get("KELMORA_ALONE_SINCE", "all")
-    if "--since" in argv:
-        at = argv.index("--since")
-        since = argv[at + 1]
-        argv = argv[:at] + argv[at + 2:]
+    argv, since = take_option(argv, "--since")
+    argv, result = take_option(argv, "--result")
+    argv, reuse = take_option(argv, "--reuse")
+    since = since or os.environ.get("KELMORA_ALONE_SINCE", "all")
     if since == "all":
         since = None
     if len(argv) < 3:
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
         return 2
+    build = argv[1]
+    settings = {"build": os.path.realpath(build), "units": os.path.realpath(argv[2]), "since": since,
+                "clang": os.environ.get("KELMORA_ALONE_CLANG", CLANG)}
+    if reuse:
+        kept = reused(build, settings, reuse)
+        if kept:
+            output, code = kept
+            print(output, end="")
+            print("(compiled beside the build, which scripts/test.sh began as soon as it was configured)")
+            return code
+        return run(argv, since)
+    if not result:
+        return run(argv, since)
+    # Beside the build: the outcome goes to RESULT, for the test to say.
+    for stale in (result, result + ".running"):
+        if os.path.exists(stale):
+            os.remove(stale)
+    if not shutil.which(settings["clang"] or "-"):
+        print("no clang: the test compiles them after the build")
+        return 0
+    # Less a little: a file's time is the kernel's coarse clock, which may lag this one by a tick.
+    began = time.time() - 0.01
+    with open(result + ".running", "w", encoding="utf-8") as f:
+        f.write(f"{os.getpid()}\n")
+    try:
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            code = run(argv, since)
+        with open(result + ".new", "w", encoding="utf-8") as f:
+            json.dump({"settings": settings, "began": began, "code": code, "output": out.getvalue()}, f)
+        os.replace(result + ".new", result)
+        print(out.getvalue(), end="")
+    finally:
+        os.remove(result + ".running")
+    return code
+
+
+def run(argv, since):
     build, units = argv[1], argv[2]
     jobs = int(argv[3]) if len(argv) > 3 else len(os.sched_getaffinity(0))
     root = None

@@ -20,6 +20,8 @@
 #   KELMORA_SANITIZE_PROGRAMS  a regular expression over the test programs' names (test_core_log,
 #                              test_billing_payments, ...): only those are built and run. Empty
 #                              (the default): everything is built and the whole suite runs.
+#   KELMORA_SANITIZE_BUILD_ONLY=1  builds and stops there (CI builds beside the test command, and
+#                              runs this script again for the tests once that has ended).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -50,6 +52,8 @@ else
   cmake --build build-asan --parallel "$JOBS" "${TARGETS[@]}"
   CTEST_ARGS=(-L "^($(IFS='|'; echo "${chosen[*]}"))\$")
 fi
+
+[ "${KELMORA_SANITIZE_BUILD_ONLY:-}" = 1 ] && exit 0
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"

@@ -9,6 +9,18 @@ export KELMORA_BENCH=ON
 # A build folder that scripts/run.sh configured before GoogleTest was installed builds no tests:
 # configured again, it finds GoogleTest now (and builds the benchmarks).
 if [ -f build/CMakeCache.txt ]; then cmake -S . -B build -DKELMORA_BENCH=ON >/dev/null; fi
+bash scripts/build.sh --configure
+# The check that every joined source compiles on its own needs the configured tree only: its
+# compiles start now, beside the build, at the lowest priority (they take the processor time the
+# build and then the tests leave), and the test SourcesCompileAlone says their outcome once they
+# end (cmake/CompileAlone.py). They stop with this script.
+ALONE=()
+if grep -q '^KELMORA_UNITY:BOOL=ON' build/CMakeCache.txt; then
+  python3 cmake/CompileAlone.py build build/unity-sources.txt --result build/compile-alone.json \
+    > build/compile-alone.log 2>&1 &
+  ALONE=($!)
+  trap 'kill "${ALONE[@]}" 2>/dev/null || true' EXIT
+fi
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
@@ -18,6 +30,7 @@ cd build
 export KELMORA_WRITE_LOG="$PWD/write-log"
 # The print tests print through a private print system, and the X server tests run on a private
 # X server with a window manager; both live as long as the run. One slot more than the cores: the
-# check that every source compiles on its own (SourcesCompileAlone) holds one for most of the run
-# while its compiles take only the processor time the tests leave.
+# check that every source compiles on its own (SourcesCompileAlone) starts first and holds one
+# while it waits for its compiles begun beside the build, which take only the processor time the
+# tests leave.
 bash ../scripts/print-system.sh bash ../scripts/x-server.sh ctest --output-on-failure --parallel "$(($(nproc) + 1))"

@@ -2,7 +2,8 @@
 # The compile-alone check on a small project of its own (tests/fixtures/alone): the unity build
 # compiles, the check names the source that leans on an earlier one of its unit, with its first
 # error, and passes the ones that stand on their own, one of them on the precompiled header; with
-# clang and with the build's compiler.
+# clang and with the build's compiler. Begun beside the build (--result), its outcome is said by the
+# test (--reuse) once it ends, and compiled again where a source changed after it began.
 # Usage: compile_alone_fixture.sh <cmake> <CompileAlone.py> <fixture folder>
 set -euo pipefail
 CMAKE=$1
@@ -28,4 +29,36 @@ for clang in clang++-16 ""; do
   ! grep -q "First.cpp\|Third.cpp" <<<"$out" || fail "a source named that compiles alone: $out"
   grep -q "^1 source(s) that do not compile on their own" <<<"$out" || fail "no count: $out"
 done
+# Begun beside the build: the test waits for it and says its outcome; once the source stands on its
+# own (changed after the compiles began), the test compiles again and passes.
+if command -v clang++-16 >/dev/null; then
+  TREE="$BUILD/tree"
+  cp -r "$FIXTURE" "$TREE"
+  "$CMAKE" -S "$TREE" -B "$BUILD/b" -G Ninja >/dev/null || fail "configure the copy"
+  "$CMAKE" --build "$BUILD/b" >/dev/null || fail "the copy's unity build does not compile"
+  RESULT="$BUILD/b/compile-alone.json"
+  python3 "$CHECK" "$BUILD/b" "$BUILD/b/unity-sources.txt" 2 --since all --result "$RESULT" >"$BUILD/early" 2>&1 &
+  EARLY=$!
+  # The test starts once the early run has begun (as the build stands between them in a run).
+  for _ in $(seq 300); do [ -e "$RESULT.running" ] || [ -e "$RESULT" ] || ! kill -0 $EARLY 2>/dev/null && break; sleep 0.1; done
+  if out=$(python3 "$CHECK" "$BUILD/b" "$BUILD/b/unity-sources.txt" 2 --since all --reuse "$RESULT" 2>&1); then
+    fail "the test passed what the early run found: $out"
+  fi
+  wait $EARLY && fail "the early run passed Second.cpp"
+  grep -q "^Second.cpp (kalone) does not compile on its own:" <<<"$out" || fail "reused: Second.cpp not named: $out"
+  grep -q "^(compiled beside the build" <<<"$out" || fail "not the early run's outcome: $out"
+  [ ! -e "$RESULT.running" ] || fail "the early run left its mark"
+  printf '#include <string>\nstd::string Other() { return std::to_string(4); }\n' >"$TREE/Second.cpp"
+  out=$(python3 "$CHECK" "$BUILD/b" "$BUILD/b/unity-sources.txt" 2 --since all --reuse "$RESULT" 2>&1) ||
+    fail "an outcome from before the mend was said again: $out"
+  grep -q "^Second.cpp changed after the compiles begun beside the build began: compiled again" <<<"$out" ||
+    fail "the change not named: $out"
+  grep -q "^compile alone: ok" <<<"$out" || fail "no pass: $out"
+  # Another build's outcome, or one run with other settings, is not taken for this one's.
+  out=$(python3 "$CHECK" "$BUILD/b" "$BUILD/b/unity-sources.txt" 2 --since all --result "$RESULT" 2>&1) ||
+    fail "the mended copy fails: $out"
+  out=$(KELMORA_ALONE_CLANG= python3 "$CHECK" "$BUILD/b" "$BUILD/b/unity-sources.txt" 2 --since all --reuse "$RESULT" 2>&1) ||
+    fail "the build compiler's compiles fail: $out"
+  grep -q "other settings: compiled again" <<<"$out" || fail "other settings taken: $out"
+fi
 echo "compile alone fixture: ok"
