@@ -49,14 +49,22 @@ PrivateTempFile::~PrivateTempFile() { Remove(); }
 
 QString PrivateTempFile::FolderPrefix(const QString &kind)
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("%1-%2.").arg(kind).arg(qulonglong(::geteuid())));
+    // Qt gives no temporary folder for a TMPDIR that is not there: that folder is named then, and
+    // refuses the file, never the working folder in its place.
+    QString tmp = QDir::tempPath();
+    if (tmp.isEmpty())
+        tmp = qEnvironmentVariable("TMPDIR");
+    if (!QDir::isAbsolutePath(tmp))
+        tmp = QStringLiteral("/tmp");
+    return QDir(tmp).filePath(QStringLiteral("%1-%2.").arg(kind).arg(qulonglong(::geteuid())));
 }
 
-bool PrivateTempFile::Fail(int err, const QString &path)
+bool PrivateTempFile::Fail(int err, const QString &folder)
 {
     Remove();
     m_error = err;
-    m_refusal = QStringLiteral("ファイル '%1' に書き込めません。%2").arg(QDir::toNativeSeparators(path), ErrorText(err));
+    m_refusal =
+        QStringLiteral("一時フォルダ '%1' に書き込めません。%2").arg(QDir::toNativeSeparators(folder), ErrorText(err));
     return false;
 }
 
@@ -66,21 +74,22 @@ bool PrivateTempFile::Create(const QString &kind, const QString &fileName, QByte
     m_error = 0;
     m_refusal.clear();
     QByteArray folder = QFile::encodeName(FolderPrefix(kind) + QStringLiteral("XXXXXX"));
-    const QString wanted = QDir(QFile::decodeName(folder)).filePath(fileName);
+    const QString tmp = QFileInfo(FolderPrefix(kind)).absolutePath();
     // mkdtemp makes the folder new (never one found under the name) with mode 0700.
     if (!::mkdtemp(folder.data()))
-        return Fail(errno, wanted);
+        return Fail(errno, tmp);
     m_folder = QFile::decodeName(folder);
+    const QString wanted = QDir(m_folder).filePath(fileName);
     m_folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
     if (m_folderFd < 0 || ::fstat(m_folderFd, &st) != 0)
-        return Fail(errno, wanted);
+        return Fail(errno, tmp);
     if (!IsPrivateFolder(st) || ::flock(m_folderFd, LOCK_EX | LOCK_NB) != 0)
-        return Fail(EACCES, wanted);
+        return Fail(EACCES, tmp);
     const QByteArray name = QFile::encodeName(fileName);
     const int fd = ::openat(m_folderFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return Fail(errno, wanted);
+        return Fail(errno, tmp);
     m_path = wanted;
     int err = ::fchmod(fd, 0600) != 0 ? errno : WriteAllTo(fd, bytes);
     // What is still in the system's cache reaches the disk here, where a full disk answers.
@@ -89,7 +98,7 @@ bool PrivateTempFile::Create(const QString &kind, const QString &fileName, QByte
     if (::close(fd) != 0 && err == 0)
         err = errno;
     if (err != 0)
-        return Fail(err, wanted);
+        return Fail(err, tmp);
     return true;
 }
 
@@ -119,13 +128,14 @@ int PrivateTempFile::RemoveAbandoned(const QString &kind, const QString &fileNam
     if (tmp < 0)
         return 0;
     int removed = 0;
-    const QStringList names = QDir(prefix.absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::System |
-                                                                    QDir::NoDotAndDotDot);
+    const QStringList names =
+        QDir(prefix.absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : names) {
         if (!own.match(entry).hasMatch())
             continue;
         const QByteArray name = QFile::encodeName(entry);
-        struct stat seen {}, opened{};
+        struct stat seen {
+        }, opened{};
         if (::fstatat(tmp, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !IsPrivateFolder(seen))
             continue;
         const int dir = ::openat(tmp, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -23,8 +23,8 @@ public:
     PrivateTempFile &operator=(const PrivateTempFile &) = delete;
 
     // Makes the folder and writes the bytes into the file fileName (a plain name) in it. False with
-    // the refusal ("ファイル '…' に書き込めません。" and the cause, in Japanese) and the errno;
-    // nothing stays behind then.
+    // the refusal ("一時フォルダ '…' に書き込めません。" and the cause, in Japanese, naming the
+    // temporary folder) and the errno; nothing stays behind then.
     bool Create(const QString &kind, const QString &fileName, QByteArrayView bytes);
     // The file ("" before Create and after Remove).
     QString Path() const { return m_path; }
@@ -44,7 +44,7 @@ public:
     static int RemoveAbandoned(const QString &kind, const QString &fileName);
 
 private:
-    bool Fail(int err, const QString &path);
+    bool Fail(int err, const QString &folder);
     QString m_folder;
     QString m_path;
     int m_folderFd = -1;

@@ -34,24 +34,22 @@ HandOverHook &Hook()
     return hook;
 }
 
-QString PrinterWords(const QString &printer)
-{
-    return printer.isEmpty() ? QStringLiteral("既定のプリンタ") : printer;
-}
+QString PrinterWords(const QString &printer) { return printer.isEmpty() ? QStringLiteral("既定のプリンタ") : printer; }
 
 [[noreturn]] void Refuse(const QString &printer, const QString &cause, const QString &detail = QString())
 {
-    AppError::RaiseWithDetail(ERR_APP,
-                              QStringLiteral("プリンタ '%1' に印刷できません。%2\n何も印刷していません。")
-                                  .arg(PrinterWords(printer), cause),
-                              kSource, detail);
+    AppError::RaiseWithDetail(
+        ERR_APP,
+        QStringLiteral("プリンタ '%1' に印刷できません。%2\n何も印刷していません。").arg(PrinterWords(printer), cause),
+        kSource, detail);
 }
 
 [[noreturn]] void RefuseSilence(const QString &printer)
 {
-    Refuse(printer, QStringLiteral("印刷システムが %1 秒待っても応答しません。印刷システム (CUPS) が動いているか確かめてく"
-                                   "ださい。")
-                        .arg((AnswerMs() + 999) / 1000));
+    Refuse(printer,
+           QStringLiteral("印刷システムが %1 秒待っても応答しません。印刷システム (CUPS) が動いているか確かめてく"
+                          "ださい。")
+               .arg((AnswerMs() + 999) / 1000));
 }
 
 // A connection of its own to the print system, on which every wait for an answer is bounded.

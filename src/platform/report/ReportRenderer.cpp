@@ -241,7 +241,7 @@ QByteArray PdfOf(const PageModel &model, const PagesToPrint &which = {})
     const size_t times = size_t(std::max(1, which.Copies));
     const size_t sheet = size_t(std::max(1, which.Sheet));
     const size_t blank = model.pages.size(); // an empty page
-    std::vector<size_t> one; // one copy (collated) or the whole run (not collated)
+    std::vector<size_t> one;                 // one copy (collated) or the whole run (not collated)
     for (size_t a = 0; a < (which.Collate ? 1 : count); ++a)
         for (size_t b = 0; b < (which.Collate ? count : times); ++b)
             one.push_back(pages[which.Collate ? b : a]);
@@ -251,7 +251,8 @@ QByteArray PdfOf(const PageModel &model, const PagesToPrint &which = {})
     if (which.LastFirst) {
         std::vector<size_t> turned;
         for (size_t end = one.size(); end > 0; end -= std::min(end, sheet))
-            turned.insert(turned.end(), one.begin() + qsizetype(end - std::min(end, sheet)), one.begin() + qsizetype(end));
+            turned.insert(turned.end(), one.begin() + qsizetype(end - std::min(end, sheet)),
+                          one.begin() + qsizetype(end));
         one.swap(turned);
     }
     std::vector<size_t> order;
@@ -376,7 +377,8 @@ Asked AskedOf(QPrinter &printer)
     }
     // The colour mode goes where the dialog chose other than the printer's own default.
     if (printer.colorMode() != QPrinter::ColorMode(QPrinterInfo(printer).defaultColorMode()))
-        o.ColorMode = printer.colorMode() == QPrinter::GrayScale ? QStringLiteral("monochrome") : QStringLiteral("color");
+        o.ColorMode =
+            printer.colorMode() == QPrinter::GrayScale ? QStringLiteral("monochrome") : QStringLiteral("color");
     int perSide = 1;
     const QStringList dialog = printer.printEngine()->property(kDialogOptions).toStringList();
     for (qsizetype i = 0; i + 1 < dialog.size(); i += 2) {
