@@ -165,12 +165,28 @@ int Send(const QString &printer, const QString &title, const QByteArray &pdf, co
         Refuse(printer, QStringLiteral("印刷データを一時ファイルに書き込めません。") + job.Refusal());
     if (Hook())
         Hook()(job.Path());
+    // The job goes as one request on the connection of its own (the client library's own print
+    // call asks about the printer first on a connection without a bound).
+    const QByteArray name = printer.toUtf8();
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     name.constData());
+    ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/pdf");
     cups_option_t *cupsOptions = nullptr;
     const int count = AddOptions(options, &cupsOptions);
-    const int id = cupsPrintFile2(link.Http(), printer.toUtf8().constData(), QFile::encodeName(job.Path()).constData(),
-                                  title.toUtf8().constData(), count, cupsOptions);
+    cupsEncodeOptions2(request, count, cupsOptions, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, cupsOptions, IPP_TAG_JOB);
     cupsFreeOptions(count, cupsOptions);
+    ipp_t *answer = cupsDoFileRequest(link.Http(), request, ("/printers/" + name).constData(),
+                                      QFile::encodeName(job.Path()).constData());
     job.Remove();
+    ipp_attribute_t *number = answer ? ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int id = number && cupsLastError() <= IPP_STATUS_OK_CONFLICTING ? ippGetInteger(number, 0) : 0;
+    ippDelete(answer);
     if (id > 0)
         return id;
     const int status = cupsLastError();

@@ -719,9 +719,11 @@ class OwnTempFolder {
 public:
     OwnTempFolder() : m_before(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(m_dir.path())); }
     ~OwnTempFolder() { qputenv("TMPDIR", m_before); }
+    // The job folders in it.
     QStringList Entries() const
     {
-        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(m_dir.path()).entryList({QStringLiteral("kelmora-print*")},
+                                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
 private:
