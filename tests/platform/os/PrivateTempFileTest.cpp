@@ -117,7 +117,8 @@ TEST_F(PrivateTempFileTest, AFolderThatTakesNoFileIsSaid)
     qputenv("TMPDIR", QFile::encodeName(Tmp() + QStringLiteral("/missing")));
     FileSystem::PrivateTempFile file;
     EXPECT_FALSE(file.Create(kKind, kName, "x"));
-    EXPECT_EQ(file.Refusal(), "一時フォルダ '" + Tmp() + "/missing' に書き込めません。" + FileSystem::ErrorText(ENOENT));
+    EXPECT_EQ(file.Refusal(),
+              "一時フォルダ '" + Tmp() + "/missing' に書き込めません。" + FileSystem::ErrorText(ENOENT));
     EXPECT_EQ(file.Path(), QString());
     EXPECT_EQ(Entries(), QStringList());
 }

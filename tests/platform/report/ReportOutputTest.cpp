@@ -722,8 +722,9 @@ public:
     // The job folders in it.
     QStringList Entries() const
     {
-        return QDir(m_dir.path()).entryList({QStringLiteral("kelmora-print*")},
-                                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(m_dir.path())
+            .entryList({QStringLiteral("kelmora-print*")},
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
 private:
@@ -903,4 +904,61 @@ TEST_F(ReportOutput, APrinterRemovedAfterTheLookUpIsSaidAsMissing)
     EXPECT_FALSE(r.PrintReport(false));
     EXPECT_EQ(errors, QStringList{ReportRenderer::MissingPrinterMessage(gone, ReportRenderer::PrinterNames())});
     EXPECT_FALSE(ReportRenderer::PrinterNames().contains(gone));
+}
+
+namespace {
+
+// The attributes the print system keeps of a printed job (the number in the queue's file name),
+// each as name=value.
+QStringList JobAttributes(const PrintedPdf &pdf)
+{
+    static const QRegularExpression number(QStringLiteral("job_(\\d+)"));
+    const int id = number.match(QFileInfo(pdf.path).fileName()).captured(1).toInt();
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+    QStringList out;
+    ipp_t *answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    for (ipp_attribute_t *a = ippFirstAttribute(answer); a; a = ippNextAttribute(answer)) {
+        if (!ippGetName(a))
+            continue;
+        char value[1024];
+        ippAttributeString(a, value, sizeof value);
+        out << QStringLiteral("%1=%2").arg(QString::fromUtf8(ippGetName(a)), QString::fromUtf8(value));
+    }
+    ippDelete(answer);
+    return out;
+}
+
+} // namespace
+
+// The print dialog's colour choice and its further choices for the print system (the job's
+// priority, its billing text) reach the print system with the job.
+TEST_F(ReportOutput, ThePrintDialogsColourAndJobChoicesReachThePrintSystem)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const ModalHook before = SetModalHook([&](QDialog *d) {
+        auto *dialog = qobject_cast<QPrintDialog *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->printer()->setColorMode(QPrinter::GrayScale);
+        dialog->printer()->printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                                      QStringList{QStringLiteral("job-priority"), QStringLiteral("77"),
+                                                                  QStringLiteral("job-billing"),
+                                                                  QStringLiteral("経理")});
+        return int(QDialog::Accepted);
+    });
+    const auto restore = qScopeGuard([&] { SetModalHook(before); });
+    DocReport r(DocRows(SomeRows()), 3);
+    r.Printer.DeviceName = PrintQueue::Name();
+    const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(r.PrintReport(true)); });
+    ASSERT_TRUE(pdf.Printed());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    const QStringList attributes = JobAttributes(pdf);
+    for (const char *wanted : {"print-color-mode=monochrome", "job-priority=77", "job-billing=経理"})
+        EXPECT_TRUE(attributes.contains(QString::fromUtf8(wanted)))
+            << wanted << " not in " << attributes.join(u' ').toStdString();
 }
