@@ -213,7 +213,7 @@ struct PagesToPrint {
     int Copies = 1;
     bool Collate = true;
     int From = 0, To = 0; // the first and the last page chosen, from 1; 0: every page
-    QList<int> Chosen;    // the pages chosen (from 1, ascending); empty: every page from From to To
+    QPageRanges Chosen;   // the pages chosen; empty: every page from From to To
     int Parity = 0;       // 1: the odd ones of the pages chosen only, 2: the even ones, 0: all
     bool LastFirst = false;
     // The pages one sheet takes (pages per side, both sides): each collated copy fills its last
@@ -224,7 +224,7 @@ struct PagesToPrint {
 
 // The pages as a PDF document: those chosen; with copies, each as often (collated: the pages again
 // and again), so that every printer gives as many copies, also one that leaves them to the
-// program. A page index past the document's pages stands for an empty page.
+// program. An index past the document's pages stands for an empty page (one that fills a sheet).
 QByteArray PdfOf(const PageModel &model, const PagesToPrint &which = {})
 {
     std::vector<size_t> pages;
@@ -360,10 +360,7 @@ Asked AskedOf(QPrinter &printer)
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         which.From = printer.fromPage();
         which.To = std::max(printer.fromPage(), printer.toPage());
-        // "1,3,5-7": the pages between stay out
-        for (const QPageRanges::Range &r : printer.pageRanges().toRangeList())
-            for (int n = r.from; n <= r.to; ++n)
-                which.Chosen << n;
+        which.Chosen = printer.pageRanges(); // "1,3,5-7": the pages between stay out
     }
     which.LastFirst = printer.pageOrder() == QPrinter::LastPageFirst;
     PrintJob::Options &o = asked.Job;

@@ -836,8 +836,8 @@ QList<int> PagesNamed(const PrintedPdf &pdf)
 } // namespace
 
 // What the print dialog said is what prints: the page order (last page first), pages chosen with
-// gaps, the odd or the even ones of them, with copies; a colour choice and the dialog's further
-// choices go to the print system with the job.
+// gaps, the odd or the even ones of them, with copies, and copies of pages put several on a sheet
+// (PagesNamed gives a sheet's first page then).
 TEST_F(ReportOutput, ThePrintDialogsChoicesArePrinted)
 {
     SKIP_WITHOUT_PRINT_QUEUE();
@@ -863,6 +863,17 @@ TEST_F(ReportOutput, ThePrintDialogsChoicesArePrinted)
              p.setPageOrder(QPrinter::LastPageFirst);
          },
          {4, 2, 4, 2}},
+        // two pages a sheet: the second copy starts a sheet of its own, as the first did
+        {"pages 1-3 two a sheet, two copies",
+         [](QPrinter &p) {
+             p.setPrintRange(QPrinter::PageRange);
+             p.setFromTo(1, 3);
+             p.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                          QStringList{QStringLiteral("number-up"), QStringLiteral("2")});
+             p.setCopyCount(2);
+             p.setCollateCopies(true);
+         },
+         {1, 3, 1, 3}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
