@@ -167,7 +167,7 @@ int Send(const QString &printer, const QString &title, const QByteArray &pdf, co
         Hook()(job.Path());
     // The job goes as one request on the connection of its own (the client library's own print
     // call asks about the printer first on a connection without a bound).
-    const QByteArray name = printer.toUtf8();
+    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toUtf8(); // without an instance ("/draft")
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
                      name.constData());
