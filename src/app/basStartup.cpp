@@ -22,6 +22,7 @@
 #include "platform/os/LargeMemory.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/report/PrintJob.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
@@ -216,6 +217,9 @@ void InitApp()
     } catch (...) {
     }
     clsSearchAbnormal::RemoveAbandonedReports();
+    // And a print's job file, which a run killed while it handed the job over leaves in a
+    // folder of the user's own.
+    PrintJob::RemoveAbandonedJobs();
 }
 
 void EndApp() noexcept

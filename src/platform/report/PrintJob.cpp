@@ -1,41 +1,117 @@
 #include "platform/report/PrintJob.h"
 
-#include "platform/os/FileSystem.h"
+#include "platform/os/PrivateTempFile.h"
 #include "platform/runtime/AppError.h"
 
-#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
+#include <utility>
+
 #include <cups/cups.h>
-#include <unistd.h>
+#include <sys/socket.h>
 
 namespace PrintJob {
 namespace {
 
 const QString kSource = QStringLiteral("PrintJob");
+// The job's file: "kelmora-print.pdf" in a folder "kelmora-print-<uid>.XXXXXX" of its own.
+const QString kJobKind = QStringLiteral("kelmora-print");
+const QString kJobFile = QStringLiteral("kelmora-print.pdf");
+
+// Long enough for a print server across a slow network, short enough that a clerk is not left
+// before a program that seems to hang.
+int &AnswerMs()
+{
+    static int ms = 10000;
+    return ms;
+}
+
+HandOverHook &Hook()
+{
+    static HandOverHook hook;
+    return hook;
+}
+
+QString PrinterWords(const QString &printer) { return printer.isEmpty() ? QStringLiteral("既定のプリンタ") : printer; }
 
 [[noreturn]] void Refuse(const QString &printer, const QString &cause, const QString &detail = QString())
 {
     AppError::RaiseWithDetail(
-        ERR_APP, QStringLiteral("プリンタ '%1' に印刷できません。%2\n何も印刷していません。").arg(printer, cause),
+        ERR_APP,
+        QStringLiteral("プリンタ '%1' に印刷できません。%2\n何も印刷していません。").arg(PrinterWords(printer), cause),
         kSource, detail);
 }
+
+[[noreturn]] void RefuseSilence(const QString &printer)
+{
+    Refuse(printer,
+           QStringLiteral("印刷システムが %1 秒待っても応答しません。印刷システム (CUPS) が動いているか確かめてく"
+                          "ださい。")
+               .arg((AnswerMs() + 999) / 1000));
+}
+
+// A connection of its own to the print system, on which every wait for an answer is bounded.
+class Link {
+public:
+    Link()
+    {
+        QElapsedTimer took;
+        took.start();
+        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, AnswerMs(), nullptr);
+        if (m_http)
+            httpSetTimeout(m_http, AnswerMs() / 1000.0, &Link::OnSilence, this);
+        else
+            m_silent = took.elapsed() >= AnswerMs();
+    }
+    ~Link()
+    {
+        if (m_http)
+            httpClose(m_http);
+    }
+    Link(const Link &) = delete;
+    Link &operator=(const Link &) = delete;
+    http_t *Http() const { return m_http; }
+    // The print system took the connection, or was asked, and kept silent past the bound.
+    bool Silent() const { return m_silent; }
+
+private:
+    static int OnSilence(http_t *, void *self)
+    {
+        static_cast<Link *>(self)->m_silent = true;
+        return 0; // the request ends here, as failed
+    }
+    http_t *m_http = nullptr;
+    bool m_silent = false;
+};
 
 // The options as the print system takes them.
 int AddOptions(const Options &o, cups_option_t **options)
 {
     int count = 0;
-    auto add = [&](const char *name, const QString &value) {
-        if (!value.isEmpty())
-            count = cupsAddOption(name, value.toUtf8().constData(), count, options);
+    auto add = [&](const QString &name, const QString &value) {
+        if (!name.isEmpty())
+            count = cupsAddOption(name.toUtf8().constData(), value.toUtf8().constData(), count, options);
     };
-    add("media", o.Media);
-    add("media-source", o.MediaSource);
-    add("sides", o.Sides);
+    for (const auto &[name, value] : o.Others)
+        add(name, value);
+    auto addSet = [&](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            add(QString::fromLatin1(name), value);
+    };
+    addSet("media", o.Media);
+    addSet("media-source", o.MediaSource);
+    addSet("sides", o.Sides);
+    addSet("print-color-mode", o.ColorMode);
     return count;
 }
 
 } // namespace
+
+int AnswerTime() { return AnswerMs(); }
+int SetAnswerTime(int ms) { return std::exchange(AnswerMs(), std::max(1, ms)); }
+HandOverHook SetHandOverHook(HandOverHook hook) { return std::exchange(Hook(), std::move(hook)); }
 
 QString RefusalCause(int ippStatus)
 {
@@ -62,28 +138,72 @@ QString RefusalCause(int ippStatus)
     }
 }
 
-int Send(const QString &printer, const QString &title, const QByteArray &pdf, const Options &options)
+void CheckAnswers(const QString &printer)
 {
-    // The job's file: written whole and flushed through the file layer, removed with the replacer.
-    FileSystem::FileReplacer job;
-    const QString name =
-        QDir(QDir::tempPath()).filePath(QStringLiteral("kelmora-print-%1.pdf").arg(qulonglong(::getuid())));
-    if (!job.Open(name, FileSystem::ReplaceTarget::OwnFile) || !job.Write(pdf) || !job.Finish())
+    const Link link;
+    if (link.Silent())
+        RefuseSilence(printer);
+    if (!link.Http())
+        return; // nothing to reach: the look-up says so in its words
+    // The cheapest question the print system answers, whatever printers it has.
+    ippDelete(cupsDoRequest(link.Http(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+    if (link.Silent())
+        RefuseSilence(printer);
+}
+
+int Send(const QString &printer, const QString &title, const QByteArray &pdf, const Options &options,
+         const std::function<QString()> &missingPrinter)
+{
+    const Link link;
+    if (link.Silent())
+        RefuseSilence(printer);
+    if (!link.Http())
+        Refuse(printer, RefusalCause(IPP_STATUS_ERROR_INTERNAL),
+               QStringLiteral("CUPS: %1").arg(QString::fromUtf8(cupsLastErrorString())));
+    FileSystem::PrivateTempFile job;
+    if (!job.Create(kJobKind, kJobFile, pdf))
         Refuse(printer, QStringLiteral("印刷データを一時ファイルに書き込めません。") + job.Refusal());
+    if (Hook())
+        Hook()(job.Path());
+    // The job goes as one request on the connection of its own (the client library's own print
+    // call asks about the printer first on a connection without a bound).
+    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toUtf8(); // without an instance ("/draft")
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     name.constData());
+    ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/pdf");
     cups_option_t *cupsOptions = nullptr;
     const int count = AddOptions(options, &cupsOptions);
-    const int id = cupsPrintFile(printer.toUtf8().constData(), QFile::encodeName(job.TempPath()).constData(),
-                                 title.toUtf8().constData(), count, cupsOptions);
+    cupsEncodeOptions2(request, count, cupsOptions, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, cupsOptions, IPP_TAG_JOB);
     cupsFreeOptions(count, cupsOptions);
-    job.Cancel();
-    if (id <= 0) {
-        const int status = cupsLastError();
-        Refuse(printer, RefusalCause(status),
-               QStringLiteral("CUPS: %1 (0x%2)")
-                   .arg(QString::fromUtf8(cupsLastErrorString()))
-                   .arg(status, 4, 16, QLatin1Char('0')));
+    ipp_t *answer = cupsDoFileRequest(link.Http(), request, ("/printers/" + name).constData(),
+                                      QFile::encodeName(job.Path()).constData());
+    job.Remove();
+    ipp_attribute_t *number = answer ? ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int id = number && cupsLastError() <= IPP_STATUS_OK_CONFLICTING ? ippGetInteger(number, 0) : 0;
+    ippDelete(answer);
+    if (id > 0)
+        return id;
+    const int status = cupsLastError();
+    const QString detail = QStringLiteral("CUPS: %1 (0x%2)")
+                               .arg(QString::fromUtf8(cupsLastErrorString()))
+                               .arg(status, 4, 16, QLatin1Char('0'));
+    if (link.Silent())
+        RefuseSilence(printer);
+    // A printer taken away since the look-up is said as the look-up says it.
+    if (missingPrinter) {
+        const QString missing = missingPrinter();
+        if (!missing.isEmpty())
+            AppError::RaiseWithDetail(ERR_APP, missing, kSource, detail);
     }
-    return id;
+    Refuse(printer, RefusalCause(status), detail);
 }
+
+int RemoveAbandonedJobs() { return FileSystem::PrivateTempFile::RemoveAbandoned(kJobKind, kJobFile); }
 
 } // namespace PrintJob

@@ -4,27 +4,56 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <functional>
+#include <utility>
 
 namespace PrintJob {
 
-// What the print system is asked to do with the document beside printing it (the pages and the
-// copies to print are the document's own).
+// What the print system is asked to do with the document beside printing it (the pages, their
+// order and the copies to print are the document's own).
 struct Options {
     QString Media;       // the paper, as the print system names it ("A4", "B5"); "" its default
     QString MediaSource; // the paper tray ("top", "manual", ...); "" the printer's choice
     QString Sides;       // "two-sided-long-edge" and the like; "" the printer's default
+    QString ColorMode;   // "color" or "monochrome"; "" the printer's default
+    // The further choices of the print dialog, by the print system's own names (pages per sheet,
+    // banner pages, holding the job, the printer's own options, ...), as the dialog gave them.
+    QList<std::pair<QString, QString>> Others;
 };
 
-// Hands the document (PDF) to the printer's queue. It is first written whole into a temporary
-// file of the program's own in the temporary folder, through the file layer's checked writes,
-// flush and close (a full or nearly full folder refuses it there), then handed to the print
-// system, whose answer is read. Raises AppError when the job was not taken whole: the message
-// names the printer and the cause in Japanese ("プリンタ 'X' に印刷できません。…何も印刷していま
-// せん。"), the print system's own words going to the log. Returns the job's number.
-int Send(const QString &printer, const QString &title, const QByteArray &pdf, const Options &options);
+// Whether the print system answers at all, asked with a bounded wait before anything else asks it
+// (the look-up of the printers waits as long as the print system keeps silent). Raises AppError
+// naming the printer ("" : the default printer) when it takes the request and does not answer
+// within AnswerTime; one that cannot be reached at all, or answers, passes.
+void CheckAnswers(const QString &printer);
+
+// Hands the document (PDF) to the printer's queue. It is first written whole into a file of the
+// user's alone (FileSystem::PrivateTempFile: a folder of its own in the temporary folder that no
+// other account can enter), then handed to the print system over a connection that waits at most
+// AnswerTime for each answer, and the print system's answer is read; the file goes at once. Raises
+// AppError when the job was not taken whole: the message names the printer and the cause in
+// Japanese ("プリンタ 'X' に印刷できません。…何も印刷していません。"), the print system's own words
+// going to the log; a printer the print system no longer has is said as the look-up says it
+// (missingPrinter's text). Returns the job's number.
+int Send(const QString &printer, const QString &title, const QByteArray &pdf, const Options &options,
+         const std::function<QString()> &missingPrinter = {});
+
+// Removes the job files that runs killed while they printed left behind (a start does it).
+int RemoveAbandonedJobs();
 
 // The cause, in Japanese, of the print system's answer (an IPP status) to a job it did not take.
 QString RefusalCause(int ippStatus);
+
+// How long the print system may keep silent before the program says so and goes on, in ms.
+int AnswerTime();
+// Sets it (tests shorten it) and returns the earlier one.
+int SetAnswerTime(int ms);
+
+// Called with the job's file just before it is handed over (tests look at the file there, or end
+// the process as a kill would); returns the earlier one.
+using HandOverHook = std::function<void(const QString &jobFile)>;
+HandOverHook SetHandOverHook(HandOverHook hook);
 
 } // namespace PrintJob

@@ -15,6 +15,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPrintEngine>
+#include <QPageRanges>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
@@ -206,26 +208,56 @@ void PaintPage(QPainter &p, const Page &page)
     }
 }
 
-// Which pages a print takes, and how often.
+// Which pages a print takes, in which order, and how often.
 struct PagesToPrint {
     int Copies = 1;
     bool Collate = true;
-    int From = 0, To = 0; // from 1; 0: every page
+    int From = 0, To = 0; // the first and the last page chosen, from 1; 0: every page
+    QPageRanges Chosen;   // the pages chosen; empty: every page from From to To
+    int Parity = 0;       // 1: the odd ones of the pages chosen only, 2: the even ones, 0: all
+    bool LastFirst = false;
+    // The pages one sheet takes (pages per side, both sides): each collated copy fills its last
+    // sheet with empty pages so that the next copy starts a sheet of its own, and the pages go
+    // last first sheet by sheet.
+    int Sheet = 1;
 };
 
-// The pages as a PDF document: those of the range; with copies, each as often (collated: the
-// range again and again), so that every printer gives as many copies, also one that leaves them
-// to the program.
+// The pages as a PDF document: those chosen; with copies, each as often (collated: the pages again
+// and again), so that every printer gives as many copies, also one that leaves them to the
+// program. An index past the document's pages stands for an empty page (one that fills a sheet).
 QByteArray PdfOf(const PageModel &model, const PagesToPrint &which = {})
 {
-    const size_t first = which.From > 0 ? size_t(which.From - 1) : 0;
-    const size_t end = which.To > 0 ? std::min(model.pages.size(), size_t(which.To)) : model.pages.size();
-    const size_t count = end > first ? end - first : 0;
+    std::vector<size_t> pages;
+    const int last = which.To > 0 ? std::min(int(model.pages.size()), which.To) : int(model.pages.size());
+    int place = 0; // among the pages chosen, as the print system counts them for odd and even
+    for (int n = std::max(1, which.From); n <= last; ++n) {
+        if (!which.Chosen.isEmpty() && !which.Chosen.contains(n))
+            continue;
+        if (++place, which.Parity != 0 && place % 2 != which.Parity % 2)
+            continue;
+        pages.push_back(size_t(n - 1));
+    }
+    const size_t count = pages.size();
     const size_t times = size_t(std::max(1, which.Copies));
-    std::vector<size_t> order;
-    for (size_t a = 0; a < (which.Collate ? times : count); ++a)
+    const size_t sheet = size_t(std::max(1, which.Sheet));
+    const size_t blank = model.pages.size(); // an empty page
+    std::vector<size_t> one;                 // one copy (collated) or the whole run (not collated)
+    for (size_t a = 0; a < (which.Collate ? 1 : count); ++a)
         for (size_t b = 0; b < (which.Collate ? count : times); ++b)
-            order.push_back(first + (which.Collate ? b : a));
+            one.push_back(pages[which.Collate ? b : a]);
+    if (count > 0 && (times > 1 || which.LastFirst))
+        while (one.size() % sheet != 0)
+            one.push_back(blank);
+    if (which.LastFirst) {
+        std::vector<size_t> turned;
+        for (size_t end = one.size(); end > 0; end -= std::min(end, sheet))
+            turned.insert(turned.end(), one.begin() + qsizetype(end - std::min(end, sheet)),
+                          one.begin() + qsizetype(end));
+        one.swap(turned);
+    }
+    std::vector<size_t> order;
+    for (size_t c = 0; c < (which.Collate ? times : 1); ++c)
+        order.insert(order.end(), one.begin(), one.end());
 
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -239,17 +271,22 @@ QByteArray PdfOf(const PageModel &model, const PagesToPrint &which = {})
             return QPageSize(QSizeF(pg.width / 20.0, pg.height / 20.0), QPageSize::Point, QString(),
                              QPageSize::ExactMatch);
         };
+        // An empty page has the size of a page of the copy it ends.
+        const Page *sized = count > 0 ? &model.pages[pages.front()] : nullptr;
         if (!order.empty())
-            w.setPageSize(pageSize(model.pages[order.front()]));
+            w.setPageSize(pageSize(*sized));
         QPainter p;
         if (!p.begin(&w))
             AppError::RaiseApp(QStringLiteral("PDF の文書を作成できません。"), kSource);
         for (size_t i = 0; i < order.size(); ++i) {
+            if (order[i] != blank)
+                sized = &model.pages[order[i]];
             if (i > 0) {
-                w.setPageSize(pageSize(model.pages[order[i]]));
+                w.setPageSize(pageSize(*sized));
                 w.newPage();
             }
-            PaintPage(p, model.pages[order[i]]);
+            if (order[i] != blank)
+                PaintPage(p, *sized);
         }
         p.end();
     }
@@ -294,8 +331,18 @@ QString MissingPrinterMessage(const QString &name, const QStringList &available)
 }
 
 namespace {
-// What the set-up (and the print dialog) asked of the printer, as the print system takes it.
-PrintJob::Options JobOptions(const QPrinter &printer)
+// The choices of the print dialog that Qt keeps for the print system (pages per sheet, odd or even
+// pages, banner pages, holding the job, the printer's own options): name and value by turns.
+const QPrintEngine::PrintEnginePropertyKey kDialogOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// What the set-up and the print dialog asked: the pages, their order and the copies, which the
+// document carries, and what the print system is asked beside them.
+struct Asked {
+    PagesToPrint Pages;
+    PrintJob::Options Job;
+};
+
+Asked AskedOf(QPrinter &printer)
 {
     static const QHash<QPrinter::PaperSource, QString> trays{
         {QPrinter::Upper, QStringLiteral("top")},
@@ -306,7 +353,17 @@ PrintJob::Options JobOptions(const QPrinter &printer)
         {QPrinter::EnvelopeManual, QStringLiteral("manual")},
         {QPrinter::LargeCapacity, QStringLiteral("large-capacity")},
         {QPrinter::FormSource, QStringLiteral("main")}};
-    PrintJob::Options o;
+    Asked asked;
+    PagesToPrint &which = asked.Pages;
+    which.Copies = printer.copyCount();
+    which.Collate = printer.collateCopies();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        which.From = printer.fromPage();
+        which.To = std::max(printer.fromPage(), printer.toPage());
+        which.Chosen = printer.pageRanges(); // "1,3,5-7": the pages between stay out
+    }
+    which.LastFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    PrintJob::Options &o = asked.Job;
     o.Media = printer.pageLayout().pageSize().key();
     o.MediaSource = trays.value(printer.paperSource());
     switch (printer.duplex()) {
@@ -315,24 +372,40 @@ PrintJob::Options JobOptions(const QPrinter &printer)
     case QPrinter::DuplexNone: o.Sides = QStringLiteral("one-sided"); break;
     default: break;
     }
-    return o; // the pages and the copies are in the document
-}
-} // namespace
-
-namespace {
-PagesToPrint PagesOf(const QPrinter &printer)
-{
-    PagesToPrint which{printer.copyCount(), printer.collateCopies(), 0, 0};
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        which.From = printer.fromPage();
-        which.To = std::max(printer.fromPage(), printer.toPage());
+    // The colour mode goes where the dialog chose other than the printer's own default.
+    if (printer.colorMode() != QPrinter::ColorMode(QPrinterInfo(printer).defaultColorMode()))
+        o.ColorMode =
+            printer.colorMode() == QPrinter::GrayScale ? QStringLiteral("monochrome") : QStringLiteral("color");
+    int perSide = 1;
+    const QStringList dialog = printer.printEngine()->property(kDialogOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < dialog.size(); i += 2) {
+        const QString &name = dialog[i], &value = dialog[i + 1];
+        // The pages and their order are the document's: the print system would take them again
+        // from the pages the document already holds.
+        if (name == QLatin1String("page-ranges"))
+            continue;
+        if (name == QLatin1String("page-set")) {
+            which.Parity = value == QLatin1String("odd") ? 1 : value == QLatin1String("even") ? 2 : 0;
+            continue;
+        }
+        if (name.compare(QLatin1String("OutputOrder"), Qt::CaseInsensitive) == 0 ||
+            name == QLatin1String("outputorder")) {
+            which.LastFirst = value.compare(QLatin1String("Reverse"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (name == QLatin1String("number-up"))
+            perSide = std::max(1, value.toInt());
+        o.Others.push_back({name, value});
     }
-    return which;
+    which.Sheet = perSide * (o.Sides.startsWith(QLatin1String("two-sided")) ? 2 : 1);
+    return asked;
 }
 } // namespace
 
 bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDialog)
 {
+    // The look-up below waits as long as a print system that took the connection keeps silent.
+    PrintJob::CheckAnswers(ps.DeviceName);
     QPrinterInfo info;
     if (!ps.DeviceName.isEmpty()) {
         info = QPrinterInfo::printerInfo(ps.DeviceName);
@@ -381,7 +454,8 @@ bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDia
         }
     }
     // Pages the document does not have print nothing: never a blank sheet said as printed.
-    const PagesToPrint which = PagesOf(printer);
+    const Asked asked = AskedOf(printer);
+    const PagesToPrint &which = asked.Pages;
     if (which.From > int(model.pages.size()))
         AppError::RaiseApp(QStringLiteral("プリンタ '%1' に印刷できません。ページ %2～%3 はこの文書にありません (全 %4 "
                                           "ページ)。\n何も印刷していません。")
@@ -392,7 +466,10 @@ bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDia
                            kSource);
     // The pages go to the print system as the PDF save writes them, and its answer is read: a job
     // it did not take whole is said, naming the printer and why.
-    PrintJob::Send(printer.printerName(), model.documentName, PdfOf(model, which), JobOptions(printer));
+    const QString name = printer.printerName();
+    PrintJob::Send(name, model.documentName, PdfOf(model, which), asked.Job, [&name] {
+        return QPrinterInfo::printerInfo(name).isNull() ? MissingPrinterMessage(name, PrinterNames()) : QString();
+    });
     return true;
 }
 

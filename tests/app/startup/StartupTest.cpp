@@ -14,6 +14,7 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/os/TextFile.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/PrivateTempFile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/AppEventFilter.h"
@@ -29,9 +30,12 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -560,6 +564,32 @@ TEST_F(StartupTest, LeftoverTemporaryFilesOfACreationAreRemoved)
               (QStringList{QFileInfo(settingsInUse.Path()).fileName(), QStringLiteral(".notes.txt.Ab12Cd")}));
     EXPECT_EQ(QDir(LogFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("見積明細チェック")),
               QStringList());
+}
+
+// A print's job file left by a run killed while it printed goes at the next start, in its folder
+// of the user's own; a print of a living run keeps its file.
+TEST_F(StartupTest, AJobFileOfAKilledPrintIsRemoved)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const auto back = qScopeGuard([&] { qputenv("TMPDIR", tmpBefore); });
+    const QString left = tmp.filePath(QStringLiteral("kelmora-print-%1.Ab12Cd").arg(::geteuid()));
+    ASSERT_TRUE(QDir().mkdir(left));
+    ASSERT_TRUE(QFile::setPermissions(left, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    {
+        QFile job(left + QStringLiteral("/kelmora-print.pdf"));
+        ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+        job.write("%PDF- 山田太郎様");
+    }
+    FileSystem::PrivateTempFile living;
+    ASSERT_TRUE(living.Create(QStringLiteral("kelmora-print"), QStringLiteral("kelmora-print.pdf"), "%PDF-"));
+
+    EXPECT_EQ(Main(), 0);
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(living.Path()));
 }
 
 // What stands under the settings file's or the database's name that is no regular file (a folder,

@@ -3,7 +3,10 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/ModalDialogs.h"
 #include "platform/report/preview/ReportPreview.h"
+#include "platform/report/PrintJob.h"
 #include "platform/report/ReportRenderer.h"
+#include "platform/runtime/AppError.h"
+#include "support/OtherAccount.h"
 #include "support/PrintQueue.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestMount.h"
@@ -31,7 +34,16 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QPageRanges>
+#include <QPrintEngine>
+#include <QRegularExpression>
+#include <csignal>
+#include <cstring>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -655,4 +667,309 @@ TEST_F(ReportOutput, EveryToolStandsInTheToolbarAsATabStop)
     EXPECT_EQ(preview.ToolAction(ToolSavePdf)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     const QString shot = ArtifactPath(QStringLiteral("ReportPreview_toolbar.png"));
     EXPECT_TRUE(preview.grab().save(shot));
+}
+
+namespace {
+
+// A print system that takes every connection and never answers: a socket that listens and is
+// never read. CUPS_SERVER names it while the object lives.
+class SilentPrintSystem {
+public:
+    SilentPrintSystem()
+    {
+        m_socket = m_dir.filePath(QStringLiteral("cups.sock"));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un at{};
+        at.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(m_socket);
+        std::memcpy(at.sun_path, path.constData(), size_t(path.size()));
+        EXPECT_EQ(::bind(m_fd, reinterpret_cast<sockaddr *>(&at), sizeof at), 0);
+        EXPECT_EQ(::listen(m_fd, 64), 0);
+        m_before = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", path);
+        cupsSetServer(nullptr); // read again from CUPS_SERVER
+        m_answerTime = PrintJob::SetAnswerTime(300);
+    }
+    ~SilentPrintSystem()
+    {
+        PrintJob::SetAnswerTime(m_answerTime);
+        if (m_before.isNull())
+            qunsetenv("CUPS_SERVER");
+        else
+            qputenv("CUPS_SERVER", m_before);
+        cupsSetServer(nullptr);
+        ::close(m_fd);
+    }
+    SilentPrintSystem(const SilentPrintSystem &) = delete;
+    SilentPrintSystem &operator=(const SilentPrintSystem &) = delete;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_socket;
+    int m_fd = -1;
+    QByteArray m_before;
+    int m_answerTime = 0;
+};
+
+const QString kSilent =
+    QStringLiteral("印刷システムが 1 秒待っても応答しません。印刷システム (CUPS) が動いているか確かめてください。");
+
+// The temporary folder of a test: a folder of its own, where the job files are looked for.
+class OwnTempFolder {
+public:
+    OwnTempFolder() : m_before(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(m_dir.path())); }
+    ~OwnTempFolder() { qputenv("TMPDIR", m_before); }
+    // The job folders in it.
+    QStringList Entries() const
+    {
+        return QDir(m_dir.path())
+            .entryList({QStringLiteral("kelmora-print*")},
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_before;
+};
+
+} // namespace
+
+// A print system that takes the connection and never answers does not hold the program: the
+// print is said as not done within the bounded time, naming the printer, before the look-up of
+// the printers (which would wait) and at the hand-over alike, and no job file stays.
+TEST_F(ReportOutput, ASilentPrintSystemIsSaidNamingThePrinter)
+{
+    Report::SetPrintHook(nullptr);
+    const OwnTempFolder tmp;
+    const SilentPrintSystem silent;
+    DocReport r(DocRows(SomeRows()), 3);
+    r.Printer.DeviceName = QStringLiteral("経理室のプリンタ");
+    EXPECT_FALSE(r.PrintReport(false));
+    EXPECT_EQ(errors,
+              QStringList{"プリンタ '経理室のプリンタ' に印刷できません。" + kSilent + "\n何も印刷していません。"});
+    r.Printer.DeviceName.clear();
+    errors.clear();
+    EXPECT_FALSE(r.PrintReport(false));
+    EXPECT_EQ(errors,
+              QStringList{"プリンタ '既定のプリンタ' に印刷できません。" + kSilent + "\n何も印刷していません。"});
+    try {
+        PrintJob::Send(QStringLiteral("経理室のプリンタ"), QStringLiteral("見積書"), "%PDF-", {});
+        ADD_FAILURE() << "a silent print system said as printed";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.Description(),
+                  "プリンタ '経理室のプリンタ' に印刷できません。" + kSilent + "\n何も印刷していません。");
+    }
+    EXPECT_EQ(tmp.Entries(), QStringList());
+}
+
+// Killed while the print system takes the job, a run leaves its job file where only the user
+// reaches it (another account neither lists its folder nor reads it); the next start removes it.
+TEST_F(ReportOutput, AJobFileLeftByAKillIsTheUsersAloneAndGoesAtTheNextStart)
+{
+    const OwnTempFolder tmp;
+    const SilentPrintSystem silent; // a print system to hand over to
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        PrintJob::SetHandOverHook([&](const QString &job) {
+            const QByteArray path = QFile::encodeName(job);
+            (void)!::write(ends[1], path.constData(), size_t(path.size()));
+            ::raise(SIGKILL);
+        });
+        try {
+            PrintJob::Send(QStringLiteral("経理室"), QStringLiteral("見積書 山田太郎様"), "%PDF- 山田太郎様", {});
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    char buf[4096];
+    const ssize_t n = ::read(ends[0], buf, sizeof buf);
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(n, 0);
+    const QString job = QFile::decodeName(QByteArray(buf, int(n)));
+    const QFileInfo folder(QFileInfo(job).absolutePath());
+    ASSERT_TRUE(QFileInfo::exists(job));
+    EXPECT_EQ(QFileInfo(job).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                              QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(folder.ownerId(), ::geteuid());
+    if (OtherAccount::Available()) {
+        EXPECT_FALSE(OtherAccount::CanRead(job));
+        EXPECT_FALSE(OtherAccount::CanRead(folder.absoluteFilePath()));
+    }
+    EXPECT_EQ(tmp.Entries(), QStringList{folder.fileName()});
+    EXPECT_EQ(PrintJob::RemoveAbandonedJobs(), 2);
+    EXPECT_EQ(tmp.Entries(), QStringList());
+}
+
+namespace {
+
+// A document of five pages, each naming its page: "請求先1" to "請求先5".
+std::vector<DocRow> FivePages()
+{
+    std::vector<DocRow> rows;
+    for (int i = 1; i <= 5; ++i)
+        rows.push_back({i, QStringLiteral("請求先%1").arg(i), QStringLiteral("足部"), QStringLiteral("100"),
+                        QStringLiteral("100"), QString()});
+    return rows;
+}
+
+// The pages as printed, by the number each names.
+QList<int> PagesNamed(const PrintedPdf &pdf)
+{
+    static const QRegularExpression named(QStringLiteral("請求先(\\d)"));
+    QList<int> out;
+    for (const PrintedPage &page : pdf.pages) {
+        const auto m = named.match(page.text);
+        out << (m.hasMatch() ? m.captured(1).toInt() : 0);
+    }
+    return out;
+}
+
+} // namespace
+
+// What the print dialog said is what prints: the page order (last page first), pages chosen with
+// gaps, the odd or the even ones of them, with copies, and copies of pages put several on a sheet
+// (PagesNamed gives a sheet's first page then).
+TEST_F(ReportOutput, ThePrintDialogsChoicesArePrinted)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const struct Case {
+        const char *what;
+        std::function<void(QPrinter &)> choose;
+        QList<int> printed;
+    } cases[] = {
+        {"last page first", [](QPrinter &p) { p.setPageOrder(QPrinter::LastPageFirst); }, {5, 4, 3, 2, 1}},
+        {"pages 1, 3-4",
+         [](QPrinter &p) {
+             p.setPrintRange(QPrinter::PageRange);
+             p.setPageRanges(QPageRanges::fromString(QStringLiteral("1,3-4")));
+         },
+         {1, 3, 4}},
+        {"the even pages, two copies, last first",
+         [](QPrinter &p) {
+             p.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                          QStringList{QStringLiteral("page-set"), QStringLiteral("even")});
+             p.setCopyCount(2);
+             p.setCollateCopies(true);
+             p.setPageOrder(QPrinter::LastPageFirst);
+         },
+         {4, 2, 4, 2}},
+        // two pages a sheet: the second copy starts a sheet of its own, as the first did
+        {"pages 1-3 two a sheet, two copies",
+         [](QPrinter &p) {
+             p.setPrintRange(QPrinter::PageRange);
+             p.setFromTo(1, 3);
+             p.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                          QStringList{QStringLiteral("number-up"), QStringLiteral("2")});
+             p.setCopyCount(2);
+             p.setCollateCopies(true);
+         },
+         {1, 3, 1, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        const ModalHook before = SetModalHook([&](QDialog *d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            c.choose(*dialog->printer());
+            return int(QDialog::Accepted);
+        });
+        const auto restore = qScopeGuard([&] { SetModalHook(before); });
+        DocReport r(DocRows(FivePages()), 3);
+        r.Printer.DeviceName = PrintQueue::Name();
+        const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(r.PrintReport(true)); });
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+        EXPECT_EQ(PagesNamed(pdf), c.printed);
+    }
+}
+
+// A printer taken away after the look-up (between the look-up and the hand-over) is said as the
+// look-up says a missing printer, with the printers there are; nothing prints.
+TEST_F(ReportOutput, APrinterRemovedAfterTheLookUpIsSaidAsMissing)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const QString gone = QStringLiteral("KelmoraGone%1").arg(::getpid());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("lpadmin"),
+                                {QStringLiteral("-p"), gone, QStringLiteral("-E"), QStringLiteral("-v"),
+                                 QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
+                                 QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")}),
+              0);
+    const PrintJob::HandOverHook before = PrintJob::SetHandOverHook([&](const QString &) {
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), gone});
+    });
+    const auto restore = qScopeGuard([&] { PrintJob::SetHandOverHook(before); });
+    DocReport r(DocRows(SomeRows()), 3);
+    r.Printer.DeviceName = gone;
+    EXPECT_FALSE(r.PrintReport(false));
+    EXPECT_EQ(errors, QStringList{ReportRenderer::MissingPrinterMessage(gone, ReportRenderer::PrinterNames())});
+    EXPECT_FALSE(ReportRenderer::PrinterNames().contains(gone));
+}
+
+namespace {
+
+// The attributes the print system keeps of a printed job (the number in the queue's file name),
+// each as name=value.
+QStringList JobAttributes(const PrintedPdf &pdf)
+{
+    static const QRegularExpression number(QStringLiteral("job_(\\d+)"));
+    const int id = number.match(QFileInfo(pdf.path).fileName()).captured(1).toInt();
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+    QStringList out;
+    ipp_t *answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    for (ipp_attribute_t *a = ippFirstAttribute(answer); a; a = ippNextAttribute(answer)) {
+        if (!ippGetName(a))
+            continue;
+        char value[1024];
+        ippAttributeString(a, value, sizeof value);
+        out << QStringLiteral("%1=%2").arg(QString::fromUtf8(ippGetName(a)), QString::fromUtf8(value));
+    }
+    ippDelete(answer);
+    return out;
+}
+
+} // namespace
+
+// The print dialog's colour choice and its further choices for the print system (the job's
+// priority, its billing text) reach the print system with the job.
+TEST_F(ReportOutput, ThePrintDialogsColourAndJobChoicesReachThePrintSystem)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const ModalHook before = SetModalHook([&](QDialog *d) {
+        auto *dialog = qobject_cast<QPrintDialog *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->printer()->setColorMode(QPrinter::GrayScale);
+        dialog->printer()->printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                                      QStringList{QStringLiteral("job-priority"), QStringLiteral("77"),
+                                                                  QStringLiteral("job-billing"),
+                                                                  QStringLiteral("経理")});
+        return int(QDialog::Accepted);
+    });
+    const auto restore = qScopeGuard([&] { SetModalHook(before); });
+    DocReport r(DocRows(SomeRows()), 3);
+    r.Printer.DeviceName = PrintQueue::Name();
+    const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(r.PrintReport(true)); });
+    ASSERT_TRUE(pdf.Printed());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    const QStringList attributes = JobAttributes(pdf);
+    for (const char *wanted : {"print-color-mode=monochrome", "job-priority=77", "job-billing=経理"})
+        EXPECT_TRUE(attributes.contains(QString::fromUtf8(wanted)))
+            << wanted << " not in " << attributes.join(u' ').toStdString();
 }

@@ -468,9 +468,8 @@ TEST_F(RealPrintTest, APrintThatDidNotHappenIsSaid)
     UsePrintQueue("repMstEstimate");
     const QString queue = PrintQueue::Name();
     const QString refused = "プリンタ '" + queue + "' に印刷できません。%1\n何も印刷していません。";
-    const QString noRoom = refused.arg("印刷データを一時ファイルに書き込めません。ファイル '" + disk->Path() +
-                                       QString("/kelmora-print-%1.pdf' に書き込めません。").arg(::getuid()) +
-                                       "ディスクの空き容量が足りません。");
+    const QString noRoom = refused.arg("印刷データを一時ファイルに書き込めません。一時フォルダ '" + disk->Path() +
+                                       "' に書き込めません。ディスクの空き容量が足りません。");
     const struct {
         const char *what;
         qint64 free; // -1: the folder has room, the queue rejects
