@@ -45,8 +45,8 @@ QString EntryRangeText(double minValue, double maxValue, int decimals);
 // The box has its value back, what follows it has followed, and, refused on Enter or on a command,
 // it keeps the focus. A tab shown by the clerk takes the entry being typed in first
 // (TakeFocusedEntry): one refused keeps the tab and the clerk in the box. No screen switches it on
-// or off. (A box whose number is read as it is left,
-// SetNumberCheckedOnLeaving, refuses nothing itself: its combo does, TakeNumbersOnly.)
+// or off. (A box whose number is read as it is left, SetNumberCheckedOnLeaving, refuses nothing
+// itself: its combo does, TakeNumbersOnly.)
 void InstallRefusalNotices();
 
 // What a date box or cell takes, as its refusal names it, with the forms it reads:

@@ -8,6 +8,7 @@
 // entry each refuses.
 #include "estimates/editor/CsEstimateFixture.h"
 #include "support/app/MenuScreens.h"
+#include "templates/TemplateSeed.h"
 #include "xserver/XInput.h"
 
 #include "admin/frmSystem.h"
@@ -39,7 +40,7 @@
 
 namespace {
 
-constexpr unsigned kF4 = 0xffc1;
+constexpr unsigned kCloseKeyF4 = 0xffc1;
 
 // While it lasts, the program's message boxes are shown for real (no hook answers them): each is
 // answered once it is the active window, by a real key press through the X server (Return, its
@@ -117,7 +118,7 @@ struct RefusingScreen {
     std::function<std::unique_ptr<QDialog>()> open; // loaded, not yet shown
     std::function<QWidget *(QDialog *)> box;
     QString entry;
-    QString cellCaption; // for a grid: the column of the first row's cell typed in
+    QString cellCaption = QString(); // for a grid: the column of the first row's cell typed in
 };
 
 // The column of the grid headed by the caption (0 for none).
@@ -166,7 +167,7 @@ QString ValueOf(QWidget *box, const RefusingScreen &s)
 // The caption message 101 names the box or cell by.
 QString NamedAs(QWidget *box, const RefusingScreen &s)
 {
-    if (auto *grid = qobject_cast<FlexGrid *>(box))
+    if (qobject_cast<FlexGrid *>(box))
         return QStringLiteral("「%1」").arg(s.cellCaption);
     return QStringLiteral("「%1」に").arg(EntryCaption(box));
 }
@@ -199,8 +200,15 @@ protected:
         return {
             {"frmCsEstimate 受付日", NewEditor<frmCsEstimate>(), named("idtRecvDate"), QStringLiteral("2026/02/30")},
             {"frmCsEstimate 消費税", NewEditor<frmCsEstimate>(), named("cboTax"), QStringLiteral("101")},
-            {"frmCsEstimate 数量", NewEditor<frmCsEstimate>(), named("flxMkElm"), QStringLiteral("1e3"),
-             QStringLiteral("数量")},
+            {"frmCsEstimate 数量",
+             [this] {
+                 // A stored estimate, whose first line has an element to count.
+                 auto f = std::make_unique<frmCsEstimate>();
+                 f->SetEditMode(1);
+                 f->SetEstId(m_sample.Est.EstId);
+                 return f->Loaded() ? std::unique_ptr<QDialog>(std::move(f)) : nullptr;
+             },
+             named("flxMkElm"), QStringLiteral("1e3"), QStringLiteral("数量")},
             {"frmCsEstimateList 受付日（から）",
              [] {
                  auto f = std::make_unique<frmCsEstimateList>();
@@ -212,9 +220,10 @@ protected:
              QStringLiteral("2026/12/40")},
             {"frmMsEstimate 数量",
              [] {
+                 // A stored template, whose first item has an element to count.
                  auto f = std::make_unique<frmMsEstimate>();
-                 f->SetEditMode(0);
-                 f->SetProductId(QString());
+                 f->SetEditMode(1);
+                 f->SetProductId(QStringLiteral("00000001"));
                  return f->Loaded() ? std::unique_ptr<QDialog>(std::move(f)) : nullptr;
              },
              named("flxMkElm"), QStringLiteral("1e3"), QStringLiteral("数量")},
@@ -253,14 +262,17 @@ protected:
         };
     }
 
-    // The entry typed into the box (a cell: into its editor), the box showing on its tab with the
-    // focus in it.
-    static bool Type(QDialog *screen, QWidget *box, const RefusingScreen &s)
+    // The box's tab shown; then the entry typed into the box (a cell: into its editor) with the focus
+    // in it.
+    static void Reveal(QWidget *box)
     {
         if (TabStrip *strip = StripOf(box))
             for (int i = 0; i < strip->Tabs(); ++i)
                 if (strip->widget(i)->isAncestorOf(box))
                     strip->SetTab(i);
+    }
+    static bool Type(QDialog *screen, QWidget *box, const RefusingScreen &s)
+    {
         if (auto *grid = qobject_cast<FlexGrid *>(box)) {
             grid->setFocus(Qt::TabFocusReason);
             const int col = ColumnOf(grid, s.cellCaption);
@@ -283,44 +295,64 @@ protected:
         return true;
     }
 
-    // Leaves the entry as the clerk does; false when the screen offers no such way.
-    static bool LeaveBy(Leave how, QDialog *screen, QWidget *box)
+    // Whether the screen offers the way to leave the box.
+    static bool Offers(Leave how, QDialog *screen, QWidget *box)
     {
-        TabStrip *strip = StripOf(box);
         switch (how) {
-        case Leave::AltF4: XInput::Key(kF4, {XInput::AltL}); return true;
-        case Leave::Escape:
-            if (qobject_cast<FlexGrid *>(box)) // Esc in a cell's editor takes the entry back
-                return false;
-            XInput::Key(XInput::Escape);
-            return true;
-        case Leave::CloseButton:
-        case Leave::Update: {
-            QPushButton *b =
-                ButtonOf(screen, how == Leave::Update ? WidgetKit::CaptionUpdate : WidgetKit::CaptionClose);
-            if (!b)
-                return false;
-            XInput::Click(b);
-            return true;
-        }
+        case Leave::AltF4: return true;
+        case Leave::Escape: return !qobject_cast<FlexGrid *>(box); // Esc in a cell's editor takes it back
+        case Leave::CloseButton: return ButtonOf(screen, WidgetKit::CaptionClose);
+        case Leave::Update: return ButtonOf(screen, WidgetKit::CaptionUpdate);
         case Leave::TabClick:
-            if (!strip)
-                return false;
-            XInput::Click(strip->tabBar(), strip->tabBar()->tabRect((strip->Tab() + 1) % strip->Tabs()).center());
-            return true;
         case Leave::CtrlTab:
         case Leave::CtrlShiftTab:
-            if (!strip)
-                return false;
-            if (how == Leave::CtrlTab)
-                XInput::Key(XInput::Tab, {XInput::ControlL});
-            else
-                XInput::Key(XInput::Tab, {XInput::ControlL, XInput::ShiftL});
-            return true;
+            // A cell's editor keeps Ctrl+Tab: the entry stays in it and the tab with it.
+            return StripOf(box) && !qobject_cast<FlexGrid *>(box);
         }
         return false;
     }
 
+    // Leaves the entry as the clerk does, by real keys and clicks.
+    static void LeaveBy(Leave how, QDialog *screen, QWidget *box)
+    {
+        TabStrip *strip = StripOf(box);
+        switch (how) {
+        case Leave::AltF4: XInput::Key(kCloseKeyF4, {XInput::AltL}); break;
+        case Leave::Escape: XInput::Key(XInput::Escape); break;
+        case Leave::CloseButton: XInput::Click(ButtonOf(screen, WidgetKit::CaptionClose)); break;
+        case Leave::Update: XInput::Click(ButtonOf(screen, WidgetKit::CaptionUpdate)); break;
+        case Leave::TabClick:
+            XInput::Click(strip->tabBar(), strip->tabBar()->tabRect((strip->Tab() + 1) % strip->Tabs()).center());
+            break;
+        case Leave::CtrlTab: XInput::Key(XInput::Tab, {XInput::ControlL}); break;
+        case Leave::CtrlShiftTab: XInput::Key(XInput::Tab, {XInput::ControlL, XInput::ShiftL}); break;
+        }
+    }
+
+    // The screen goes without a word, nothing changed: a cell's editor open again is closed first,
+    // so that nothing is read as the screen goes.
+    struct PutAway {
+        QDialog *screen;
+        QWidget *box;
+        ~PutAway()
+        {
+            XInput::Settle();
+            if (auto *grid = qobject_cast<FlexGrid *>(box))
+                grid->FinishEdit(false);
+            screen->hide();
+            XInput::Settle();
+        }
+    };
+
+    void SetUp() override
+    {
+        CsEstimateFixture::SetUp();
+        m_sample = MakeSampleEstimate();
+        StoreSampleEstimate(m_sample);
+        TemplateSeed::ProductTemplate(Conn());
+    }
+
+    SampleEstimate m_sample;
     clsChart m_chart;
     clsOrder m_order;
     clsDoctor m_doctor;
@@ -342,13 +374,16 @@ TEST_F(RefusalsUnderXTest, ARefusalKeepsTheClerkWhereTheEntryWas)
             ASSERT_TRUE(XInput::ShowActive(screen.get())) << where;
             QWidget *box = s.box(screen.get());
             ASSERT_NE(box, nullptr) << where;
+            if (!Offers(how, screen.get(), box))
+                continue;
+            ++tried;
+            const PutAway putAway{screen.get(), box};
+            Reveal(box);
             const QString before = ValueOf(box, s);
             TabStrip *strip = StripOf(box);
             ASSERT_TRUE(Type(screen.get(), box, s)) << where;
             const int tab = strip ? strip->Tab() : -1;
-            if (!LeaveBy(how, screen.get(), box))
-                continue;
-            ++tried;
+            LeaveBy(how, screen.get(), box);
             const auto settled = [&] {
                 return !boxes.Said().isEmpty() && !QApplication::activeModalWidget() &&
                        (!screen->isVisible() || (screen->isActiveWindow() && FocusIn(box)));
@@ -357,18 +392,14 @@ TEST_F(RefusalsUnderXTest, ARefusalKeepsTheClerkWhereTheEntryWas)
             XInput::Settle();
             const QStringList said = boxes.TakeSaid();
             ASSERT_EQ(said.size(), 1) << where << ": " << said.join(u'|').toStdString();
-            EXPECT_TRUE(said[0].startsWith(NamedAs(box, s)) || said[0].contains(NamedAs(box, s)))
-                << where << ": " << said[0].toStdString();
+            EXPECT_TRUE(said[0].contains(NamedAs(box, s))) << where << ": " << said[0].toStdString();
             ASSERT_TRUE(screen->isVisible()) << where << ": the screen closed";
-            if (strip)
+            if (strip) {
                 EXPECT_EQ(strip->Tab(), tab) << where << ": the tab changed";
+            }
             EXPECT_TRUE(XInput::WaitFor([&] { return FocusIn(box); }))
                 << where << ": the focus is on " << MenuScreens::NameOf(QApplication::focusWidget()).toStdString();
             EXPECT_EQ(ValueOf(box, s), before) << where;
-            // The screen goes without a word: nothing was changed.
-            if (auto *grid = qobject_cast<FlexGrid *>(box))
-                grid->FinishEdit(false);
-            screen->hide();
         }
     }
     EXPECT_GE(tried, 40);

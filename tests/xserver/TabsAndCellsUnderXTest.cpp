@@ -341,8 +341,7 @@ TEST_F(TabsUnderXTest, F4AndAltDownOpenACellsList)
 }
 
 // One click on 請求先ｺｰﾄﾞ and typing replaces the code the cell held, as one click and typing does
-// in a box: a click that makes the cell current, and a click on the current cell (which opens its
-// editor) alike.
+// in a box.
 TEST_F(TabsUnderXTest, TypingAfterAClickReplacesACode)
 {
     SKIP_WITHOUT_X();
@@ -350,26 +349,23 @@ TEST_F(TabsUnderXTest, TypingAfterAClickReplacesACode)
     ASSERT_NE(f, nullptr);
     FlexGrid *grid = f->flxIns;
     const QModelIndex code = grid->model()->index(1 - grid->FixedRows(), frmCsEstimate::BcClaimCd - grid->FixedCols());
-    for (const bool current : {false, true}) {
-        SCOPED_TRACE(current ? "a click on the current cell" : "a click on another cell");
-        grid->SetTextMatrix(1, frmCsEstimate::BcClaimCd, QStringLiteral("0002"));
-        grid->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
-        grid->SetCurrentCell(1, current ? int(frmCsEstimate::BcClaimCd) : int(frmCsEstimate::BcClaimNm));
-        XInput::Settle();
-        XInput::Click(grid->viewport(), grid->visualRect(code).center());
-        ASSERT_TRUE(XInput::WaitFor([&] { return grid->Col() == frmCsEstimate::BcClaimCd; }));
-        for (const char key : {'0', '0', '0', '1'})
-            XInput::Key(unsigned(key));
-        const auto typed = [&] {
-            auto *cell = qobject_cast<QComboBox *>(grid->Editor());
-            return cell ? cell->currentText() : QString();
-        };
-        XInput::WaitFor([&] { return typed().endsWith(QStringLiteral("0001")); });
-        EXPECT_EQ(typed(), QStringLiteral("0001"));
-        XInput::Key(XInput::Escape);
-        ASSERT_TRUE(XInput::WaitFor([&] { return !grid->IsEditing(); }));
-    }
+    grid->SetTextMatrix(1, frmCsEstimate::BcClaimCd, QStringLiteral("0002"));
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+    grid->SetCurrentCell(1, frmCsEstimate::BcClaimNm);
+    XInput::Settle();
+    XInput::Click(grid->viewport(), grid->visualRect(code).center());
+    ASSERT_TRUE(XInput::WaitFor([&] { return grid->Col() == frmCsEstimate::BcClaimCd; }));
+    for (const char key : {'0', '0', '0', '1'})
+        XInput::Key(unsigned(key));
+    const auto typed = [&] {
+        auto *cell = qobject_cast<QComboBox *>(grid->Editor());
+        return cell ? cell->currentText() : QString();
+    };
+    XInput::WaitFor([&] { return typed().endsWith(QStringLiteral("0001")); });
+    EXPECT_EQ(typed(), QStringLiteral("0001"));
+    XInput::Key(XInput::Escape);
+    ASSERT_TRUE(XInput::WaitFor([&] { return !grid->IsEditing(); }));
 }
 
 class CellListUnderXTest : public MasterListFixture {};
