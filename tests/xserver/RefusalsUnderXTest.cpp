@@ -34,7 +34,6 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -44,8 +43,8 @@ constexpr unsigned kCloseKeyF4 = 0xffc1;
 
 // While it lasts, the program's message boxes are shown for real (no hook answers them): each is
 // answered once it is the active window, by a real key press through the X server (Return, its
-// default button, unless another key was queued). A modal screen of another kind is sent away with
-// Esc. What each box said is kept, in order.
+// default button). A modal screen of another kind is sent away with Esc. What each box said is
+// kept, in order.
 class RealMessageBoxes {
 public:
     RealMessageBoxes() : m_msg(SetMsgBoxHook({})), m_modal(SetModalHook({}))
@@ -62,8 +61,6 @@ public:
     RealMessageBoxes(const RealMessageBoxes &) = delete;
     RealMessageBoxes &operator=(const RealMessageBoxes &) = delete;
 
-    // The key that answers the next box.
-    void Answer(unsigned key) { m_keys.push_back(key); }
     QStringList TakeSaid() { return std::exchange(m_said, {}); }
     const QStringList &Said() const { return m_said; }
 
@@ -78,10 +75,6 @@ private:
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             m_said << box->text();
             key = XInput::Return;
-            if (!m_keys.empty()) {
-                key = m_keys.front();
-                m_keys.pop_front();
-            }
         }
         XInput::Key(key);
     }
@@ -90,7 +83,6 @@ private:
     ModalHook m_modal;
     QTimer m_timer;
     QPointer<QWidget> m_answered;
-    std::deque<unsigned> m_keys;
     QStringList m_said;
 };
 
