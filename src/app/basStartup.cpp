@@ -148,6 +148,7 @@ void RemoveScreenHooks()
     FirstEntryFocus::Remove();
     FocusFrames::Remove();
     EntryRefusals::SetNotice({});
+    EntryRefusals::SetTakeCheck({});
     ApplicationHooksInstalled() = false;
 }
 

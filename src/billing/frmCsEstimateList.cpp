@@ -133,7 +133,7 @@ QString ShortDate(const QString &date)
 } // namespace
 
 frmCsEstimateList::frmCsEstimateList(QWidget *parent)
-    : QDialog(parent), m_sortHistory(NewEstSortHistory()), m_entryText(std::make_shared<QString>())
+    : EntryTakingDialog(parent), m_sortHistory(NewEstSortHistory()), m_entryText(std::make_shared<QString>())
 {
     InitScreen(this, QStringLiteral("frmCsEstimateList"), QStringLiteral("顧客見積一覧"));
     BuildControls();

@@ -19,6 +19,8 @@
 #include "estimates/clsCsEstimateManager.h"
 #include "ui/clsSortHistory.h"
 
+#include "ui/basScreenKit.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -44,7 +46,7 @@ class clsCustomer;
 
 struct ListFileLoss;
 
-class frmCsEstimateList : public QDialog {
+class frmCsEstimateList : public EntryTakingDialog {
     Q_OBJECT
 public:
     // Tabs of tabEstList.

@@ -413,10 +413,8 @@ void frmRecordsetList::cmdCsv_Click()
 
 bool frmRecordsetList::QueryUnload()
 {
-    // The close box and the shortcuts leave a cell still being typed in: it counts as an edit; an
-    // entry the cell refuses keeps the screen open, as it stops 反映.
-    if (!TakeFocusedEntry(this))
-        return false;
+    // A cell still being typed in when the close box or a shortcut closes has been taken in before
+    // (an entry it refuses keeps the screen open, as it stops 反映): it counts as an edit.
     flxEstList->FinishEdit(true);
     if (m_loaded && m_dataChanged && !m_design.CloseSubject.isEmpty())
         return AskToSave(m_design.CloseSubject, [this] { return SaveChanges(); });

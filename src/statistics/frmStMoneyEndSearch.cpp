@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmStMoneyEndSearch::frmStMoneyEndSearch(QWidget *parent) : QDialog(parent)
+frmStMoneyEndSearch::frmStMoneyEndSearch(QWidget *parent) : EntryTakingDialog(parent)
 {
     InitScreen(this, QStringLiteral("frmStMoneyEndSearch"), QStringLiteral("入金済み検索"));
     lblTitle = MakeTitleLabel(this, QStringLiteral("入金済み検索"));

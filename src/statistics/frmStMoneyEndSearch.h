@@ -2,13 +2,15 @@
 // range and opens the list (frmStMoneyEndList) over this screen, which stays for the next search.
 #pragma once
 
+#include "ui/basScreenKit.h"
+
 #include <QDialog>
 
 class ImDate;
 class QLabel;
 class QPushButton;
 
-class frmStMoneyEndSearch : public QDialog {
+class frmStMoneyEndSearch : public EntryTakingDialog {
     Q_OBJECT
 public:
     explicit frmStMoneyEndSearch(QWidget *parent = nullptr);

@@ -34,7 +34,7 @@ QString DateText(const ImDate *box)
 
 } // namespace
 
-frmStOrderSales::frmStOrderSales(QWidget *parent) : QDialog(parent)
+frmStOrderSales::frmStOrderSales(QWidget *parent) : EntryTakingDialog(parent)
 {
     InitScreen(this, QStringLiteral("frmStOrderSales"), QStringLiteral("受注先別売上一覧"));
     lblTitle = MakeTitleLabel(this, QStringLiteral("受注先別売上一覧"));

@@ -7,6 +7,8 @@
 // Use: Load, ask Loaded(), show the screen modally when true.
 #pragma once
 
+#include "ui/basScreenKit.h"
+
 #include <QDialog>
 #include <array>
 
@@ -17,7 +19,7 @@ class QLabel;
 class QPushButton;
 class clsCodePicker;
 
-class frmStOrderSales : public QDialog {
+class frmStOrderSales : public EntryTakingDialog {
     Q_OBJECT
 public:
     explicit frmStOrderSales(QWidget *parent = nullptr);

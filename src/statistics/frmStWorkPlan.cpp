@@ -58,7 +58,7 @@ QGroupBox *MakeOptionFrame(QWidget *parent, const QString &frameName, const QStr
 
 } // namespace
 
-frmStWorkPlan::frmStWorkPlan(QWidget *parent) : QDialog(parent)
+frmStWorkPlan::frmStWorkPlan(QWidget *parent) : EntryTakingDialog(parent)
 {
     InitScreen(this, QStringLiteral("frmStWorkPlan"), QStringLiteral("予定表一覧"));
     BuildControls();

@@ -8,6 +8,8 @@
 // The menu's 予定表作成 opens it: Load(), then shown modally when Loaded().
 #pragma once
 
+#include "ui/basScreenKit.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -25,7 +27,7 @@ class QPushButton;
 class QRadioButton;
 class WorkPlanLayout;
 
-class frmStWorkPlan : public QDialog {
+class frmStWorkPlan : public EntryTakingDialog {
     Q_OBJECT
 public:
     explicit frmStWorkPlan(QWidget *parent = nullptr);

@@ -61,11 +61,14 @@ void KeepFocusAfterRefusal(QWidget *box, const std::function<void()> &stay, std:
 {
     if (g_readingForCommand)
         return;
-    if (box->hasFocus() || box->isAncestorOf(QApplication::focusWidget())) {
+    // The window's own focus: while the message box was up the window was not the active one, and
+    // under a window manager it is made active again only later.
+    QWidget *focus = box->window()->focusWidget();
+    if (focus == box || box->isAncestorOf(focus)) {
         stay();
         return;
     }
-    if (!qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+    if (!qobject_cast<QAbstractButton *>(focus))
         return;
     g_refusedOnLeaving = box;
     QPointer<QWidget> left(box);
@@ -330,7 +333,11 @@ void SayWhyEntryRefused(QWidget *box)
 
 } // namespace
 
-void InstallRefusalNotices() { EntryRefusals::SetNotice(&SayWhyEntryRefused); }
+void InstallRefusalNotices()
+{
+    EntryRefusals::SetNotice(&SayWhyEntryRefused);
+    EntryRefusals::SetTakeCheck([](QWidget *window) { return TakeFocusedEntry(window); });
+}
 
 QString DateEntryText(bool withTime)
 {
@@ -412,7 +419,11 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
         edit->SetNumberCheckedOnLeaving(true);
     }
     OnGotFocus(combo, [combo] { combo->setProperty(kEntered, combo->currentText()); });
-    OnLostFocus(combo, [combo] { TakeNumber(combo); });
+    // A window that has closed reads nothing (a screen that stores took the entry in first).
+    OnLostFocus(combo, [combo] {
+        if (combo->window()->isVisible())
+            TakeNumber(combo);
+    });
     // A text dropped onto the combo while the clerk is in another box is read at once, whole, as
     // if the clerk had typed it and left.
     if (auto *edit = qobject_cast<ImText *>(combo->lineEdit())) {

@@ -43,8 +43,10 @@ QString EntryRangeText(double minValue, double maxValue, int decimals);
 // a year box, a year of four digits) shows message 101 naming the forms it reads
 // ("「生年月日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。").
 // The box has its value back, what follows it has followed, and, refused on Enter or on a command,
-// it keeps the focus. No screen switches it on or off. (A box whose number is read as it is left,
-// SetNumberCheckedOnLeaving, refuses nothing itself: its combo does, TakeNumbersOnly.)
+// it keeps the focus. A tab shown by the clerk takes the entry being typed in first
+// (TakeFocusedEntry): one refused keeps the tab and the clerk in the box. No screen switches it on
+// or off. (A box whose number is read as it is left, SetNumberCheckedOnLeaving, refuses nothing
+// itself: its combo does, TakeNumbersOnly.)
 void InstallRefusalNotices();
 
 // What a date box or cell takes, as its refusal names it, with the forms it reads:

@@ -5,6 +5,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/WidgetKit.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 
 #include <QCloseEvent>
@@ -237,6 +238,13 @@ void ShadeGridColumns(FlexGrid *grid, const QList<int> &cols)
             grid->SetCellBackColor(r, c, kShadedCellColor);
 }
 
+void EntryTakingDialog::reject()
+{
+    // The window's close box comes here too (QDialog::closeEvent), and stays open when refused.
+    if (TakeFocusedEntry(this))
+        QDialog::reject();
+}
+
 void QueryUnloadDialog::CloseScreen(int result)
 {
     if (!m_closing) {
@@ -248,6 +256,8 @@ void QueryUnloadDialog::CloseScreen(int result)
 
 bool QueryUnloadDialog::AskToSave(const QString &subject, const std::function<bool()> &save)
 {
+    if (!ReadEntriesWhole(this))
+        return false;
     switch (ShowMsg(201, subject)) {
     case vbYes: try { return save();
         } catch (...) {
@@ -259,10 +269,12 @@ bool QueryUnloadDialog::AskToSave(const QString &subject, const std::function<bo
     }
 }
 
+bool QueryUnloadDialog::MayClose() { return TakeFocusedEntry(this) && QueryUnload(); }
+
 void QueryUnloadDialog::reject()
 {
     if (!m_closing) {
-        if (!QueryUnload())
+        if (!MayClose())
             return;
         m_closing = true;
         Form_Unload();
@@ -273,7 +285,7 @@ void QueryUnloadDialog::reject()
 void QueryUnloadDialog::closeEvent(QCloseEvent *e)
 {
     if (!m_closing) {
-        if (!QueryUnload()) {
+        if (!MayClose()) {
             e->ignore();
             return;
         }

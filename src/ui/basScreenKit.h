@@ -81,9 +81,22 @@ inline const QColor kShadedCellColor{0xE0, 0xE0, 0xE0};
 // Gives the columns of every data row that grey.
 void ShadeGridColumns(FlexGrid *grid, const QList<int> &cols);
 
+// A screen that stores nothing (a search, a list, a print by conditions) whose closing (閉じる,
+// Esc, the window's close box, Alt+F4) takes in the entry being typed first (TakeFocusedEntry),
+// as every screen does: one refused keeps it open with the clerk in the box.
+class EntryTakingDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    void reject() override;
+};
+
 // A modal screen that asks QueryUnload before any closing (閉じる, Esc, the window's close
-// box) and runs Form_Unload once when it closes. CloseScreen closes it after a finished
-// action without asking.
+// box, Alt+F4) and runs Form_Unload once when it closes. The entry being typed is taken in first
+// (TakeFocusedEntry): one refused keeps the screen open with the clerk in the box, and no question
+// comes. CloseScreen closes it after a finished action without asking.
 class QueryUnloadDialog : public QDialog {
     Q_OBJECT
 public:
@@ -95,12 +108,17 @@ protected:
     virtual void Form_Unload() = 0;
     void CloseScreen(int result = QDialog::Accepted);
     // Message 201 for the subject: Yes closes when save succeeds, No closes, Cancel stays. An
-    // error of the save is reported and keeps the screen open.
-    static bool AskToSave(const QString &subject, const std::function<bool()> &save);
+    // error of the save is reported and keeps the screen open. The question comes only when every
+    // box of the screen reads whole (ReadEntriesWhole); one that does not is refused naming
+    // itself, the clerk in it, and the screen stays.
+    bool AskToSave(const QString &subject, const std::function<bool()> &save);
 
     void reject() override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // The entry being typed taken in, then QueryUnload: false keeps the screen open.
+    bool MayClose();
+
     bool m_closing = false;
 };

@@ -155,12 +155,18 @@ TEST_F(TabsUnderXTest, TheShownTabTakesTheKeys)
     EXPECT_TRUE(XInput::WaitFor([&] { return box->text() != before && box->text().contains(u'2'); }))
         << "the key typed after the click went elsewhere";
 
-    // 受付日 left with "2" refuses it as no date, naming itself; the tab goes on.
+    // 受付日 left with "2" by Ctrl+Tab refuses it as no date, naming itself, and keeps the tab with
+    // the caret in the box; the next Ctrl+Tab goes on.
     Msgs().ExpectMsg(101,
                      QStringLiteral("「受付日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"));
     XInput::Key(XInput::Tab, {kCtrl});
-    ASSERT_TRUE(XInput::WaitFor([&] { return f->tabCsEst->Tab() == frmCsEstimate::TabPrint; }));
+    ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
     Msgs().Verify();
+    XInput::Settle();
+    EXPECT_EQ(f->tabCsEst->Tab(), frmCsEstimate::TabSchedule);
+    EXPECT_TRUE(XInput::WaitFor([&] { return box->hasFocus(); }));
+    XInput::Key(XInput::Tab, {kCtrl});
+    ASSERT_TRUE(XInput::WaitFor([&] { return f->tabCsEst->Tab() == frmCsEstimate::TabPrint; }));
     FlexGrid *grid = f->flxPrint;
     ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }))
         << MenuScreens::NameOf(QApplication::focusWidget()).toStdString();
@@ -332,6 +338,34 @@ TEST_F(TabsUnderXTest, F4AndAltDownOpenACellsList)
         XInput::Key(XInput::Escape);
         ASSERT_TRUE(XInput::WaitFor([&] { return !grid->IsEditing(); })) << k.name;
     }
+}
+
+// One click on 請求先ｺｰﾄﾞ and typing replaces the code the cell held, as one click and typing does
+// in a box.
+TEST_F(TabsUnderXTest, TypingAfterAClickReplacesACode)
+{
+    SKIP_WITHOUT_X();
+    auto f = XInput::NewScreenShown<frmCsEstimate>();
+    ASSERT_NE(f, nullptr);
+    FlexGrid *grid = f->flxIns;
+    const QModelIndex code = grid->model()->index(1 - grid->FixedRows(), frmCsEstimate::BcClaimCd - grid->FixedCols());
+    grid->SetTextMatrix(1, frmCsEstimate::BcClaimCd, QStringLiteral("0002"));
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+    grid->SetCurrentCell(1, frmCsEstimate::BcClaimNm);
+    XInput::Settle();
+    XInput::Click(grid->viewport(), grid->visualRect(code).center());
+    ASSERT_TRUE(XInput::WaitFor([&] { return grid->Col() == frmCsEstimate::BcClaimCd; }));
+    for (const char key : {'0', '0', '0', '1'})
+        XInput::Key(unsigned(key));
+    const auto typed = [&] {
+        auto *cell = qobject_cast<QComboBox *>(grid->Editor());
+        return cell ? cell->currentText() : QString();
+    };
+    XInput::WaitFor([&] { return typed().endsWith(QStringLiteral("0001")); });
+    EXPECT_EQ(typed(), QStringLiteral("0001"));
+    XInput::Key(XInput::Escape);
+    ASSERT_TRUE(XInput::WaitFor([&] { return !grid->IsEditing(); }));
 }
 
 class CellListUnderXTest : public MasterListFixture {};

@@ -8,6 +8,12 @@ EntryRefusals::Notice &TheNotice()
     return notice;
 }
 
+EntryRefusals::TakeCheck &TheTakeCheck()
+{
+    static EntryRefusals::TakeCheck check;
+    return check;
+}
+
 } // namespace
 
 namespace EntryRefusals {
@@ -20,6 +26,14 @@ void Tell(QWidget *box)
 {
     if (const Notice &notice = TheNotice(); notice && box)
         notice(box);
+}
+
+void SetTakeCheck(TakeCheck check) { TheTakeCheck() = std::move(check); }
+
+bool TakeBeforeLeaving(QWidget *window)
+{
+    const TakeCheck &check = TheTakeCheck();
+    return !check || !window || check(window);
 }
 
 } // namespace EntryRefusals

@@ -18,4 +18,12 @@ bool Installed();
 // The box has refused an entry.
 void Tell(QWidget *box);
 
+// What runs before the clerk leaves the entry being typed for another part of its window (a tab
+// shown by a click or by Ctrl+Tab): it takes the entry in as leaving the box would, and false,
+// the refusal said, keeps the clerk where the entry was. The program installs one with the notice.
+using TakeCheck = std::function<bool(QWidget *window)>;
+void SetTakeCheck(TakeCheck check);
+// The window's entry taken in before the clerk leaves it: true where no check is installed.
+bool TakeBeforeLeaving(QWidget *window);
+
 } // namespace EntryRefusals

@@ -515,6 +515,10 @@ public:
         if (line && !line->property("flexKeys").toBool()) {
             line->setProperty("flexKeys", true);
             line->installEventFilter(new FlexEditKeys(m_grid, line));
+            // A typed list's cell opens with its text selected, as a text cell does (the view
+            // selects a plain line's), so that what the clerk types replaces the code it held.
+            if (line != editor)
+                line->selectAll();
         }
     }
 

@@ -137,7 +137,10 @@ void ImValueBox::focusOutEvent(QFocusEvent *e)
     QLineEdit::focusOutEvent(e);
     // The box's own context menu (or another popup) takes the focus only while it is open.
     if (m_editing && e->reason() != Qt::PopupFocusReason && !FocusMoves::InPopup(QApplication::focusWidget())) {
-        CommitEdit();
+        // A window that has closed reads nothing: the entry typed and not taken goes with it (a
+        // screen that stores takes it in before it closes, or stays).
+        if (window()->isVisible())
+            CommitEdit();
         m_editing = false;
         Refresh();
     }

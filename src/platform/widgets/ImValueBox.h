@@ -6,10 +6,10 @@
 // longer than any value of the box, is refused at once, whole (EditRefused, which names the box);
 // one dropped onto a box the clerk is not typing in is read at once, whole, as leaving the box
 // would read it (taken, or refused with the value kept). Leaving a box without typing keeps
-// its value: an empty box stays empty. Change fires for every typed change and for every
-// change of the value made by the program. Entering a box selects its text, so that what is typed
-// replaces it; that selection is the box's, never made the X selection (the clerk's selection
-// elsewhere stays what the middle button puts in).
+// its value: an empty box stays empty; a box whose window has closed reads nothing. Change fires
+// for every typed change and for every change of the value made by the program. Entering a box
+// selects its text, so that what is typed replaces it; that selection is the box's, never made the
+// X selection (the clerk's selection elsewhere stays what the middle button puts in).
 #pragma once
 
 #include "ClickSelects.h"

@@ -1,10 +1,14 @@
 #include "TabStrip.h"
 
 #include "WidgetKit.h"
+#include "platform/widgets/EntryRefusals.h"
 #include "platform/widgets/FirstEntryFocus.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTabBar>
+#include <QWheelEvent>
 
 TabStrip::TabStrip(QWidget *parent) : QTabWidget(parent)
 {
@@ -19,6 +23,39 @@ TabStrip::TabStrip(QWidget *parent) : QTabWidget(parent)
         if (index >= 0 && index == currentIndex())
             FocusShownPage();
     });
+    tabBar()->installEventFilter(this);
+}
+
+bool TabStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tabBar()) {
+        // A press on another tab, or a wheel turn, shows another tab only once the entry being
+        // typed is taken in.
+        bool leaves = false;
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            const auto *e = static_cast<QMouseEvent *>(event);
+            const int at = tabBar()->tabAt(e->position().toPoint());
+            leaves = e->button() == Qt::LeftButton && at >= 0 && at != currentIndex() && isTabEnabled(at);
+        } else if (event->type() == QEvent::Wheel) {
+            leaves = count() > 1;
+        }
+        if (leaves && !EntryRefusals::TakeBeforeLeaving(window()))
+            return true;
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
+
+void TabStrip::keyPressEvent(QKeyEvent *e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const int key = e->key();
+    const bool turns =
+        ctrl && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown);
+    if (turns && count() > 1 && !EntryRefusals::TakeBeforeLeaving(window())) {
+        e->accept();
+        return;
+    }
+    QTabWidget::keyPressEvent(e);
 }
 
 QWidget *TabStrip::AddTab(const QString &caption)

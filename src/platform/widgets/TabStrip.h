@@ -3,7 +3,10 @@
 // A page shown while its window is on the screen takes the caret in its first entry box (or its
 // first grid cell) once the screen has handled Click, so that the next keys type into the page
 // shown, never into a control of a hidden page or onto a button; a clerk moving along the tab
-// row with the arrow keys keeps the focus there.
+// row with the arrow keys keeps the focus there. Before the clerk changes the tab (a click or a
+// wheel turn on the tab row, Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageUp/PageDown) the entry being typed
+// is taken in (EntryRefusals::TakeBeforeLeaving): one that is refused keeps the tab shown, the
+// clerk in the box.
 #pragma once
 
 #include <QTabWidget>
@@ -27,6 +30,10 @@ public:
 
 signals:
     void Click(int previousTab);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void FocusShownPage();

@@ -522,7 +522,7 @@ TEST_F(MsEstimateGridsTest, RefusedCellStopsTheSave)
         }
     }
 
-    // Closed with changes and a refused cell still open, Yes to the question: the same refusal,
+    // Closed with changes and a refused cell still open: the same refusal before any question,
     // nothing stored, the screen stays.
     auto f = Open(1, "T1");
     ScreenDriving::Activate(f.get());
@@ -531,7 +531,6 @@ TEST_F(MsEstimateGridsTest, RefusedCellStopsTheSave)
     f->tabMstEst->SetTab(F::PageMkElm);
     const QString stored = DatabaseText(Conn());
     ASSERT_NE(ScreenDriving::KeyIntoOpenCell(f->flxMkElm, 1, F::McSuryo, "100"), nullptr);
-    Msgs().ExpectMsg(201, "マスタ見積は変更されています。保存しますか？", vbYes);
     Msgs().ExpectMsg(101, "1行目の「数量」に99以内の整数を入力して下さい。");
     f->close();
     Msgs().Verify();
