@@ -241,13 +241,15 @@ QString Check(const QString &path, CheckLevel level, const Schema &required)
     return missing.isEmpty() ? missing : missing + QStringLiteral("。");
 }
 
-void BackupTo(const QString &source, const QString &target, int busyTimeoutSeconds)
+namespace {
+
+void CopyWhole(const QString &source, const QString &target, int busyTimeoutSeconds, bool replace)
 {
     // The clerk reads what failed and why in Japanese; the engine's words go with it to the log.
     auto fail = [&](const QString &why, const QString &engine = QString()) {
         AppError::RaiseWithDetail(
             ERR_DB, QStringLiteral("データベース '%1' を '%2' にコピーできません。%3").arg(source, target, why),
-            SourceName("BackupTo"), engine);
+            SourceName(replace ? "BackupTo" : "BackupToNew"), engine);
     };
     if (const QString why = NotADatabaseFile(source); !why.isEmpty())
         fail(why);
@@ -273,17 +275,30 @@ void BackupTo(const QString &source, const QString &target, int busyTimeoutSecon
     }
     // A lock held too long is said as a save says it.
     if (failure.Busy)
-        AppError::RaiseWithDetail(ERR_DB, failure.Text, SourceName("BackupTo"), failure.Engine);
+        AppError::RaiseWithDetail(ERR_DB, failure.Text, SourceName(replace ? "BackupTo" : "BackupToNew"),
+                                  failure.Engine);
     if (failure.Failed())
         fail(failure.Text, failure.Engine); // the temporary file and its journal go with temp
     QString error = Check(temp.Path(), CheckLevel::Quick);
     const QString journal = temp.Path() + QStringLiteral("-journal");
-    if (error.isEmpty() && !temp.RenameOver(target))
+    if (error.isEmpty() && !(replace ? temp.RenameOver(target) : temp.RenameTo(target)))
         error = temp.Error() == ELOOP ? FileSystem::NotOwnFileText(target) : FileSystem::ErrorText(temp.Error());
     if (!error.isEmpty())
         fail(error);
     FileSystem::RemoveFile(journal);
     Connection::TellFileWritten(target);
+}
+
+} // namespace
+
+void BackupTo(const QString &source, const QString &target, int busyTimeoutSeconds)
+{
+    CopyWhole(source, target, busyTimeoutSeconds, true);
+}
+
+void BackupToNew(const QString &source, const QString &target, int busyTimeoutSeconds)
+{
+    CopyWhole(source, target, busyTimeoutSeconds, false);
 }
 
 int RemoveAbandonedCopies(const QString &folder, const QString &targetNames)

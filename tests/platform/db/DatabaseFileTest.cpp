@@ -81,6 +81,22 @@ TEST_F(DatabaseFileTest, BackupWritesACheckedCopyUnderTheTargetName)
     EXPECT_EQ(FilesIn(dir.filePath(QStringLiteral("bk"))), QStringList{QStringLiteral("Kelmora20240501093015.mdb")});
 }
 
+// A copy into a new file finds the name taken by the time it is put in place (a second backup of
+// the same second): the set there stays exactly as it was, the copy is refused naming it, and
+// nothing of the copy is left.
+TEST_F(DatabaseFileTest, BackupToANewFileNeverReplacesASetOfTheSameSecond)
+{
+    const QString target = Backup(QStringLiteral("Kelmora20240501093015.mdb"));
+    DatabaseFile::BackupToNew(path, target);
+    EXPECT_EQ(Count(target), Count(path));
+    const QByteArray first = Bytes(target);
+    const AppError e = Failure([&] { DatabaseFile::BackupToNew(path, target); });
+    EXPECT_EQ(e.Description(), QStringLiteral("データベース '%1' を '%2' にコピーできません。同じ名前のファイルが既にあります。")
+                                   .arg(path, target));
+    EXPECT_EQ(Bytes(target), first);
+    EXPECT_EQ(FilesIn(dir.filePath(QStringLiteral("bk"))), QStringList{QStringLiteral("Kelmora20240501093015.mdb")});
+}
+
 // A copy that cannot be made or fails its check leaves no file under either name, and a file
 // already under the target's name stays as it was.
 TEST_F(DatabaseFileTest, FailedBackupLeavesNoFile)
