@@ -21,6 +21,9 @@ namespace {
 
 QString SourceName(const char *member) { return QStringLiteral("DatabaseFile.") + QLatin1String(member); }
 
+// The page cache of the database a restore writes into: 64 MB (kibibytes, as a negative size).
+constexpr const char *kRestoreCachePragma = "PRAGMA cache_size = -65536";
+
 // Why a step on a database file failed: as the clerk reads it (Japanese, naming the file: a full
 // disk, a read-only place, a file that is no database, a lock held too long and the task holding
 // it; the same words a statement's failure gets) and as the engine put it, for the log only.
@@ -322,6 +325,12 @@ void RestoreInto(const QString &source, const QString &target, int busyTimeoutSe
     Handle into(target, SQLITE_OPEN_READWRITE, busyTimeoutSeconds);
     if (!into.Db())
         fail(into.OpenFailure().Text, into.OpenFailure().Engine);
+    // Every page written goes through the engine's page cache, and each time the cache spills into
+    // the file the journal is synced twice first: with the default cache (2 MB) that is hundreds of
+    // syncs for a large database. A cache of 64 MB (kRestoreCachePragma) spills a few times only; the journal
+    // still reaches the disk before any page of the file is overwritten, so a restore cut off at
+    // any moment leaves the database whole.
+    sqlite3_exec(into.Db(), kRestoreCachePragma, nullptr, nullptr, nullptr);
     const Failure copied = CopyPages(from, into, target);
     // A lock held too long (another workstation's save, a maintenance task) is said as a save
     // says it, naming the task.
