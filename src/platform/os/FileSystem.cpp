@@ -188,6 +188,7 @@ struct KeptFiles {
     // Keys whose files are named anew at every look-up; what they named before stays kept.
     QHash<QString, std::function<QList<KeptFile>()>> named;
     QHash<QString, FolderIndex> folders;
+    int listings = 0;
 };
 
 // Never destroyed: a file let go of by a destructor that runs as the process ends (the lock of the
@@ -257,6 +258,10 @@ QStringList NamesOfInode(const QString &path, const struct stat &folder, const s
     }
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
+    {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        ++kept.listings;
+    }
     FolderIndex index;
     index.Folder = folder;
     index.ListedAt = Nanoseconds(now);
@@ -394,6 +399,13 @@ void KeepAsNamedNow(const QString &key, std::function<QList<KeptFile>()> named)
         kept.named.insert(key, std::move(named));
     }
     RefreshNamed();
+}
+
+int KeptFolderListings()
+{
+    KeptFiles &kept = Kept();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    return kept.listings;
 }
 
 KeptFile KeptFileAt(const QString &path, const QStringList &mayTouch)

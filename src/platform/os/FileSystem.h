@@ -145,6 +145,9 @@ void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files);
 // process lives (a backup set stays kept after the backup folder moved on). A later
 // KeepFromChosenNames with the key ends it. A call that raises adds nothing.
 void KeepAsNamedNow(const QString &key, std::function<QList<KeptFile>()> named);
+// How many times the registry has listed a kept folder to match a name with a second hard link
+// (it keeps each folder's list while the folder does not change): for the tests of its cost.
+int KeptFolderListings();
 // What a kept file is refused for.
 enum class KeptUse {
     Write,  // written over, renamed over or emptied
