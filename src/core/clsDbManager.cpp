@@ -164,14 +164,16 @@ QList<FileSystem::KeptFile> ItemFiles()
 {
     QList<FileSystem::KeptFile> items;
     clsProfile profile;
-    for (const auto &[section, what] : {std::pair{QStringLiteral("Image"), QStringLiteral("このプログラムの種目の画像")},
-                                        std::pair{QStringLiteral("Text"), QStringLiteral("このプログラムの種目の説明")}}) {
+    for (const auto &[section, what] :
+         {std::pair{QStringLiteral("Image"), QStringLiteral("このプログラムの種目の画像")},
+          std::pair{QStringLiteral("Text"), QStringLiteral("このプログラムの種目の説明")}}) {
         const QString folder = profile.GetPath(section, QStringLiteral("Path"), QString());
         if (Trim(folder).isEmpty())
             continue;
         const QString type = Trim(profile.GetValue(section, QStringLiteral("Type"), QString()));
-        items.append({folder, what,
-                      type.isEmpty() ? QStringLiteral(".*") : QStringLiteral(".*[.]") + QRegularExpression::escape(type)});
+        items.append(
+            {folder, what,
+             type.isEmpty() ? QStringLiteral(".*") : QStringLiteral(".*[.]") + QRegularExpression::escape(type)});
     }
     return items;
 }

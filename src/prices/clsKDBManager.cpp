@@ -389,7 +389,8 @@ QString clsKDBManager::PutCopyInPlace(FileSystem::OwnTempFile &copy, const QStri
         return QStringLiteral("価格データの名前は、作業用の写しのあるファイル '%1' ではなく '%2' を指しています。")
             .arg(QDir::toNativeSeparators(beside), QDir::toNativeSeparators(QDir::cleanPath(end)));
     if (!RollBackHotJournal(temp))
-        return QStringLiteral("作業用の写しのジャーナル '%1' を戻せません。").arg(QDir::toNativeSeparators(temp + kJournal));
+        return QStringLiteral("作業用の写しのジャーナル '%1' を戻せません。")
+            .arg(QDir::toNativeSeparators(temp + kJournal));
     if (copy.RenameOver(beside))
         return QString();
     return copy.Error() == ELOOP ? FileSystem::NotOwnFileText(beside) : FileSystem::ErrorText(copy.Error());

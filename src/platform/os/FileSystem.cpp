@@ -168,7 +168,10 @@ KeptEntry Compiled(const KeptFile &file)
     return entry;
 }
 
-bool SameKept(const KeptFile &a, const KeptFile &b) { return a.Path == b.Path && a.Names == b.Names && a.What == b.What; }
+bool SameKept(const KeptFile &a, const KeptFile &b)
+{
+    return a.Path == b.Path && a.Names == b.Names && a.What == b.What;
+}
 
 // The regular files of a kept folder by their inode, so that a name with a second hard link is
 // matched without listing the folder at every look-up. The list is taken again when the folder
@@ -268,8 +271,7 @@ QStringList NamesOfInode(const QString &path, const struct stat &folder, const s
     const QDir dir(path);
     struct stat file {};
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (::lstat(Native(dir.filePath(name)).constData(), &file) == 0 && S_ISREG(file.st_mode) &&
-            file.st_nlink > 1)
+        if (::lstat(Native(dir.filePath(name)).constData(), &file) == 0 && S_ISREG(file.st_mode) && file.st_nlink > 1)
             index.ByInode[quint64(file.st_ino)] << name;
     }
     const QStringList found = index.ByInode.value(quint64(named.st_ino));
@@ -280,8 +282,7 @@ QStringList NamesOfInode(const QString &path, const struct stat &folder, const s
 
 // The kept file of k that the chosen name stands for ("" for none). named is the name's lstat (all
 // zero where nothing stands), folder its folder's stat (null where that cannot be told).
-QString KeptMatch(const KeptEntry &entry, const QFileInfo &chosen, const struct stat &named,
-                  const struct stat *folder)
+QString KeptMatch(const KeptEntry &entry, const QFileInfo &chosen, const struct stat &named, const struct stat *folder)
 {
     const KeptFile &k = entry.File;
     const bool exists = named.st_mode != 0;
@@ -329,7 +330,8 @@ KeptFile KeptFileOf(const QString &path, const struct stat &named, const QString
     const bool folderKnown = ::stat(Native(chosen.absolutePath()).constData(), &folder) == 0;
     for (const KeptEntry &k : files) {
         // The file written is itself kept under the name it is written by (the settings file).
-        if (!self.isEmpty() && k.File.Names.isEmpty() && QDir::cleanPath(QFileInfo(k.File.Path).absoluteFilePath()) == self)
+        if (!self.isEmpty() && k.File.Names.isEmpty() &&
+            QDir::cleanPath(QFileInfo(k.File.Path).absoluteFilePath()) == self)
             continue;
         const QString found = KeptMatch(k, chosen, named, folderKnown ? &folder : nullptr);
         if (!found.isEmpty())

@@ -143,7 +143,8 @@ TEST_F(BackupScreenTest, WarningsChangeNothing)
     ASSERT_EQ(::mkfifo(QFile::encodeName(Folder().FilePath(QStringLiteral("data/pipe.mdb"))).constData(), 0600), 0);
     for (const auto &[name, what] : {std::pair{QStringLiteral("folder.mdb"), QStringLiteral("フォルダ")},
                                      std::pair{QStringLiteral("pipe.mdb"), QStringLiteral("名前付きパイプ")}}) {
-        WriteIni(QString::fromUtf8(ini).replace(QStringLiteral("Database=Kelmora.mdb"), QStringLiteral("Database=") + name)
+        WriteIni(QString::fromUtf8(ini)
+                     .replace(QStringLiteral("Database=Kelmora.mdb"), QStringLiteral("Database=") + name)
                      .toUtf8());
         Msgs().ExpectBox(QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。")
                              .arg(Folder().FilePath(QStringLiteral("data/") + name), what));

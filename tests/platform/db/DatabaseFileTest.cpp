@@ -149,8 +149,9 @@ TEST_F(DatabaseFileTest, BackupToANewFileNeverReplacesASetOfTheSameSecond)
     EXPECT_EQ(Count(target), Count(path));
     const QByteArray first = Bytes(target);
     const AppError e = Failure([&] { DatabaseFile::BackupToNew(path, target); });
-    EXPECT_EQ(e.Description(), QStringLiteral("データベース '%1' を '%2' にコピーできません。同じ名前のファイルが既にあります。")
-                                   .arg(path, target));
+    EXPECT_EQ(e.Description(),
+              QStringLiteral("データベース '%1' を '%2' にコピーできません。同じ名前のファイルが既にあります。")
+                  .arg(path, target));
     EXPECT_EQ(Bytes(target), first);
     EXPECT_EQ(FilesIn(dir.filePath(QStringLiteral("bk"))), QStringList{QStringLiteral("Kelmora20240501093015.mdb")});
 }

@@ -142,8 +142,9 @@ TEST(ChosenNames, AHardLinkedNameIsMatchedWithoutListingTheFolderEachTime)
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(kept).constData(), past, 0), 0);
     FileSystem::KeepFromChosenNames(QStringLiteral("test prices"),
                                     {{kept, QStringLiteral("このプログラムの価格データ"), QStringLiteral(".*\\.mdb")}});
-    const QString refused = QStringLiteral("ファイル '%1' に書き込めません。このプログラムの価格データ '%2' です。安全のため、"
-                                           "何も書き込んでいません。");
+    const QString refused =
+        QStringLiteral("ファイル '%1' に書き込めません。このプログラムの価格データ '%2' です。安全のため、"
+                       "何も書き込んでいません。");
     const int before = FileSystem::KeptFolderListings();
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(FileSystem::KeptFileRefusal(out + QStringLiteral("/価格.csv")),

@@ -335,11 +335,12 @@ TEST_F(ArchiveTest, TheNextStartFinishesACutOffRunOfALinkedArchive)
             MakeArchive(moved, "2024.mdb");
             QFile::remove(KakakuFile("2024.mdb"));
             ASSERT_TRUE(QFile::link(moved + "/2024.mdb", KakakuFile("2024.mdb")));
-            Msgs().ExpectBox("前回の価格改訂は、価格データ '" + KakakuFile("2024.mdb") +
-                             "' を置き換える前に中断されました。改訂後の価格データを作業用の写し '" + copy +
-                             "' から戻せません。価格データの名前は、作業用の写しのあるファイル '" + elsewhere +
-                             "/2024.mdb' ではなく '" + moved +
-                             "/2024.mdb' を指しています。写しはそのまま残してあります。次回の起動時にもう一度戻します。");
+            Msgs().ExpectBox(
+                "前回の価格改訂は、価格データ '" + KakakuFile("2024.mdb") +
+                "' を置き換える前に中断されました。改訂後の価格データを作業用の写し '" + copy +
+                "' から戻せません。価格データの名前は、作業用の写しのあるファイル '" + elsewhere +
+                "/2024.mdb' ではなく '" + moved +
+                "/2024.mdb' を指しています。写しはそのまま残してあります。次回の起動時にもう一度戻します。");
         }
         InitApp();
         Msgs().Verify();
