@@ -385,7 +385,11 @@ QString clsKDBManager::PutCopyInPlace(FileSystem::OwnTempFile &copy, const QStri
     const QString end = FileSystem::LinkEnd(archive, &err);
     if (end.isEmpty())
         return FileSystem::ErrorText(err);
-    if (QDir::cleanPath(end) != beside)
+    const QFileInfo endInfo(end), besideInfo(beside);
+    const bool same = endInfo.exists() && besideInfo.exists()
+                          ? endInfo.canonicalFilePath() == besideInfo.canonicalFilePath()
+                          : QDir::cleanPath(end) == beside;
+    if (!same)
         return QStringLiteral("価格データの名前は、作業用の写しのあるファイル '%1' ではなく '%2' を指しています。")
             .arg(QDir::toNativeSeparators(beside), QDir::toNativeSeparators(QDir::cleanPath(end)));
     if (!RollBackHotJournal(temp))

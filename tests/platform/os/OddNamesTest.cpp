@@ -132,7 +132,7 @@ TEST(ChosenNames, AHardLinkedNameIsMatchedWithoutListingTheFolderEachTime)
     const QString out = dir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(kept) && QDir().mkpath(out));
     for (int i = 0; i < 3000; ++i)
-        Put(kept + QStringLiteral("/Kakaku_%1.mdb").arg(i), "an archive");
+        FileBytes::Put(kept + QStringLiteral("/Kakaku_%1.mdb").arg(i), "an archive");
     auto hardLink = [](const QString &from, const QString &to) {
         return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
     };
@@ -151,12 +151,12 @@ TEST(ChosenNames, AHardLinkedNameIsMatchedWithoutListingTheFolderEachTime)
                   refused.arg(out + QStringLiteral("/価格.csv"), kept + QStringLiteral("/Kakaku_7.mdb")));
     EXPECT_LE(FileSystem::KeptFolderListings() - before, 1);
 
-    Put(out + QStringLiteral("/new.csv"), "a list");
+    FileBytes::Put(out + QStringLiteral("/new.csv"), "a list");
     ASSERT_TRUE(hardLink(out + QStringLiteral("/new.csv"), kept + QStringLiteral("/Kakaku_9999.mdb")));
     EXPECT_EQ(FileSystem::KeptFileRefusal(out + QStringLiteral("/new.csv")),
               refused.arg(out + QStringLiteral("/new.csv"), kept + QStringLiteral("/Kakaku_9999.mdb")));
     // A hard link between two names outside the kept folder is no kept file.
-    Put(out + QStringLiteral("/新.csv"), "a list");
+    FileBytes::Put(out + QStringLiteral("/新.csv"), "a list");
     ASSERT_TRUE(hardLink(out + QStringLiteral("/新.csv"), out + QStringLiteral("/other.csv")));
     EXPECT_EQ(FileSystem::KeptFileRefusal(out + QStringLiteral("/other.csv")), QString());
     FileSystem::KeepFromChosenNames(QStringLiteral("test prices"), {});

@@ -333,6 +333,7 @@ TEST_F(ArchiveTest, TheNextStartFinishesACutOffRunOfALinkedArchive)
         Folder().WriteFile("kakaku/.2023.mdb.Old456", "an older abandoned copy");
         if (repointed) {
             MakeArchive(moved, "2024.mdb");
+            Folder().WriteFile("moved/.2024.mdb.Old789", "an older abandoned copy");
             QFile::remove(KakakuFile("2024.mdb"));
             ASSERT_TRUE(QFile::link(moved + "/2024.mdb", KakakuFile("2024.mdb")));
             Msgs().ExpectBox(
@@ -350,7 +351,9 @@ TEST_F(ArchiveTest, TheNextStartFinishesACutOffRunOfALinkedArchive)
         EXPECT_EQ(HiddenCopies(KakakuDir()), QStringList());
         if (repointed) {
             EXPECT_TRUE(KakakuFiles().contains(clsKDBManager::RunNoteName()));
-            EXPECT_EQ(HiddenCopies(elsewhere), QStringList{QFileInfo(copy).fileName()});
+            // The folder the link leads to now is swept; the copy stays where its run made it.
+            EXPECT_TRUE(HiddenCopies(elsewhere).contains(QFileInfo(copy).fileName()));
+            EXPECT_EQ(HiddenCopies(moved), QStringList());
             EXPECT_EQ(AllTables(elsewhere + "/2024.mdb"), old2024);
             // Pointed back, the next start finishes the run.
             EndApp();
@@ -374,14 +377,14 @@ TEST_F(ArchiveTest, TheNextStartFinishesACutOffRunOfALinkedArchive)
 TEST_F(ArchiveTest, ARevisionOfALinkedArchiveKilledAtEachStepLosesNoYear)
 {
     const QString elsewhere = Folder().FilePath("shared");
-    Conn()->Execute("INSERT INTO [価格種目] ([ID], [種目]) VALUES (5, '使用中')");
+    Conn()->Execute("INSERT INTO [価格種目] ([ID], [種目]) VALUES (8001, '使用中')");
     const QString used = AllTables(Conn());
     const std::vector<std::function<void()>> steps = {
         [&] { Conn()->BeginTrans(); },
         [&] { Kdb().KDBOpen(KakakuDir(), "2024.mdb"); },
         [&] { Kdb().BackupKTable(); },
         [&] { Kdb().KDBCreate(KakakuDir(), "2025.mdb"); },
-        [&] { Conn()->Execute("INSERT INTO [価格種目] ([ID], [種目]) VALUES (6, '新年度')"); },
+        [&] { Conn()->Execute("INSERT INTO [価格種目] ([ID], [種目]) VALUES (8002, '新年度')"); },
         [&] { Kdb().KDBNoteRun("2024", "2025"); },
         [&] { Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2025' WHERE [No] = 20"); },
         [&] { Conn()->CommitTrans(); },
@@ -429,7 +432,7 @@ TEST_F(ArchiveTest, ARevisionOfALinkedArchiveKilledAtEachStepLosesNoYear)
         }
         // Back to the year before for the next kill.
         QFile::remove(KakakuFile("2025.mdb"));
-        Conn()->Execute("DELETE FROM [価格種目] WHERE [ID] = 6");
+        Conn()->Execute("DELETE FROM [価格種目] WHERE [ID] = 8002");
         Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2024' WHERE [No] = 20");
     }
 }
