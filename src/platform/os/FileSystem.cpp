@@ -168,10 +168,8 @@ KeptEntry Compiled(const KeptFile &file)
     return entry;
 }
 
-bool SameKept(const KeptFile &a, const KeptFile &b)
-{
-    return a.Path == b.Path && a.Names == b.Names && a.What == b.What;
-}
+// One kept file or folder of a key: its path and what it is (the names it takes follow the settings).
+bool SameKept(const KeptFile &a, const KeptFile &b) { return a.Path == b.Path && a.What == b.What; }
 
 // The regular files of a kept folder by their inode, so that a name with a second hard link is
 // matched without listing the folder at every look-up. The list is taken again when the folder
@@ -202,7 +200,8 @@ KeptFiles &Kept()
     return *kept;
 }
 
-// Adds what the keys named by the settings name now to what they named before.
+// Adds what the keys named by the settings name now to what they named before (a folder named
+// again takes the names the settings give it now).
 void RefreshNamed()
 {
     KeptFiles &kept = Kept();
@@ -221,9 +220,12 @@ void RefreshNamed()
         const std::lock_guard<std::mutex> hold(kept.lock);
         QList<KeptEntry> &entries = kept.byKey[it.key()];
         for (const KeptFile &file : std::as_const(now)) {
-            if (std::none_of(entries.cbegin(), entries.cend(),
-                             [&](const KeptEntry &e) { return SameKept(e.File, file); }))
+            const auto known =
+                std::find_if(entries.begin(), entries.end(), [&](const KeptEntry &e) { return SameKept(e.File, file); });
+            if (known == entries.end())
                 entries.append(Compiled(file));
+            else if (known->File.Names != file.Names)
+                *known = Compiled(file);
         }
     }
 }

@@ -566,7 +566,7 @@ TEST_F(ExportSafetyTest, TheSettingsSaveNeverReplacesAKeptFileALinkLeadsTo)
     Folder().WriteFile("kakaku/Kakaku_2028.mdb", "the only copy of 2028");
     const QString ini = IniPath();
     const QByteArray iniBefore = Folder().ReadFile("Kelmora.ini");
-    for (const QString kept : {Folder().FilePath("data/Kelmora.mdb"), Folder().FilePath("kakaku/Kakaku_2028.mdb")}) {
+    for (const QString &kept : {Folder().FilePath("data/Kelmora.mdb"), Folder().FilePath("kakaku/Kakaku_2028.mdb")}) {
         SCOPED_TRACE(kept.toStdString());
         const QByteArray keptBefore = Folder().ReadFile(QDir(Folder().Path()).relativeFilePath(kept));
         ASSERT_TRUE(QFile::remove(ini));
