@@ -223,6 +223,14 @@ TEST_F(DatabaseFileTest, RestoreOfALargeDatabaseSyncsAFewTimesOnly)
                                        "INSERT INTO [顧客] SELECT i, printf('%.4000c', 'x') || i FROM n;"));
     }
     ASSERT_GT(QFileInfo(copy).size(), 20 * 1024 * 1024);
+    // The database in use as large as the set, so that every page it holds is journaled before it
+    // is written over (pages past its end would need no journal).
+    DatabaseFile::RestoreInto(copy, path);
+    {
+        Connection c;
+        c.Open(copy);
+        c.Execute(QStringLiteral("UPDATE [顧客] SET [名前] = [名前] || '改' WHERE [ID] % 2 = 0"));
+    }
     const QString expected = Count(copy);
     struct stat was {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &was), 0);
