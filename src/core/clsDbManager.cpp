@@ -171,9 +171,9 @@ QList<FileSystem::KeptFile> ItemFiles()
         if (Trim(folder).isEmpty())
             continue;
         const QString type = Trim(profile.GetValue(section, QStringLiteral("Type"), QString()));
-        items.append(FileSystem::KeptFile(
-            folder, what,
-            type.isEmpty() ? QStringLiteral(".*") : QStringLiteral(".*[.]") + QRegularExpression::escape(type)));
+        items.append(FileSystem::KeptFile(folder, what,
+                                          type.isEmpty() ? QStringLiteral(".*")
+                                                         : QStringLiteral(".*[.]") + QRegularExpression::escape(type)));
     }
     return items;
 }

@@ -220,8 +220,8 @@ void RefreshNamed()
         const std::lock_guard<std::mutex> hold(kept.lock);
         QList<KeptEntry> &entries = kept.byKey[it.key()];
         for (const KeptFile &file : std::as_const(now)) {
-            const auto known =
-                std::find_if(entries.begin(), entries.end(), [&](const KeptEntry &e) { return SameKept(e.File, file); });
+            const auto known = std::find_if(entries.begin(), entries.end(),
+                                            [&](const KeptEntry &e) { return SameKept(e.File, file); });
             if (known == entries.end())
                 entries.append(Compiled(file));
             else if (known->File.Names != file.Names)
