@@ -29,9 +29,17 @@ wherever another source uses it:
            their flags write or make a file), std::filesystem's copies, renames, links and
            removals, QFile::rename, copy, link, resize, remove and moveToTrash, and a rename,
            copy, link, resize, remove, mkdir or mkpath (and their kin) of a QFile or QDir object;
-  commands a command run through the shell (popen, system);
-  outputs  QPrinter::setOutputFileName; a QPdfWriter made on a file name (one made on a device,
-           "&buffer", writes no file); a print dialog (QPrintDialog, QPrintPreviewDialog: their
+           a call of std::filesystem under another name of the namespace ("namespace fs =
+           std::filesystem"), its create_directory and create_directories; an open whose flags
+           come in a variable; a call that writes named without being called (a function pointer,
+           a macro: "= ::unlink"); syscall; a QDir answered by QDir::current() and its kin or by a
+           QFileInfo's dir(), and a QFileSystemModel, removing, renaming or making files;
+  commands a command run through the shell (popen, system), and a program run without it (QProcess,
+           the exec family, posix_spawn);
+  SQL      a statement text that makes or opens a database file by a name of its own (VACUUM INTO,
+           ATTACH), whatever connection runs it;
+  outputs  QPrinter::setOutputFileName; a QPdfWriter made on a file name, also through make_unique
+           or make_shared (one made on a device, "&buffer", writes no file); a print dialog (QPrintDialog, QPrintPreviewDialog: their
            "print to file");
   engine   a database file opened by the engine itself (sqlite3_open and its kin);
   reads    a file device opened by name to read (one made from a Qt resource, ":/...", is part of
@@ -41,10 +49,13 @@ wherever another source uses it:
 
 The sources are read as every check of the build reads them (cmake/CppStrip.py).
 
-What a source may do all the same is listed beside the check (cmake/FileDoors.txt, one line each:
-"source | finding | reason", the source relative to SRC and the finding as the check names it in
-brackets). An exception without a reason, and one that meets no finding any more, are findings
-of their own.
+Each finding names the function it stands in (qualified as its definition writes it; "file scope"
+outside every function). What a source may do all the same is listed beside the check
+(cmake/FileDoors.txt, one line each: "source | function | call | reason", the source relative to
+SRC, the function as the finding names it and the call as the finding names it in parentheses, or
+its kind in brackets where it names none): an exception holds for that call in that function only,
+never for a whole source. An exception without a reason, and one that meets no finding any more,
+are findings of their own.
 
     CheckFileDoors.py SRC EXCEPTIONS
 
@@ -85,6 +96,17 @@ SYSTEM_CALLS = {"open", "openat", "creat", "rename", "renameat", "renameat2", "l
 BARE_CALLS = SYSTEM_CALLS - {"open", "openat"}
 # Commands run through the shell.
 COMMANDS = {"popen", "system"}
+# Programs run without the shell: the exec family and the spawns (a call), and Qt's QProcess (made
+# or called). syscall reaches every system call by its number.
+EXEC_CALLS = {"execl", "execlp", "execle", "execv", "execvp", "execvpe", "execve", "execveat", "fexecve",
+              "posix_spawn", "posix_spawnp"}
+# SQL that makes or opens a database file by a name of its own, through any connection.
+SQL_FILES = re.compile(r"\bVACUUM\b[^;]*\bINTO\b|(?<![A-Za-z_])ATTACH\b", re.IGNORECASE)
+# Calls that answer a QDir: QDir::current() and its kin, and a QFileInfo's dir().
+QDIR_MAKERS = {"current", "home", "root", "temp"}
+QDIR_MEMBERS = {"dir", "absoluteDir"}
+# Objects whose members remove, rename or make files and folders.
+FILE_OBJECTS = {"QFile", "QDir", "QFileSystemModel"}
 # File streams of the standard library besides the plain ones: findings of their kind.
 STREAM_KINDS = {"ofstream": "std::ofstream", "fstream": "std::ofstream", "wofstream": "std::ofstream",
                 "wfstream": "std::ofstream", "basic_ofstream": "std::ofstream", "basic_fstream": "std::ofstream",
@@ -97,7 +119,7 @@ WRITE_FLAGS = {"O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND", "O_TMPFIL
 # std::filesystem's calls that write: the distinctive ones under any namespace alias, the others
 # after "filesystem::".
 FILESYSTEM_WRITES = {"copy_file", "copy_symlink", "create_hard_link", "create_symlink", "create_directory_symlink",
-                     "resize_file", "remove_all"}
+                     "resize_file", "remove_all", "create_directory", "create_directories"}
 FILESYSTEM_PLAIN = {"copy", "rename", "remove"}
 # Members of a QFile or QDir object that rename, copy, link or cut a file.
 FILE_MEMBERS = {"rename", "copy", "link", "resize", "remove", "removeRecursively", "rmdir", "rmpath", "mkdir",
@@ -107,7 +129,8 @@ QFILE_STATICS = {"rename", "copy", "link", "resize", "moveToTrash", "remove"}
 # What a declaration's type may stand before a name: a call of that name is no call there.
 DECLARATION_ENDS = {"*", "&", "&&", ">", "~"}
 # A source of the program: its headers and sources, whatever their ending.
-SOURCE_ENDINGS = (".cpp", ".h", ".hpp", ".hh", ".hxx", ".cc", ".cxx", ".c", ".inc", ".ipp", ".tpp")
+SOURCE_ENDINGS = (".cpp", ".h", ".hpp", ".hh", ".hxx", ".cc", ".cxx", ".c", ".inc", ".ipp", ".tpp", ".inl", ".def",
+                  ".ixx", ".cppm", ".tcc")
 CONTAINERS = {"namespace", "class", "struct", "union", "enum", "extern"}
 PATHISH = re.compile(r"file|path", re.IGNORECASE)
 
@@ -178,6 +201,62 @@ def function_scopes(toks):
     return scope
 
 
+def function_name(toks, brace):
+    """The qualified name of the function whose body opens at toks[brace] ("Connection::Open"), or
+    "file scope" for brace -1 and for a body whose head names none."""
+    if brace < 0:
+        return "file scope"
+    j, depth = brace - 1, 0
+    while j >= 0:
+        v = toks[j][1]
+        if v == ")":
+            depth += 1
+        elif v == "(":
+            depth -= 1
+        elif depth == 0 and v in (";", "{", "}"):
+            break
+        j -= 1
+    head = toks[j + 1:brace]
+    # A constructor's initialisers after its ":" are no part of its name.
+    depth = 0
+    for k, tok in enumerate(head):
+        if tok[1] in ("(", "[", "{"):
+            depth += 1
+        elif tok[1] in (")", "]", "}"):
+            depth -= 1
+        elif tok[1] == ":" and depth == 0 and k > 0 and head[k - 1][1] == ")":
+            head = head[:k]
+            break
+    # The parameter list is the last "(" at depth 0 after a name (a macro's body before it, kept
+    # as code, is not the function).
+    depth, opening = 0, []
+    for k, tok in enumerate(head):
+        if tok[1] == "(":
+            if depth == 0:
+                opening.append(k)
+            depth += 1
+        elif tok[1] == ")":
+            depth -= 1
+    for k in reversed(opening):
+        if k > 0 and head[k - 1][0] == "ident" and head[k - 1][1] not in ("decltype", "alignas", "noexcept",
+                                                                            "requires", "__attribute__"):
+            names, m = [head[k - 1][1]], k - 2
+            if m >= 0 and head[m][1] == "~":
+                names[0], m = "~" + names[0], m - 1
+            while m >= 1 and head[m][1] == "::" and head[m - 1][0] == "ident":
+                names.insert(0, head[m - 1][1])
+                m -= 2
+            return "::".join(names)
+    return "file scope"
+
+
+def call_of(key, what):
+    """What an exception names of a finding: the call in the last parentheses of its text
+    ("::unlink", "QFile::remove", "sqlite3_open_v2"), else its kind ("QFile write")."""
+    m = re.search(r"\(([^()]*(?:\(\)[^()]*)*)\)$", what)
+    return m.group(1) if m else key
+
+
 class Declared:
     """Names declared with one of the types (a variable, a member, a pointer, a smart pointer to
     one: "QBuffer pdf", "QBuffer *in", "std::unique_ptr<QBuffer> in"), each seen in the function
@@ -211,7 +290,16 @@ def scan(text, layer_macros=frozenset()):
     scope = function_scopes(toks)
     buffers = Declared({"QBuffer"}, toks, scope)
     pictures = Declared(PICTURES, toks, scope)
-    files = Declared({"QFile", "QDir", "QFileDevice"}, toks, scope)
+    files = Declared(FILE_OBJECTS | {"QFileDevice"}, toks, scope)
+    # Other names of std::filesystem: "namespace fs = std::filesystem;".
+    fs_names = {"filesystem"}
+    for i in range(len(toks) - 4):
+        if toks[i][1] == "namespace" and toks[i + 1][0] == "ident" and toks[i + 2][1] == "=":
+            j = i + 3
+            while j < len(toks) and toks[j][1] != ";":
+                j += 1
+            if toks[j - 1][1] == "filesystem":
+                fs_names.add(toks[i + 1][1])
     drawings = Declared(SAVED_PICTURES, toks, scope)
     # File devices made from a Qt resource: "QFile f(QStringLiteral(":/db/Kelmora.sql"))".
     resources = set()
@@ -222,11 +310,17 @@ def scan(text, layer_macros=frozenset()):
             if is_resource(toks[at + 1:end]):
                 resources.add((scope[at], name))
     findings = []
+    at = [0]
 
     def add(line, key, what):
-        findings.append((line, key, what))
+        findings.append((line, key, what, function_name(toks, scope[at[0]]), call_of(key, what)))
 
     for i, (kind, value, line) in enumerate(toks):
+        at[0] = i
+        if kind == "literal" and SQL_FILES.search(value):
+            sql = "VACUUM INTO" if re.search(r"VACUUM", value, re.IGNORECASE) else "ATTACH"
+            add(line, "SQL file", f"names a database file in a statement ({sql})")
+            continue
         if kind != "ident":
             continue
         before = toks[i - 1][1] if i > 0 else ""
@@ -249,19 +343,34 @@ def scan(text, layer_macros=frozenset()):
                 add(line, "picture write", f"saves a picture by name ({receiver_of(toks, i, drawings, SAVED_PICTURES)}"
                                            f".save)")
         elif value in FILE_MEMBERS and before in (".", "->") and after == "(" and receiver_of(
-                toks, i, files, {"QFile", "QDir"}):
+                toks, i, files, FILE_OBJECTS):
             args, _ = arguments(toks, i + 1)
             if args or value in ("remove", "removeRecursively", "moveToTrash"):
                 add(line, "system call", f"{MEMBER_DOES.get(value, 'renames, links or cuts a file')} "
-                                         f"({receiver_of(toks, i, files, {'QFile', 'QDir'})}.{value})")
+                                         f"({receiver_of(toks, i, files, FILE_OBJECTS)}.{value})")
         elif value in BARE_OPENS and after == "(" and before not in (".", "->", "::"):
             args, _ = arguments(toks, i + 1)
+            flags = args[2 if value == "openat" else 1] if len(args) > (2 if value == "openat" else 1) else []
             if value == "creat" or {t[1] for arg in args for t in arg} & WRITE_FLAGS:
                 add(line, "system call", f"opens a file to write ({value})")
+            elif flags and is_bare_call(toks, i) and not any(t[1].startswith("O_") for t in flags):
+                add(line, "system call", f"opens a file with flags this check cannot read ({value})")
+        elif value in SYSTEM_CALLS and before == "::" and after != "(" and (before2 == "std" or not qualified):
+            add(line, "system call", f"names the call that {CALL_DOES.get(value, 'makes, renames or links a file')} "
+                                     f"without calling it ({'std' if before2 == 'std' else ''}::{value})")
+        elif value in BARE_CALLS and before in ("&", "=") and after in (";", ",", ")"):
+            add(line, "system call", f"names the call that {CALL_DOES.get(value, 'makes, renames or links a file')} "
+                                     f"without calling it ({value})")
+        elif value == "syscall" and after == "(" and (before == "::" or is_bare_call(toks, i)):
+            add(line, "system call", "makes a system call by its number (syscall)")
+        elif value == "QProcess":
+            add(line, "command", "runs a program (QProcess)")
+        elif value in EXEC_CALLS and after == "(" and (before == "::" or is_bare_call(toks, i)):
+            add(line, "command", f"runs a program ({value})")
         elif value in BARE_CALLS and after == "(" and is_bare_call(toks, i):
             add(line, "system call", f"{CALL_DOES.get(value, 'makes, renames or links a file')} ({value})")
         elif after == "(" and before == "::" and (value in FILESYSTEM_WRITES or
-                                                  (value in FILESYSTEM_PLAIN and before2 == "filesystem")):
+                                                  (value in FILESYSTEM_PLAIN and before2 in fs_names)):
             add(line, "system call", f"writes through std::filesystem ({value})")
         elif value in COMMANDS and after == "(" and before not in (".", "->") and (
                 before != "::" or before2 == "std" or not qualified) and (before == "::" or is_bare_call(toks, i)):
@@ -283,6 +392,9 @@ def scan(text, layer_macros=frozenset()):
                 add(line, "fopen read", f"opens a file with {value} to read")
         elif value == "setOutputFileName":
             add(line, "setOutputFileName", "names an output file (QPrinter::setOutputFileName)")
+        elif value == "QPdfWriter" and before == "<" and before2 in ("make_unique", "make_shared"):
+            if after == ">" and i + 3 < len(toks) and toks[i + 2][1] in ("(", "{") and toks[i + 3][1] not in ("&", ")"):
+                add(line, "QPdfWriter on a file", f"makes a QPdfWriter on a file name ({before2})")
         elif value == "QPdfWriter":
             j = i + 1
             if j < len(toks) and toks[j][0] == "ident":
@@ -395,6 +507,11 @@ def receiver_of(toks, i, names, kinds):
     made = toks[j - 1][1] if j > 0 else ""
     if made in kinds:
         return made + "()"
+    # QDir::current() and its kin, and a QFileInfo's dir(), answer a QDir.
+    if "QDir" in kinds and j > 2 and made in QDIR_MAKERS and toks[j - 2][1] == "::" and toks[j - 3][1] == "QDir":
+        return f"QDir::{made}()"
+    if "QDir" in kinds and j > 1 and made in QDIR_MEMBERS and toks[j - 2][1] in (".", "->"):
+        return made + "()"
     # A call's result (a widget's grab(), a picture's scaled()) is a picture only where pictures
     # are asked about.
     if kinds is SAVED_PICTURES and j > 0 and toks[j - 1][0] == "ident":
@@ -416,15 +533,15 @@ def picture_from_file(inside):
 
 
 def read_exceptions(path):
-    """[(line, source, key, reason)] of the exceptions file: its lines but blank ones and comments,
-    each cut at its first two "|"."""
+    """[(line, source, function, call, reason)] of the exceptions file: its lines but blank ones
+    and comments, each cut at its first three "|"."""
     with open(path, encoding="utf-8") as f:
         numbered = [(number, raw.strip()) for number, raw in enumerate(f, 1)]
     result = []
     for number, line in numbered:
         if line and not line.startswith("#"):
-            source, key, reason = ([p.strip() for p in line.split("|", 2)] + ["", ""])[:3]
-            result.append((number, source, key, reason))
+            source, function, call, reason = ([p.strip() for p in line.split("|", 3)] + ["", "", ""])[:4]
+            result.append((number, source, function, call, reason))
     return result
 
 
@@ -434,7 +551,7 @@ def main(argv):
         return 2
     src, exceptions_path = argv[1], argv[2]
     exceptions = read_exceptions(exceptions_path)
-    excepted = {(source, key) for _, source, key, reason in exceptions if reason}
+    excepted = {(source, function, call) for _, source, function, call, reason in exceptions if reason}
     met = set()
     findings = []
     scanned = 0
@@ -456,17 +573,17 @@ def main(argv):
         if rel.startswith(FILE_LAYER):
             continue
         scanned += 1
-        for line, key, what in scan(texts[rel], layer_macros):
-            if (rel, key) in excepted:
-                met.add((rel, key))
+        for line, key, what, function, call in scan(texts[rel], layer_macros):
+            if (rel, function, call) in excepted:
+                met.add((rel, function, call))
                 continue
-            findings.append(f"{rel}:{line}: {what} outside the file layer [{key}]")
-    for number, source, key, reason in exceptions:
+            findings.append(f"{rel}:{line}: {what} in {function} outside the file layer [{key}]")
+    for number, source, function, call, reason in exceptions:
         where = f"{os.path.basename(exceptions_path)}:{number}"
         if not reason:
-            findings.append(f"{where}: the exception of {source} [{key}] gives no reason")
-        elif (source, key) not in met:
-            findings.append(f"{where}: the exception of {source} [{key}] meets nothing there any more")
+            findings.append(f"{where}: the exception of {source} {function} [{call}] gives no reason")
+        elif (source, function, call) not in met:
+            findings.append(f"{where}: the exception of {source} {function} [{call}] meets nothing there any more")
     return finish(findings, f"finding(s): files pass the file layer ({FILE_LAYER}) only (cmake/CheckFileDoors.py).",
                   f"file doors: ok ({scanned} sources, {len(met)} exception(s))")
 

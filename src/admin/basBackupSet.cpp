@@ -42,6 +42,15 @@ void Inform(const QString &text) { MsgBox(text, vbOKOnly | vbInformation, AppInf
 
 QString Lines(const QString &first, const QString &second) { return first + QStringLiteral("\r\n") + second; }
 
+bool DatabaseFileThere(const QString &dbFile)
+{
+    const FileSystem::FileLook look = FileSystem::LookBeforeOpen(dbFile);
+    if (look.Readable())
+        return true;
+    Warn(look.Missing() ? Lines(QStringLiteral("データベースファイルが存在しません。"), dbFile) : look.Refusal);
+    return false;
+}
+
 QHBoxLayout *LayOutScreen(QDialog *screen, const QString &title, QLabel *&lblTitle, QLabel *&folderCaption,
                           ImText *&txtDir, QPushButton *&cbShowFiler, QGroupBox *&fraNoUsed,
                           std::initializer_list<QPushButton *> buttons)
@@ -88,7 +97,9 @@ QString BrowseFolder(QWidget *parent, const QString &start)
 void CopyDatabase(const QString &dbFile, const QString &copy)
 {
     SweepAbandonedCopies(QFileInfo(copy).absolutePath());
-    DatabaseFile::BackupTo(dbFile, copy, clsDbManager::ConnectionTimeout());
+    // A set of the same second made meanwhile (another backup, another workstation) is never
+    // replaced: this copy is refused naming it.
+    DatabaseFile::BackupToNew(dbFile, copy, clsDbManager::ConnectionTimeout());
 }
 
 void SweepAbandonedCopies(const QString &folder) noexcept

@@ -31,6 +31,11 @@ bool Ask(const QString &text);
 void Inform(const QString &text);
 // Two texts on two lines of a box.
 QString Lines(const QString &first, const QString &second);
+// Whether the database in use stands as a regular file to copy from or restore into; otherwise
+// the clerk is told what is there, each cause as what it is (nothing: 「データベースファイルが存在
+// しません。」; a folder, a named pipe, a folder on the way that may not be searched: the look's
+// own words), and false comes back.
+bool DatabaseFileThere(const QString &dbFile);
 
 // Builds what both screens show and lays it out: the title band lblTitle, the row of the backup
 // folder (the caption "バックアップ先：" as lblFixed index 3, the box txtDir and the browse button
@@ -45,7 +50,8 @@ QHBoxLayout *LayOutScreen(QDialog *screen, const QString &title, QLabel *&lblTit
 QString BrowseFolder(QWidget *parent, const QString &start);
 
 // Copies the database file to copy: a checked copy through the online backup, renamed into
-// place; a failed copy leaves no file. What earlier copies into copy's folder that were killed
+// place, never over a file that took copy's name meanwhile (refused naming it); a failed copy
+// leaves no file. What earlier copies into copy's folder that were killed
 // before their end left there is swept first. Raises.
 void CopyDatabase(const QString &dbFile, const QString &copy);
 // Sweeps the folder of what killed writes of sets left (a half-written database copy, settings

@@ -87,10 +87,8 @@ void frmCsBackup::RunBackup()
         return;
     }
     const QString dbFile = GetDBFilePath();
-    if (!QFileInfo(dbFile).isFile()) {
-        BackupSet::Warn(BackupSet::Lines(QStringLiteral("データベースファイルが存在しません。"), dbFile));
+    if (!BackupSet::DatabaseFileThere(dbFile))
         return;
-    }
     if (!BackupSet::Ask(BackupSet::Lines(QStringLiteral("バックアップには数分の時間がかかる場合があります。"),
                                          QStringLiteral("バックアップを行いますか？"))))
         return;

@@ -76,7 +76,7 @@ const QStringList kSetsMayGo = {QStringLiteral("backup")};
 // The kept files a restore only reads: a set found among them is restored like any other; only
 // the database in use and the files beside it cannot be put in their own place.
 const QStringList kReadFreely = {QStringLiteral("backup"), QStringLiteral("kakaku"), QStringLiteral("log"),
-                                 QStringLiteral("postal")};
+                                 QStringLiteral("postal"), QStringLiteral("items")};
 
 // Deletes the file (read-only or not: the folder decides; a link goes, never what it points to);
 // raises saying why when it stays.
@@ -278,10 +278,8 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
                              QStringLiteral("%1 '%2' です。").arg(kept.What, QDir::toNativeSeparators(kept.Path))));
         return;
     }
-    if (!QFileInfo(dbFile).isFile()) {
-        BackupSet::Warn(BackupSet::Lines(QStringLiteral("データベースファイルが存在しません。"), dbFile));
+    if (!BackupSet::DatabaseFileThere(dbFile))
         return;
-    }
     if (!BackupSet::Ask(BackupSet::Lines(QStringLiteral("バックアップデータのリストアを行います。"),
                                          QStringLiteral("よろしいでしょうか？"))))
         return;

@@ -6,6 +6,7 @@
 #include "admin/basBackupSet.h"
 #include "admin/clsSearchAbnormal.h"
 #include "core/DatabaseSession.h"
+#include "core/ModalHost.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
@@ -207,7 +208,10 @@ void InitApp()
     gPriceYear = setting.SetValue;
     // A change of price year cut off by a crash after its commit is finished; copies of runs
     // that never committed are dropped.
-    clsKDBManager::RecoverRun(gPriceYear);
+    if (const QString unfinished = clsKDBManager::RecoverRun(gPriceYear); !unfinished.isEmpty()) {
+        gLogger->WriteLog(unfinished);
+        MsgBox(unfinished, vbOKOnly | vbExclamation, AppInfo::Title());
+    }
     // A backup or restore killed while it copied the database leaves a half-written copy in the
     // backup folder: it goes now.
     BackupSet::SweepBackupFolder();

@@ -322,6 +322,10 @@ bool ShowCsvSaveDialog(QString &fileName, QWidget *parent)
         const QString chosen = ToSlashes(ShowFileDialog(req, parent));
 
         fileName = chosen;
+        // A name the write will refuse (a link, a named pipe, a file the program keeps) is no
+        // default for the next list: the one before stays.
+        if (!FileSystem::ChosenFileRefusal(chosen).isEmpty())
+            return true;
         const int cut = chosen.lastIndexOf(QLatin1Char('/'));
         clsProfile profile;
         profile.SaveValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvPath"), chosen.left(cut + 1));

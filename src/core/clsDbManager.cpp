@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 clsDbManager::clsDbManager() = default;
 
@@ -134,18 +135,18 @@ void KeepFromChosenNames(const QString &database, const Connection::EngineFileNa
 
 } // namespace clsDbManager_detail
 
-// The files of the program's own folders, each kept as what it is: the price archives (the only
-// copy of a saved price year), the original price file, the workshop's own prices and the
-// working copies beside them; the backup sets with their settings copies and notes; the day logs
-// and the amount check's reports; the postal files the postal-code update reads, wherever they
-// stand. The report layouts live inside the program and are no file.
-void clsDbManager::KeepOwnFolders()
+namespace clsDbManager_detail {
+
+// The folder a section's Path names now (made absolute), or otherwise.
+QString NamedFolder(const QString &section, const QString &otherwise)
 {
     clsProfile profile;
-    auto folder = [&profile](const QString &section, const QString &otherwise) {
-        const QString named = profile.GetPath(section, QStringLiteral("Path"), QString());
-        return Trim(named).isEmpty() ? otherwise : named;
-    };
+    const QString named = profile.GetPath(section, QStringLiteral("Path"), QString());
+    return Trim(named).isEmpty() ? otherwise : named;
+}
+
+QList<FileSystem::KeptFile> PriceFiles()
+{
     const QString original = QStringLiteral("Kakaku_Org\\.mdb");
     QList<FileSystem::KeptFile> prices;
     for (const QString &at : {GetKakakuPath(), BuildPath(AppInfo::Path(), QStringLiteral("kakaku"))})
@@ -153,14 +154,55 @@ void clsDbManager::KeepOwnFolders()
                    {at, QStringLiteral("このプログラムの個別価格データ"), QStringLiteral("Kbetu\\.mdb")},
                    {at, QStringLiteral("このプログラムの価格データ"), QStringLiteral(".*\\.mdb")},
                    {at, QStringLiteral("このプログラムの価格データのフォルダのファイル"), QStringLiteral(".*")}};
-    FileSystem::KeepFromChosenNames(QStringLiteral("kakaku"), prices);
-    FileSystem::KeepFromChosenNames(QStringLiteral("backup"), {{folder(QStringLiteral("Backup"), GetDefBackupPath()),
-                                                                QStringLiteral("このプログラムのバックアップデータ"),
-                                                                QStringLiteral("\\.?Kelmora[0-9]{14}.*")}});
-    const QString logs = folder(QStringLiteral("Log"), QString());
-    FileSystem::KeepFromChosenNames(
-        QStringLiteral("log"), {{logs.isEmpty() ? QDir::currentPath() : logs, QStringLiteral("このプログラムのログ"),
-                                 QStringLiteral("\\.?(Log.*|見積明細チェック.*)[.]txt.*")}});
+    return prices;
+}
+
+// The 種目's pictures and texts: the files of the kind the settings give ([Image] Type, [Text]
+// Type) in the folders they name; no folder named, none kept (the names would stand for the
+// current folder's).
+QList<FileSystem::KeptFile> ItemFiles()
+{
+    QList<FileSystem::KeptFile> items;
+    clsProfile profile;
+    for (const auto &[section, what] :
+         {std::pair{QStringLiteral("Image"), QStringLiteral("このプログラムの種目の画像")},
+          std::pair{QStringLiteral("Text"), QStringLiteral("このプログラムの種目の説明")}}) {
+        const QString folder = profile.GetPath(section, QStringLiteral("Path"), QString());
+        if (Trim(folder).isEmpty())
+            continue;
+        const QString type = Trim(profile.GetValue(section, QStringLiteral("Type"), QString()));
+        items.append(FileSystem::KeptFile(folder, what,
+                                          type.isEmpty() ? QStringLiteral(".*")
+                                                         : QStringLiteral(".*[.]") + QRegularExpression::escape(type)));
+    }
+    return items;
+}
+
+} // namespace clsDbManager_detail
+
+// The files of the program's own folders, each kept as what it is: the price archives (the only
+// copy of a saved price year), the original price file, the workshop's own prices and the
+// working copies beside them; the 種目's pictures and texts; the backup sets with their settings
+// copies and notes; the day logs and the amount check's reports; the postal files the
+// postal-code update reads, wherever they stand. The report layouts live inside the program and
+// are no file. The folders are those the settings file names at every look-up, and those it named
+// before stay kept as long as the program runs (the sets of a backup folder the clerk moved on
+// from, an archive of a price folder named before).
+void clsDbManager::KeepOwnFolders()
+{
+    FileSystem::KeepAsNamedNow(QStringLiteral("kakaku"), &clsDbManager_detail::PriceFiles);
+    FileSystem::KeepAsNamedNow(QStringLiteral("items"), &clsDbManager_detail::ItemFiles);
+    FileSystem::KeepAsNamedNow(QStringLiteral("backup"), [] {
+        return QList<FileSystem::KeptFile>{
+            {clsDbManager_detail::NamedFolder(QStringLiteral("Backup"), GetDefBackupPath()),
+             QStringLiteral("このプログラムのバックアップデータ"), QStringLiteral("\\.?Kelmora[0-9]{14}.*")}};
+    });
+    FileSystem::KeepAsNamedNow(QStringLiteral("log"), [] {
+        const QString logs = clsDbManager_detail::NamedFolder(QStringLiteral("Log"), QString());
+        return QList<FileSystem::KeptFile>{{logs.isEmpty() ? QDir::currentPath() : logs,
+                                            QStringLiteral("このプログラムのログ"),
+                                            QStringLiteral("\\.?(Log.*|見積明細チェック.*)[.]txt.*")}};
+    });
     FileSystem::KeepFromChosenNames(QStringLiteral("postal"), {{QString(), QStringLiteral("郵便番号簿改訂のファイル"),
                                                                 QStringLiteral("ziplist\\.mdb|KEN_ALL\\.CSV")}});
 }

@@ -5,6 +5,7 @@
 #include "core/clsDbManager.h"
 #include "core/clsProfile.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/os/AppInfo.h"
 #include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cerrno>
 #include <unistd.h>
 
@@ -120,22 +122,33 @@ void clsKDBManager::KDBOpen(const QString &kdbPath, const QString &kdbName)
         m_staged.push_back(StageCopy(file, file));
         staged = &m_staged.back();
     }
-    m_archive->Open(staged->Temp(), timeout);
+    auto refuse = [&](const QString &why) {
+        KDBClose();
+        if (fresh)
+            m_staged.pop_back(); // its copy goes with it
+        AppError::Raise(ERR_DB, QStringLiteral("価格データ '%1' を使用できません。%2").arg(file, why),
+                        SourceOf("KDBOpen"));
+    };
+    // A file that is no sound database (garbage, one cut short) is refused under the archive's
+    // own name, never the hidden working copy's the engine read it under.
+    const QString temp = staged->Temp();
+    if (fresh) {
+        if (QString wrong = DatabaseFile::Check(temp); !wrong.isEmpty())
+            refuse(wrong.replace(QDir::toNativeSeparators(temp), QDir::toNativeSeparators(file)));
+    }
+    try {
+        m_archive->Open(temp, timeout);
+    } catch (const AppError &e) {
+        refuse(QString(e.Description()).replace(QDir::toNativeSeparators(temp), QDir::toNativeSeparators(file)));
+    }
     // A file without the price tables (empty, or another database) is no archive: it is refused
     // under its own name before a statement meets a missing table in the working copy.
     QStringList missing;
     for (const QString &t : kTables)
         if (!m_archive->TableExists(t))
             missing << t;
-    if (!missing.isEmpty()) {
-        KDBClose();
-        if (fresh)
-            m_staged.pop_back(); // its copy goes with it
-        AppError::Raise(ERR_DB,
-                        QStringLiteral("価格データ '%1' を使用できません。価格データの表 (%2) がありません。")
-                            .arg(file, missing.join(QStringLiteral("、"))),
-                        SourceOf("KDBOpen"));
-    }
+    if (!missing.isEmpty())
+        refuse(QStringLiteral("価格データの表 (%1) がありません。").arg(missing.join(QStringLiteral("、"))));
 }
 
 void clsKDBManager::KDBClose() noexcept
@@ -269,10 +282,19 @@ void clsKDBManager::KDBNoteRun(const QString &fromYear, const QString &toYear)
         AppError::Raise(ERR_DB, refusal, SourceOf("KDBNoteRun"));
 }
 
-void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
+QString clsKDBManager::RecoverRun(const QString &priceYear) noexcept
 {
+    QStringList unfinished;
     try {
         const QString folder = KakakuFolder();
+        // Copies of a committed run that cannot be put in place yet: held while the folders are
+        // swept, so that the sweep leaves them for the next start, then let go of (never removed).
+        std::vector<std::unique_ptr<FileSystem::OwnTempFile>> kept;
+        const auto letGo = qScopeGuard([&kept] {
+            for (const auto &copy : kept)
+                copy->Abandon();
+        });
+        bool keepNote = false;
         // The note is a file of the program's own: a link or a pipe under its name is not read.
         QFile note;
         const int fd = FileSystem::OpenOwnFile(RunNotePath(), FileSystem::OwnFileAccess::Read);
@@ -297,39 +319,93 @@ void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
             // copies: its note and its copies are its own.
             for (const auto &copy : std::as_const(copies))
                 if (FileSystem::OwnTempFile::IsHeld(copy.first))
-                    return;
+                    return QString();
             const bool committed = !to.isEmpty() && to == priceYear && to != from;
-            bool placed = true;
             for (const auto &[temp, archive] : std::as_const(copies)) {
                 // Held from here on, so that a second start at the same time leaves it alone; a
                 // copy that is gone was put in place already (or never made).
-                FileSystem::OwnTempFile copy;
-                if (!copy.Adopt(temp)) {
-                    placed = placed && (!committed || copy.Error() == ENOENT);
+                auto copy = std::make_unique<FileSystem::OwnTempFile>();
+                if (!copy->Adopt(temp)) {
+                    // Held by another start at this moment: that start puts it in place.
+                    if (committed && copy->Error() == EWOULDBLOCK)
+                        keepNote = true;
+                    else if (committed && copy->Error() != ENOENT)
+                        unfinished << UnfinishedText(archive, temp, FileSystem::NotOwnFileText(temp));
                     continue;
                 }
-                // A journal beside a copy is hot (its run was killed inside a transaction of the
-                // copy): the copy is opened once, which rolls the journal back, before it goes
-                // in place. A copy of a run that never committed goes with the object; one that
-                // cannot be put in place now stays for the next start.
-                if (committed) {
-                    const bool done = RollBackHotJournal(temp) && copy.RenameOver(archive);
-                    if (!done)
-                        copy.Abandon();
-                    placed = done && placed;
+                // A copy of a run that never committed goes with the object.
+                if (!committed)
+                    continue;
+                // The copy goes where the run itself put it: over the file beside it whose hidden
+                // copy it is, which is the archive or, for an archive linked in from another
+                // folder, the file the link leads to (the link kept). A journal beside a copy is
+                // hot (its run was killed inside a transaction of the copy): the copy is opened
+                // once, which rolls the journal back, before it goes in place. One that cannot be
+                // put in place now stays for the next start, and the clerk is told.
+                const QString why = PutCopyInPlace(*copy, temp, archive);
+                if (!why.isEmpty()) {
+                    unfinished << UnfinishedText(archive, temp, why);
+                    kept.push_back(std::move(copy));
                 }
             }
-            if (placed)
+            if (unfinished.isEmpty() && !keepNote)
                 FileSystem::RemoveFile(RunNotePath(), nullptr, {kKeptKey});
-            else
-                return; // tried again at the next start
         }
         // Copies of runs that never reached their commit (and their journals, and the notes'
-        // own temporary files): only what this program made and no living process holds.
+        // own temporary files): only what this program made and no living process holds, in the
+        // kakaku folder and beside every file an archive there is linked to.
         FileSystem::OwnTempFile::RemoveAbandonedIn(folder, QStringLiteral("[^/]+[.][Mm][Dd][Bb]|") +
                                                                QRegularExpression::escape(RunNoteName()));
+        const QDir dir(folder);
+        for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (!entry.isSymLink())
+                continue;
+            const QString end = FileSystem::LinkEnd(entry.absoluteFilePath());
+            if (!end.isEmpty() && QFileInfo(end).absolutePath() != QFileInfo(entry.absoluteFilePath()).absolutePath())
+                FileSystem::OwnTempFile::RemoveAbandoned(end);
+        }
     } catch (...) {
     }
+    return unfinished.join(QLatin1Char('\n'));
+}
+
+// Puts a committed run's copy (adopted) over the file it was made beside. "" when done, else why
+// not (the copy then stays where it is).
+QString clsKDBManager::PutCopyInPlace(FileSystem::OwnTempFile &copy, const QString &temp, const QString &archive)
+{
+    const QFileInfo copyInfo(temp);
+    static const QRegularExpression copyName(QStringLiteral("^[.](.+)[.][A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch m = copyName.match(copyInfo.fileName());
+    if (!m.hasMatch())
+        return FileSystem::NotOwnFileText(temp);
+    const QString beside = QDir::cleanPath(copyInfo.absoluteDir().filePath(m.captured(1)));
+    // The archive's name must still lead there: a link taken away or pointed elsewhere since
+    // would put the year's prices where the price folder no longer reads them.
+    int err = 0;
+    const QString end = FileSystem::LinkEnd(archive, &err);
+    if (end.isEmpty())
+        return FileSystem::ErrorText(err);
+    const QFileInfo endInfo(end), besideInfo(beside);
+    const bool same = endInfo.exists() && besideInfo.exists()
+                          ? endInfo.canonicalFilePath() == besideInfo.canonicalFilePath()
+                          : QDir::cleanPath(end) == beside;
+    if (!same)
+        return QStringLiteral("価格データの名前は、作業用の写しのあるファイル '%1' ではなく '%2' を指しています。")
+            .arg(QDir::toNativeSeparators(beside), QDir::toNativeSeparators(QDir::cleanPath(end)));
+    if (!RollBackHotJournal(temp))
+        return QStringLiteral("作業用の写しのジャーナル '%1' を戻せません。")
+            .arg(QDir::toNativeSeparators(temp + kJournal));
+    if (copy.RenameOver(beside))
+        return QString();
+    return copy.Error() == ELOOP ? FileSystem::NotOwnFileText(beside) : FileSystem::ErrorText(copy.Error());
+}
+
+QString clsKDBManager::UnfinishedText(const QString &archive, const QString &temp, const QString &why)
+{
+    return QStringLiteral("前回の価格改訂は、価格データ '%1' を置き換える前に中断されました。改訂後の価格データを"
+                          "作業用の写し '%2' から戻せません。%3写しはそのまま残してあります。次回の起動時にもう一度"
+                          "戻します。")
+        .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(temp), why);
 }
 
 QString clsKDBManager::RunNotePath() { return BuildPath(KakakuFolder(), RunNoteName()); }

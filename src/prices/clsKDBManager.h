@@ -106,13 +106,21 @@ public:
     // committed, or changed nothing the archives would miss (a run to the year in use saves the
     // tables in use into the year's archive again the next time). A run that is still going on
     // (its copies held, by another workstation in a shared folder) is left alone, note and
-    // copies, and so is every temporary file a living process holds. Never fails.
-    static void RecoverRun(const QString &priceYear) noexcept;
+    // copies, and so is every temporary file a living process holds. A copy goes where the run
+    // itself would have put it: over the file it stands beside, which for an archive linked in
+    // from another folder is the file the link leads to (the link kept). A copy that cannot go in
+    // place (its archive's name taken by another file, or leading elsewhere now) stays with the
+    // note for the next start, and the answer says so, naming the archive, the copy and why ("" when
+    // there is nothing to tell). The folders are swept either way: the kakaku folder and the
+    // folder of each file an archive there is linked to. Never fails.
+    static QString RecoverRun(const QString &priceYear) noexcept;
     // The note's name in the kakaku folder.
     static QString RunNoteName() { return QStringLiteral("Kakaku_Run.tmp"); }
 
 private:
     static QString RunNotePath();
+    static QString PutCopyInPlace(FileSystem::OwnTempFile &copy, const QString &temp, const QString &archive);
+    static QString UnfinishedText(const QString &archive, const QString &temp, const QString &why);
     struct Staged {
         QString File;                                   // the archive's own name (absolute)
         std::unique_ptr<FileSystem::FileReplacer> Copy; // this run's copy, finished and held

@@ -21,6 +21,9 @@ namespace {
 
 QString SourceName(const char *member) { return QStringLiteral("DatabaseFile.") + QLatin1String(member); }
 
+// The page cache of the database a restore writes into: 64 MB (kibibytes, as a negative size).
+constexpr const char *kRestoreCachePragma = "PRAGMA cache_size = -65536";
+
 // Why a step on a database file failed: as the clerk reads it (Japanese, naming the file: a full
 // disk, a read-only place, a file that is no database, a lock held too long and the task holding
 // it; the same words a statement's failure gets) and as the engine put it, for the log only.
@@ -241,13 +244,15 @@ QString Check(const QString &path, CheckLevel level, const Schema &required)
     return missing.isEmpty() ? missing : missing + QStringLiteral("。");
 }
 
-void BackupTo(const QString &source, const QString &target, int busyTimeoutSeconds)
+namespace {
+
+void CopyWhole(const QString &source, const QString &target, int busyTimeoutSeconds, bool replace)
 {
     // The clerk reads what failed and why in Japanese; the engine's words go with it to the log.
     auto fail = [&](const QString &why, const QString &engine = QString()) {
         AppError::RaiseWithDetail(
             ERR_DB, QStringLiteral("データベース '%1' を '%2' にコピーできません。%3").arg(source, target, why),
-            SourceName("BackupTo"), engine);
+            SourceName(replace ? "BackupTo" : "BackupToNew"), engine);
     };
     if (const QString why = NotADatabaseFile(source); !why.isEmpty())
         fail(why);
@@ -273,17 +278,30 @@ void BackupTo(const QString &source, const QString &target, int busyTimeoutSecon
     }
     // A lock held too long is said as a save says it.
     if (failure.Busy)
-        AppError::RaiseWithDetail(ERR_DB, failure.Text, SourceName("BackupTo"), failure.Engine);
+        AppError::RaiseWithDetail(ERR_DB, failure.Text, SourceName(replace ? "BackupTo" : "BackupToNew"),
+                                  failure.Engine);
     if (failure.Failed())
         fail(failure.Text, failure.Engine); // the temporary file and its journal go with temp
     QString error = Check(temp.Path(), CheckLevel::Quick);
     const QString journal = temp.Path() + QStringLiteral("-journal");
-    if (error.isEmpty() && !temp.RenameOver(target))
+    if (error.isEmpty() && !(replace ? temp.RenameOver(target) : temp.RenameTo(target)))
         error = temp.Error() == ELOOP ? FileSystem::NotOwnFileText(target) : FileSystem::ErrorText(temp.Error());
     if (!error.isEmpty())
         fail(error);
     FileSystem::RemoveFile(journal);
     Connection::TellFileWritten(target);
+}
+
+} // namespace
+
+void BackupTo(const QString &source, const QString &target, int busyTimeoutSeconds)
+{
+    CopyWhole(source, target, busyTimeoutSeconds, true);
+}
+
+void BackupToNew(const QString &source, const QString &target, int busyTimeoutSeconds)
+{
+    CopyWhole(source, target, busyTimeoutSeconds, false);
 }
 
 int RemoveAbandonedCopies(const QString &folder, const QString &targetNames)
@@ -307,6 +325,12 @@ void RestoreInto(const QString &source, const QString &target, int busyTimeoutSe
     Handle into(target, SQLITE_OPEN_READWRITE, busyTimeoutSeconds);
     if (!into.Db())
         fail(into.OpenFailure().Text, into.OpenFailure().Engine);
+    // Every page written goes through the engine's page cache, and each time the cache spills into
+    // the file the journal is synced twice first: with the default cache (2 MB) that is hundreds of
+    // syncs for a large database. A cache of 64 MB (kRestoreCachePragma) spills a few times only; the journal
+    // still reaches the disk before any page of the file is overwritten, so a restore cut off at
+    // any moment leaves the database whole.
+    sqlite3_exec(into.Db(), kRestoreCachePragma, nullptr, nullptr, nullptr);
     const Failure copied = CopyPages(from, into, target);
     // A lock held too long (another workstation's save, a maintenance task) is said as a save
     // says it, naming the task.

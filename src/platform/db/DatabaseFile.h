@@ -14,6 +14,10 @@ namespace DatabaseFile {
 // file of that name). On failure neither the temporary file nor anything under target's name
 // is left, and a file that was there stays as it was. Raises AppError.
 void BackupTo(const QString &source, const QString &target, int busyTimeoutSeconds = 5);
+// The same into a new file: a file that stands under target's name by the time the copy is put in
+// place (another backup of the same second) is never replaced, and the copy is refused naming it
+// (「…同じ名前のファイルが既にあります。」), leaving nothing of its own. Raises AppError.
+void BackupToNew(const QString &source, const QString &target, int busyTimeoutSeconds = 5);
 // Removes what a BackupTo into folder that was killed before its end left behind (its temporary
 // copy and that copy's journal), for targets whose file names match targetNames (a regular
 // expression over the whole name). A copy another process is still writing stays. Returns how

@@ -7,12 +7,14 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace FileSystem {
@@ -151,9 +153,43 @@ QString NotRegularToReadText(const QString &path, unsigned mode)
 
 bool SameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// A kept file with its names' pattern compiled once, when it is kept.
+struct KeptEntry {
+    KeptFile File;
+    QRegularExpression Names;
+};
+
+KeptEntry Compiled(const KeptFile &file)
+{
+    KeptEntry entry{file, {}};
+    if (!file.Names.isEmpty())
+        entry.Names = QRegularExpression(QStringLiteral("^(?:") + file.Names + QStringLiteral(")$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return entry;
+}
+
+// One kept file or folder of a key: its path and what it is (the names it takes follow the settings).
+bool SameKept(const KeptFile &a, const KeptFile &b) { return a.Path == b.Path && a.What == b.What; }
+
+// The regular files of a kept folder by their inode, so that a name with a second hard link is
+// matched without listing the folder at every look-up. The list is taken again when the folder
+// changed (its inode, modification or change time) or when it changed too shortly before it was
+// listed for a later change in the same tick of the clock to show.
+struct FolderIndex {
+    struct stat Folder {};
+    qint64 ListedAt = 0; // nanoseconds, CLOCK_REALTIME
+    QHash<quint64, QStringList> ByInode;
+};
+
+qint64 Nanoseconds(const struct timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
 struct KeptFiles {
     std::mutex lock;
-    QHash<QString, QList<KeptFile>> byKey;
+    QHash<QString, QList<KeptEntry>> byKey;
+    // Keys whose files are named anew at every look-up; what they named before stays kept.
+    QHash<QString, std::function<QList<KeptFile>()>> named;
+    QHash<QString, FolderIndex> folders;
+    int listings = 0;
 };
 
 // Never destroyed: a file let go of by a destructor that runs as the process ends (the lock of the
@@ -164,26 +200,93 @@ KeptFiles &Kept()
     return *kept;
 }
 
+// Adds what the keys named by the settings name now to what they named before (a folder named
+// again takes the names the settings give it now).
+void RefreshNamed()
+{
+    KeptFiles &kept = Kept();
+    QHash<QString, std::function<QList<KeptFile>()>> named;
+    {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        named = kept.named;
+    }
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        QList<KeptFile> now;
+        try {
+            now = it.value()();
+        } catch (...) {
+            continue; // what they named before stays
+        }
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        QList<KeptEntry> &entries = kept.byKey[it.key()];
+        for (const KeptFile &file : std::as_const(now)) {
+            const auto known = std::find_if(entries.begin(), entries.end(),
+                                            [&](const KeptEntry &e) { return SameKept(e.File, file); });
+            if (known == entries.end())
+                entries.append(Compiled(file));
+            else if (known->File.Names != file.Names)
+                *known = Compiled(file);
+        }
+    }
+}
+
 // The kept files but those under the keys named, single files before folders (a file named
 // twice is told by what it is most plainly: the database in use before a backup set).
-QList<KeptFile> KeptNow(const QStringList &mayTouch)
+QList<KeptEntry> KeptNow(const QStringList &mayTouch)
 {
-    QList<KeptFile> files, folders;
+    RefreshNamed();
+    QList<KeptEntry> files, folders;
     KeptFiles &kept = Kept();
     const std::lock_guard<std::mutex> hold(kept.lock);
     for (auto it = kept.byKey.cbegin(); it != kept.byKey.cend(); ++it) {
         if (mayTouch.contains(it.key()))
             continue;
-        for (const KeptFile &file : it.value())
-            (file.Names.isEmpty() ? files : folders).append(file);
+        for (const KeptEntry &entry : it.value())
+            (entry.File.Names.isEmpty() ? files : folders).append(entry);
     }
     return files + folders;
 }
 
+// The names in the kept folder (whose stat is folder) of the regular file named (st_ino), from the
+// folder's index, listed again where the folder changed since.
+QStringList NamesOfInode(const QString &path, const struct stat &folder, const struct stat &named)
+{
+    KeptFiles &kept = Kept();
+    {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        const auto it = kept.folders.constFind(path);
+        if (it != kept.folders.cend() && SameFile(it->Folder, folder) &&
+            Nanoseconds(it->Folder.st_mtim) == Nanoseconds(folder.st_mtim) &&
+            Nanoseconds(it->Folder.st_ctim) == Nanoseconds(folder.st_ctim) &&
+            it->ListedAt - Nanoseconds(folder.st_mtim) > 2000000000LL)
+            return it->ByInode.value(quint64(named.st_ino));
+    }
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        ++kept.listings;
+    }
+    FolderIndex index;
+    index.Folder = folder;
+    index.ListedAt = Nanoseconds(now);
+    const QDir dir(path);
+    struct stat file {};
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (::lstat(Native(dir.filePath(name)).constData(), &file) == 0 && S_ISREG(file.st_mode) && file.st_nlink > 1)
+            index.ByInode[quint64(file.st_ino)] << name;
+    }
+    const QStringList found = index.ByInode.value(quint64(named.st_ino));
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.folders.insert(path, std::move(index));
+    return found;
+}
+
 // The kept file of k that the chosen name stands for ("" for none). named is the name's lstat (all
 // zero where nothing stands), folder its folder's stat (null where that cannot be told).
-QString KeptMatch(const KeptFile &k, const QFileInfo &chosen, const struct stat &named, const struct stat *folder)
+QString KeptMatch(const KeptEntry &entry, const QFileInfo &chosen, const struct stat &named, const struct stat *folder)
 {
+    const KeptFile &k = entry.File;
     const bool exists = named.st_mode != 0;
     struct stat file {
     }, keptFolder{};
@@ -195,21 +298,19 @@ QString KeptMatch(const KeptFile &k, const QFileInfo &chosen, const struct stat 
              ::stat(Native(keptInfo.absolutePath()).constData(), &keptFolder) == 0 && SameFile(*folder, keptFolder));
         return same ? k.Path : QString();
     }
-    const QRegularExpression names(QStringLiteral("^(?:") + k.Names + QStringLiteral(")$"),
-                                   QRegularExpression::CaseInsensitiveOption);
-    const bool nameMatches = names.match(chosen.fileName()).hasMatch();
+    const bool nameMatches = entry.Names.match(chosen.fileName()).hasMatch();
     if (k.Path.isEmpty())
         return nameMatches ? chosen.absoluteFilePath() : QString();
     if (::stat(Native(k.Path).constData(), &keptFolder) != 0)
         return QString();
     if (folder && nameMatches && SameFile(*folder, keptFolder))
         return QDir(k.Path).filePath(chosen.fileName());
-    // A second hard link elsewhere to a file of the folder.
-    if (!exists || !S_ISREG(named.st_mode) || named.st_nlink < 2)
+    // A second hard link elsewhere to a file of the folder: only on the folder's file system.
+    if (!exists || !S_ISREG(named.st_mode) || named.st_nlink < 2 || named.st_dev != keptFolder.st_dev)
         return QString();
     const QDir dir(k.Path);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (names.match(name).hasMatch() && ::lstat(Native(dir.filePath(name)).constData(), &file) == 0 &&
+    for (const QString &name : NamesOfInode(QDir::cleanPath(QFileInfo(k.Path).absoluteFilePath()), keptFolder, named)) {
+        if (entry.Names.match(name).hasMatch() && ::lstat(Native(dir.filePath(name)).constData(), &file) == 0 &&
             SameFile(named, file))
             return dir.filePath(name);
     }
@@ -217,27 +318,34 @@ QString KeptMatch(const KeptFile &k, const QFileInfo &chosen, const struct stat 
 }
 
 // KeptFileAt of a name whose lstat is named (all zero where nothing stands).
-KeptFile KeptFileOf(const QString &path, const struct stat &named, const QStringList &mayTouch)
+KeptFile KeptFileOf(const QString &path, const struct stat &named, const QStringList &mayTouch,
+                    const QString &itself = QString())
 {
-    const QList<KeptFile> files = KeptNow(mayTouch);
+    const QList<KeptEntry> files = KeptNow(mayTouch);
     if (files.isEmpty() || path.isEmpty())
         return {};
+    const QString self = itself.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(itself).absoluteFilePath());
     // The chosen name itself (a link there is refused before this is asked, or goes alone), and
     // its folder as the file system knows it, whatever way the path took there.
     const QFileInfo chosen(path);
     struct stat folder {};
     const bool folderKnown = ::stat(Native(chosen.absolutePath()).constData(), &folder) == 0;
-    for (const KeptFile &k : files) {
+    for (const KeptEntry &k : files) {
+        // The file written is itself kept under the name it is written by (the settings file).
+        if (!self.isEmpty() && k.File.Names.isEmpty() &&
+            QDir::cleanPath(QFileInfo(k.File.Path).absoluteFilePath()) == self)
+            continue;
         const QString found = KeptMatch(k, chosen, named, folderKnown ? &folder : nullptr);
         if (!found.isEmpty())
-            return {found, k.What, QString()};
+            return {found, k.File.What, QString()};
     }
     return {};
 }
 
-QString KeptFileRefusalOf(const QString &path, const struct stat &named, KeptUse use, const QStringList &mayTouch)
+QString KeptFileRefusalOf(const QString &path, const struct stat &named, KeptUse use, const QStringList &mayTouch,
+                          const QString &itself = QString())
 {
-    const KeptFile kept = KeptFileOf(path, named, mayTouch);
+    const KeptFile kept = KeptFileOf(path, named, mayTouch, itself);
     if (kept.Path.isEmpty())
         return QString();
     const QString text = use == KeptUse::Write
@@ -260,8 +368,11 @@ int Admit(const QString &shown, const QString &target, ReplaceTarget kind, struc
         *refusal = kind == ReplaceTarget::OwnFile ? NotOwnFileText(shown) : NotRegularFileText(shown, found->st_mode);
         return ELOOP;
     }
-    if (kind == ReplaceTarget::ChosenFile) {
-        *refusal = KeptFileRefusalOf(target, *found, KeptUse::Write, {});
+    // A settings file linked in is written where the link leads, but never over another file the
+    // program keeps (a link planted there to the database or a price archive).
+    if (kind != ReplaceTarget::OwnFile) {
+        *refusal = KeptFileRefusalOf(target, *found, KeptUse::Write, {},
+                                     kind == ReplaceTarget::FollowedLink ? shown : QString());
         if (!refusal->isEmpty())
             return ELOOP;
     }
@@ -272,12 +383,33 @@ int Admit(const QString &shown, const QString &target, ReplaceTarget kind, struc
 
 void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files)
 {
+    QList<KeptEntry> entries;
+    for (const KeptFile &file : files)
+        entries.append(Compiled(file));
     KeptFiles &kept = Kept();
     const std::lock_guard<std::mutex> hold(kept.lock);
-    if (files.isEmpty())
+    kept.named.remove(key);
+    if (entries.isEmpty())
         kept.byKey.remove(key);
     else
-        kept.byKey.insert(key, files);
+        kept.byKey.insert(key, entries);
+}
+
+void KeepAsNamedNow(const QString &key, std::function<QList<KeptFile>()> named)
+{
+    {
+        KeptFiles &kept = Kept();
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        kept.named.insert(key, std::move(named));
+    }
+    RefreshNamed();
+}
+
+int KeptFolderListings()
+{
+    KeptFiles &kept = Kept();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    return kept.listings;
 }
 
 KeptFile KeptFileAt(const QString &path, const QStringList &mayTouch)
@@ -294,6 +426,13 @@ QString KeptFileRefusal(const QString &path, KeptUse use, const QStringList &may
     if (::lstat(Native(path).constData(), &named) != 0)
         named = {};
     return KeptFileRefusalOf(path, named, use, mayTouch);
+}
+
+QString ChosenFileRefusal(const QString &path)
+{
+    struct stat found {};
+    QString refusal;
+    return Admit(path, path, ReplaceTarget::ChosenFile, &found, &refusal) == ELOOP ? refusal : QString();
 }
 
 bool RemoveFile(const QString &path, QString *refusal, const QStringList &mayTouch, int *err)
@@ -603,6 +742,15 @@ int RemoveAbandonedReplacements(const QString &path, ReplaceTarget kind)
     int err = 0;
     const QString target = kind == ReplaceTarget::FollowedLink ? FollowLinks(path, &err) : path;
     return target.isEmpty() ? 0 : OwnTempFile::RemoveAbandoned(target);
+}
+
+QString LinkEnd(const QString &path, int *err)
+{
+    int code = 0;
+    const QString end = FollowLinks(path, &code);
+    if (err)
+        *err = code;
+    return end;
 }
 
 bool WriteOwnFileWhole(const QString &path, const QByteArray &bytes, QString *refusal)

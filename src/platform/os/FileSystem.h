@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -139,6 +140,14 @@ struct KeptFile {
 // with the key replaces them, an empty list forgets them. The registry lives as long as the
 // process, so a file may be let go of from a destructor run at its exit.
 void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files);
+// Files kept under the key as named is asked at every look-up (the folders the settings file
+// names now): what it names is added to what it named before, which stays kept as long as the
+// process lives (a backup set stays kept after the backup folder moved on). A later
+// KeepFromChosenNames with the key ends it. A call that raises adds nothing.
+void KeepAsNamedNow(const QString &key, std::function<QList<KeptFile>()> named);
+// How many times the registry has listed a kept folder to match a name with a second hard link
+// (it keeps each folder's list while the folder does not change): for the tests of its cost.
+int KeptFolderListings();
 // What a kept file is refused for.
 enum class KeptUse {
     Write,  // written over, renamed over or emptied
@@ -150,6 +159,11 @@ KeptFile KeptFileAt(const QString &path, const QStringList &mayTouch = {});
 // The refusal of a name that stands for a kept file; "" for any other name. The files kept under
 // the keys in mayTouch are not counted (the restore list deletes backup sets, the log its old days).
 QString KeptFileRefusal(const QString &path, KeptUse use = KeptUse::Write, const QStringList &mayTouch = {});
+
+// What a replacement of the name as a file the clerk chose (ReplaceTarget::ChosenFile) would refuse
+// for the name itself (a symbolic link, a named pipe, a folder, a file the program keeps), naming
+// it; "" for a name that may be written.
+QString ChosenFileRefusal(const QString &path);
 
 // Deletes the file at a name the clerk chose or a list showed (a link goes, never what it points
 // to; nothing there counts as done), unless the name stands for a kept file (KeptFileRefusal with
@@ -242,6 +256,10 @@ bool ReplaceFileWhole(const QString &path, QByteArrayView bytes, ReplaceTarget t
 // behind when their process was killed half way and that no living process holds (beside the file
 // a FollowedLink leads to). Returns how many went.
 int RemoveAbandonedReplacements(const QString &path, ReplaceTarget kind);
+
+// The file a chain of symbolic links at path ends in (the absolute path itself where no link
+// stands there, also where nothing does); "" with the errno in *err for a chain that never ends.
+QString LinkEnd(const QString &path, int *err = nullptr);
 
 // ReplaceFileWhole of a file of the program's own (ReplaceTarget::OwnFile).
 bool WriteOwnFileWhole(const QString &path, const QByteArray &bytes, QString *refusal = nullptr);

@@ -477,9 +477,17 @@ TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
 {
     clsProfile().SaveValue("Kakaku", "Path", Folder().FilePath("kakaku"));
     clsProfile().SaveValue("Backup", "Path", Folder().FilePath("backup"));
+    clsProfile().SaveValue("Image", "Path", Folder().FilePath("image"));
+    clsProfile().SaveValue("Image", "Type", "jpg");
+    clsProfile().SaveValue("Text", "Path", Folder().FilePath("text"));
+    clsProfile().SaveValue("Text", "Type", "txt");
     clsDbManager::KeepOwnFolders();
+    // The backup folder moves on (a backup into another folder) and the price folder the settings
+    // name changes while the program runs: the sets of the folder before and the archives of the
+    // folder named now are kept alike.
+    clsProfile().SaveValue("Backup", "Path", Folder().FilePath("backup2"));
     const QString out = Folder().FilePath("out");
-    for (const char *folder : {"out", "kakaku", "backup", "postal"})
+    for (const char *folder : {"out", "kakaku", "kakaku2", "backup", "backup2", "postal", "image", "text"})
         QDir().mkpath(Folder().FilePath(folder));
     ASSERT_TRUE(QFile::link(Folder().FilePath("kakaku"), out + "/linked"));
     const QString archive = Folder().FilePath("kakaku/Kakaku_2028.mdb");
@@ -488,7 +496,9 @@ TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
     QMap<QString, QByteArray> before;
     for (const QString &file :
          {archive, Folder().FilePath("kakaku/Kakaku_Org.mdb"), Folder().FilePath("kakaku/Kbetu.mdb"), set,
-          Folder().FilePath("backup/Kelmora20260301093000.ini"), log, Folder().FilePath("postal/ziplist.mdb")}) {
+          Folder().FilePath("backup/Kelmora20260301093000.ini"), log, Folder().FilePath("postal/ziplist.mdb"),
+          Folder().FilePath("image/下肢装具.jpg"), Folder().FilePath("text/下肢装具.txt"),
+          Folder().FilePath("kakaku2/Kakaku_2029.mdb")}) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
         f.write("kept " + file.toUtf8());
@@ -514,7 +524,14 @@ TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
          Folder().FilePath("backup/Kelmora20260301093000.ini")},
         {log, "このプログラムのログ", log},
         {Folder().FilePath("postal/ziplist.mdb"), "郵便番号簿改訂のファイル", Folder().FilePath("postal/ziplist.mdb")},
+        {Folder().FilePath("image/下肢装具.jpg"), "このプログラムの種目の画像",
+         Folder().FilePath("image/下肢装具.jpg")},
+        {Folder().FilePath("image/../image/下肢装具.JPG"), "このプログラムの種目の画像",
+         Folder().FilePath("image/下肢装具.JPG")},
+        {Folder().FilePath("text/下肢装具.txt"), "このプログラムの種目の説明", Folder().FilePath("text/下肢装具.txt")},
+        {Folder().FilePath("kakaku2/Kakaku_2029.mdb"), prices, Folder().FilePath("kakaku2/Kakaku_2029.mdb")},
     };
+    clsProfile().SaveValue("Kakaku", "Path", Folder().FilePath("kakaku2"));
     const Recordset rows = OrderSalesRows();
     repStOrderSales report;
     report.SetRecordset(rows);
@@ -535,6 +552,32 @@ TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
     EXPECT_FALSE(QFileInfo::exists(Folder().FilePath("kakaku/Kakaku_2031.mdb")));
     // Another name in those folders' neighbourhood is a name like any other.
     EXPECT_TRUE(report.SavePdf(out + "/売上.pdf"));
+    EXPECT_TRUE(report.SavePdf(Folder().FilePath("image/売上.pdf")));
+}
+
+// A link planted at the settings file while the program runs, leading to a file the program keeps
+// (the database in use, a price archive): the next settings save writes nothing there, the kept
+// file keeps every byte, and once the link is gone the saves go on.
+TEST_F(ExportSafetyTest, TheSettingsSaveNeverReplacesAKeptFileALinkLeadsTo)
+{
+    clsProfile().SaveValue("Kakaku", "Path", Folder().FilePath("kakaku"));
+    clsDbManager::KeepOwnFolders();
+    QDir().mkpath(Folder().FilePath("kakaku"));
+    Folder().WriteFile("kakaku/Kakaku_2028.mdb", "the only copy of 2028");
+    const QString ini = IniPath();
+    const QByteArray iniBefore = Folder().ReadFile("Kelmora.ini");
+    for (const QString &kept : {Folder().FilePath("data/Kelmora.mdb"), Folder().FilePath("kakaku/Kakaku_2028.mdb")}) {
+        SCOPED_TRACE(kept.toStdString());
+        const QByteArray keptBefore = Folder().ReadFile(QDir(Folder().Path()).relativeFilePath(kept));
+        ASSERT_TRUE(QFile::remove(ini));
+        ASSERT_TRUE(QFile::link(kept, ini));
+        EXPECT_FALSE(clsProfile().SaveValue("LastFolder", "csv", Folder().FilePath("out")));
+        EXPECT_EQ(Folder().ReadFile(QDir(Folder().Path()).relativeFilePath(kept)), keptBefore);
+        EXPECT_TRUE(QFileInfo(ini).isSymLink());
+        ASSERT_TRUE(QFile::remove(ini));
+        Folder().WriteFile("Kelmora.ini", iniBefore);
+    }
+    EXPECT_TRUE(clsProfile().SaveValue("LastFolder", "csv", Folder().FilePath("out")));
 }
 
 // Condition texts and other fields: the searched name of a condition line is neutralised and,

@@ -5,11 +5,14 @@
 #include "core/basMain.h"
 #include "core/clsLogger.h"
 #include "core/clsProfile.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 #include "support/app/AppFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -258,6 +261,23 @@ TEST_F(CommonSettingsTest, CsvSaveDialogRemembersFolderAndFile)
     EXPECT_EQ(p.GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QString()),
               QStringLiteral("list.csv"));
     EXPECT_TRUE(Msgs().Shown().isEmpty());
+
+    // A name the write refuses (a link, a named pipe, a file the program keeps) is handed on to be
+    // refused there, and the name before stays the next default.
+    QDir().mkpath(root + QStringLiteral("/out"));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/elsewhere.csv"), root + QStringLiteral("/out/link.csv")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + QStringLiteral("/out/pipe.csv")).constData(), 0600), 0);
+    FileSystem::KeepFromChosenNames(QStringLiteral("test kept"),
+                                    {{root + QStringLiteral("/out/kept.csv"), QStringLiteral("このプログラムのログ")}});
+    for (const QString name : {"link.csv", "pipe.csv", "kept.csv"}) {
+        SCOPED_TRACE(name.toStdString());
+        Msgs().ExpectFileDialog(root + QStringLiteral("/out/") + name);
+        EXPECT_TRUE(ShowCsvSaveDialog(fileName));
+        EXPECT_EQ(fileName, root + QStringLiteral("/out/") + name);
+        EXPECT_EQ(clsProfile().GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QString()),
+                  QStringLiteral("list.csv"));
+    }
+    FileSystem::KeepFromChosenNames(QStringLiteral("test kept"), {});
 }
 
 // A name typed without an extension is saved under the chosen filter's (.csv), so that a

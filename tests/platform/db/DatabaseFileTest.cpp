@@ -10,7 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -26,6 +30,60 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
+
+// Counts the syncs the engine asks of the files it opens while the counter lives: a shim put before
+// the default file system of the engine, whose files' methods are those of the file system under it
+// with the sync counted.
+class SyncCounter {
+public:
+    SyncCounter()
+    {
+        m_under = sqlite3_vfs_find(nullptr);
+        m_vfs = *m_under;
+        m_vfs.zName = "counting syncs";
+        m_vfs.pAppData = this;
+        m_vfs.xOpen = &Open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~SyncCounter()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(m_under, 1);
+    }
+    int Syncs() const { return m_syncs; }
+
+private:
+    struct Methods {
+        sqlite3_io_methods Counted;
+        const sqlite3_io_methods *Under;
+        SyncCounter *Counter;
+    };
+    static int Open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        auto *self = static_cast<SyncCounter *>(vfs->pAppData);
+        const int rc = self->m_under->xOpen(self->m_under, name, file, flags, outFlags);
+        if (rc != SQLITE_OK || !file->pMethods)
+            return rc;
+        for (const auto &m : self->m_methods)
+            if (m->Under == file->pMethods) {
+                file->pMethods = &m->Counted;
+                return rc;
+            }
+        auto m = std::make_unique<Methods>(Methods{*file->pMethods, file->pMethods, self});
+        m->Counted.xSync = [](sqlite3_file *f, int syncFlags) {
+            const auto *m = reinterpret_cast<const Methods *>(f->pMethods);
+            ++m->Counter->m_syncs;
+            return m->Under->xSync(f, syncFlags);
+        };
+        file->pMethods = &m->Counted;
+        self->m_methods.push_back(std::move(m));
+        return rc;
+    }
+    sqlite3_vfs *m_under = nullptr;
+    sqlite3_vfs m_vfs{};
+    std::vector<std::unique_ptr<Methods>> m_methods;
+    int m_syncs = 0;
+};
 
 // Every file of a folder, hidden ones included.
 QStringList FilesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
@@ -78,6 +136,23 @@ TEST_F(DatabaseFileTest, BackupWritesACheckedCopyUnderTheTargetName)
     DatabaseFile::BackupTo(path, target);
     EXPECT_EQ(DatabaseFile::Check(target, DatabaseFile::CheckLevel::Integrity), QString());
     EXPECT_EQ(Count(target), Count(path));
+    EXPECT_EQ(FilesIn(dir.filePath(QStringLiteral("bk"))), QStringList{QStringLiteral("Kelmora20240501093015.mdb")});
+}
+
+// A copy into a new file finds the name taken by the time it is put in place (a second backup of
+// the same second): the set there stays exactly as it was, the copy is refused naming it, and
+// nothing of the copy is left.
+TEST_F(DatabaseFileTest, BackupToANewFileNeverReplacesASetOfTheSameSecond)
+{
+    const QString target = Backup(QStringLiteral("Kelmora20240501093015.mdb"));
+    DatabaseFile::BackupToNew(path, target);
+    EXPECT_EQ(Count(target), Count(path));
+    const QByteArray first = Bytes(target);
+    const AppError e = Failure([&] { DatabaseFile::BackupToNew(path, target); });
+    EXPECT_EQ(e.Description(),
+              QStringLiteral("データベース '%1' を '%2' にコピーできません。同じ名前のファイルが既にあります。")
+                  .arg(path, target));
+    EXPECT_EQ(Bytes(target), first);
     EXPECT_EQ(FilesIn(dir.filePath(QStringLiteral("bk"))), QStringList{QStringLiteral("Kelmora20240501093015.mdb")});
 }
 
@@ -134,6 +209,46 @@ TEST_F(DatabaseFileTest, APipeAtTheJournalsNameIsNeverOpened)
 }
 
 // Restoring writes the copy's content into the file, also when the copy is smaller.
+// A restore of a database many times the engine's default page cache into the file in use syncs
+// a few times, not at every spill of the cache, and the file keeps its identity and every row.
+TEST_F(DatabaseFileTest, RestoreOfALargeDatabaseSyncsAFewTimesOnly)
+{
+    const QString copy = Backup(QStringLiteral("large.mdb"));
+    Connection::CreateDatabase(copy);
+    {
+        Connection c;
+        c.Open(copy);
+        c.ExecuteScript(QStringLiteral("CREATE TABLE [顧客] ([ID] INTEGER PRIMARY KEY, [名前] TEXT);"
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                                       "INSERT INTO [顧客] SELECT i, printf('%.4000c', 'x') || i FROM n;"));
+    }
+    ASSERT_GT(QFileInfo(copy).size(), 20 * 1024 * 1024);
+    // The database in use as large as the set, so that every page it holds is journaled before it
+    // is written over (pages past its end would need no journal).
+    DatabaseFile::RestoreInto(copy, path);
+    {
+        Connection c;
+        c.Open(copy);
+        c.Execute(QStringLiteral("UPDATE [顧客] SET [名前] = [名前] || '改' WHERE [ID] % 2 = 0"));
+    }
+    const QString expected = Count(copy);
+    struct stat was {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &was), 0);
+    int syncs = 0;
+    {
+        SyncCounter counter;
+        DatabaseFile::RestoreInto(copy, path);
+        syncs = counter.Syncs();
+    }
+    EXPECT_LE(syncs, 8);
+    EXPECT_GE(syncs, 1);
+    struct stat now {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ(Count(path), expected);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+}
+
 TEST_F(DatabaseFileTest, RestoreReplacesTheContent)
 {
     const QString copy = Backup(QStringLiteral("small.mdb"));

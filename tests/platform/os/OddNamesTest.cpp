@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +121,47 @@ TEST(ChosenNames, TheFilesInUseAreNeverWrittenOver)
 // permissions refuse says that it cannot tell; a folder, a named pipe, a device or a link to one
 // of them is refused naming what stands there; a file where a folder should be says so. The read
 // says the same, and a pipe is never opened.
+// A name with a second hard link is matched against a kept folder of thousands of files without
+// listing the folder at every look-up: the folder is listed once while it stays as it was, and a
+// file added to it since (a new hard link there) is found all the same.
+TEST(ChosenNames, AHardLinkedNameIsMatchedWithoutListingTheFolderEachTime)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString kept = dir.filePath(QStringLiteral("kakaku"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(kept) && QDir().mkpath(out));
+    for (int i = 0; i < 3000; ++i)
+        FileBytes::Put(kept + QStringLiteral("/Kakaku_%1.mdb").arg(i), "an archive");
+    auto hardLink = [](const QString &from, const QString &to) {
+        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    ASSERT_TRUE(hardLink(kept + QStringLiteral("/Kakaku_7.mdb"), out + QStringLiteral("/価格.csv")));
+    // The folder has been quiet for a while.
+    const struct timespec past[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(kept).constData(), past, 0), 0);
+    FileSystem::KeepFromChosenNames(QStringLiteral("test prices"),
+                                    {{kept, QStringLiteral("このプログラムの価格データ"), QStringLiteral(".*\\.mdb")}});
+    const QString refused =
+        QStringLiteral("ファイル '%1' に書き込めません。このプログラムの価格データ '%2' です。安全のため、"
+                       "何も書き込んでいません。");
+    const int before = FileSystem::KeptFolderListings();
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(FileSystem::KeptFileRefusal(out + QStringLiteral("/価格.csv")),
+                  refused.arg(out + QStringLiteral("/価格.csv"), kept + QStringLiteral("/Kakaku_7.mdb")));
+    EXPECT_LE(FileSystem::KeptFolderListings() - before, 1);
+
+    FileBytes::Put(out + QStringLiteral("/new.csv"), "a list");
+    ASSERT_TRUE(hardLink(out + QStringLiteral("/new.csv"), kept + QStringLiteral("/Kakaku_9999.mdb")));
+    EXPECT_EQ(FileSystem::KeptFileRefusal(out + QStringLiteral("/new.csv")),
+              refused.arg(out + QStringLiteral("/new.csv"), kept + QStringLiteral("/Kakaku_9999.mdb")));
+    // A hard link between two names outside the kept folder is no kept file.
+    FileBytes::Put(out + QStringLiteral("/新.csv"), "a list");
+    ASSERT_TRUE(hardLink(out + QStringLiteral("/新.csv"), out + QStringLiteral("/other.csv")));
+    EXPECT_EQ(FileSystem::KeptFileRefusal(out + QStringLiteral("/other.csv")), QString());
+    FileSystem::KeepFromChosenNames(QStringLiteral("test prices"), {});
+}
+
 TEST(FilesToRead, TheLookBeforeAnOpenSaysEachCauseAsWhatItIs)
 {
     QTemporaryDir dir;

@@ -10,6 +10,9 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -232,7 +235,14 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
             ASSERT_EQ(::link(QFile::encodeName(KakakuFile("other.txt")).constData(),
                              QFile::encodeName(KakakuFile("2025.mdb")).constData()),
                       0);
+            bool told = false;
+            const MsgBoxHook previous = SetMsgBoxHook([&told](const MsgBoxRequest &r) {
+                told = r.Prompt.contains("2025.mdb") && r.Prompt.contains("写しはそのまま残してあります。");
+                return vbOK;
+            });
             InitApp();
+            SetMsgBoxHook(previous);
+            EXPECT_TRUE(told);
             EXPECT_EQ(Folder().ReadFile("kakaku/2025.mdb"), QByteArray("another file"));
             const QStringList stayed = KakakuFiles();
             EXPECT_TRUE(stayed.contains(clsKDBManager::RunNoteName()));
@@ -257,6 +267,195 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
         QFile::remove(KakakuFile("memo.Ab12Cd.tmp"));
         QFile::remove(KakakuFile(".memo.txt.Ab12Cd"));
         MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
+    }
+}
+
+// The files of a folder (hidden ones too) with their bytes, as a kill leaves them.
+QMap<QString, QByteArray> FolderBytes(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    const QDir dir(folder);
+    for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (f.isSymLink())
+            continue;
+        QFile file(f.absoluteFilePath());
+        if (file.open(QIODevice::ReadOnly))
+            out.insert(f.fileName(), file.readAll());
+    }
+    return out;
+}
+
+void PutBytesBack(const QString &folder, const QMap<QString, QByteArray> &files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QFile file(folder + "/" + it.key());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(it.value());
+    }
+}
+
+QStringList HiddenCopies(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("^[.]"));
+}
+
+// A revision cut off between its commit and putting its copies in place, with the year's archive
+// a link to a file in another folder: the state the kill leaves (the note, the copy beside the
+// link's target, older abandoned copies in both folders) is made by hand. The next start puts the
+// copy over the link's target (the link kept), removes the note and sweeps both folders. Where the
+// link leads elsewhere by then, the start says so naming the archive, keeps the copy and the note,
+// and still sweeps.
+TEST_F(ArchiveTest, TheNextStartFinishesACutOffRunOfALinkedArchive)
+{
+    const QString elsewhere = Folder().FilePath("shared");
+    const QString moved = Folder().FilePath("moved");
+    for (const bool repointed : {false, true}) {
+        SCOPED_TRACE(repointed ? "the link leads elsewhere now" : "the link as the run left it");
+        MakeArchive(elsewhere, "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
+        const QString old2024 = AllTables(elsewhere + "/2024.mdb");
+        QFile::remove(KakakuFile("2024.mdb"));
+        ASSERT_TRUE(QFile::link(elsewhere + "/2024.mdb", KakakuFile("2024.mdb")));
+        Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+        Kdb().BackupKTable();
+        Kdb().KDBCreate(KakakuDir(), "2025.mdb");
+        Kdb().KDBClose();
+        Kdb().KDBNoteRun("2024", "2025");
+        Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2025' WHERE [No] = 20");
+        const QString inUse = AllTables(Conn());
+        const QMap<QString, QByteArray> kakaku = FolderBytes(KakakuDir()), shared = FolderBytes(elsewhere);
+        ASSERT_EQ(HiddenCopies(elsewhere).size(), 1);
+        const QString copy = elsewhere + "/" + HiddenCopies(elsewhere).first();
+        EndApp();
+        PutBytesBack(KakakuDir(), kakaku);
+        PutBytesBack(elsewhere, shared);
+        // Copies of older runs killed before their commit, in both folders.
+        Folder().WriteFile("shared/.2024.mdb.Old123", "an older abandoned copy");
+        Folder().WriteFile("kakaku/.2023.mdb.Old456", "an older abandoned copy");
+        if (repointed) {
+            MakeArchive(moved, "2024.mdb");
+            Folder().WriteFile("moved/.2024.mdb.Old789", "an older abandoned copy");
+            QFile::remove(KakakuFile("2024.mdb"));
+            ASSERT_TRUE(QFile::link(moved + "/2024.mdb", KakakuFile("2024.mdb")));
+            Msgs().ExpectBox(
+                "前回の価格改訂は、価格データ '" + KakakuFile("2024.mdb") +
+                "' を置き換える前に中断されました。改訂後の価格データを作業用の写し '" + copy +
+                "' から戻せません。価格データの名前は、作業用の写しのあるファイル '" + elsewhere +
+                "/2024.mdb' ではなく '" + moved +
+                "/2024.mdb' を指しています。写しはそのまま残してあります。次回の起動時にもう一度戻します。");
+        }
+        InitApp();
+        Msgs().Verify();
+        EXPECT_EQ(gPriceYear, "2025");
+        EXPECT_TRUE(QFileInfo(KakakuFile("2024.mdb")).isSymLink());
+        EXPECT_TRUE(QFile::exists(KakakuFile("2025.mdb")));
+        EXPECT_EQ(HiddenCopies(KakakuDir()), QStringList());
+        if (repointed) {
+            EXPECT_TRUE(KakakuFiles().contains(clsKDBManager::RunNoteName()));
+            // The folder the link leads to now is swept; the copy stays where its run made it.
+            EXPECT_TRUE(HiddenCopies(elsewhere).contains(QFileInfo(copy).fileName()));
+            EXPECT_EQ(HiddenCopies(moved), QStringList());
+            EXPECT_EQ(AllTables(elsewhere + "/2024.mdb"), old2024);
+            // Pointed back, the next start finishes the run.
+            EndApp();
+            QFile::remove(KakakuFile("2024.mdb"));
+            ASSERT_TRUE(QFile::link(elsewhere + "/2024.mdb", KakakuFile("2024.mdb")));
+            InitApp();
+        }
+        EXPECT_FALSE(KakakuFiles().contains(clsKDBManager::RunNoteName()));
+        EXPECT_EQ(HiddenCopies(elsewhere), QStringList());
+        EXPECT_EQ(AllTables(elsewhere + "/2024.mdb"), inUse);
+        EXPECT_NE(inUse, old2024);
+        QFile::remove(KakakuFile("2025.mdb"));
+        Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2024' WHERE [No] = 20");
+    }
+}
+
+// A revision of a linked archive killed before each of its steps (in a child process, SIGKILL):
+// the next start leaves either the year before (the archive behind the link as it was, no new
+// year) or the year after (the archive behind the link holding the prices that were in use, the
+// new year's archive there), never a note, a hidden copy in either folder or a message.
+TEST_F(ArchiveTest, ARevisionOfALinkedArchiveKilledAtEachStepLosesNoYear)
+{
+    const QString elsewhere = Folder().FilePath("shared");
+    Conn()->Execute("INSERT INTO [価格種目] ([ID], [種目]) VALUES (8001, '使用中')");
+    const QString used = AllTables(Conn());
+    const std::vector<std::function<void()>> steps = {
+        [&] { Conn()->BeginTrans(); },
+        [&] { Kdb().KDBOpen(KakakuDir(), "2024.mdb"); },
+        [&] { Kdb().BackupKTable(); },
+        [&] { Kdb().KDBCreate(KakakuDir(), "2025.mdb"); },
+        [&] { Conn()->Execute("INSERT INTO [価格種目] ([ID], [種目]) VALUES (8002, '新年度')"); },
+        [&] { Kdb().KDBNoteRun("2024", "2025"); },
+        [&] { Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2025' WHERE [No] = 20"); },
+        [&] { Conn()->CommitTrans(); },
+        [&] { Kdb().KDBPutInPlace(); },
+    };
+    for (size_t killAt = 0; killAt <= steps.size(); ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        MakeArchive(elsewhere, "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
+        const QString old2024 = AllTables(elsewhere + "/2024.mdb");
+        QFile::remove(KakakuFile("2024.mdb"));
+        ASSERT_TRUE(QFile::link(elsewhere + "/2024.mdb", KakakuFile("2024.mdb")));
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (size_t i = 0; i < steps.size(); ++i) {
+                if (i == killAt)
+                    raise(SIGKILL);
+                steps[i]();
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        if (killAt < steps.size())
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        else
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EndApp();
+        InitApp();
+        Msgs().Verify();
+        EXPECT_TRUE(QFileInfo(KakakuFile("2024.mdb")).isSymLink());
+        EXPECT_FALSE(KakakuFiles().contains(clsKDBManager::RunNoteName()));
+        EXPECT_EQ(HiddenCopies(KakakuDir()), QStringList());
+        EXPECT_EQ(HiddenCopies(elsewhere), QStringList());
+        if (gPriceYear == "2025") {
+            EXPECT_GE(killAt, 8u);
+            EXPECT_EQ(AllTables(elsewhere + "/2024.mdb"), used);
+            EXPECT_TRUE(QFile::exists(KakakuFile("2025.mdb")));
+        } else {
+            EXPECT_EQ(gPriceYear, "2024");
+            EXPECT_LT(killAt, 8u);
+            EXPECT_EQ(AllTables(elsewhere + "/2024.mdb"), old2024);
+            EXPECT_EQ(AllTables(Conn()), used);
+            EXPECT_FALSE(QFile::exists(KakakuFile("2025.mdb")));
+        }
+        // Back to the year before for the next kill.
+        QFile::remove(KakakuFile("2025.mdb"));
+        Conn()->Execute("DELETE FROM [価格種目] WHERE [ID] = 8002");
+        Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2024' WHERE [No] = 20");
+    }
+}
+
+// An archive that is no sound database (bytes that are no database, one cut short) is refused
+// naming the archive, never the hidden working copy the engine read it under, and no copy stays.
+TEST_F(ArchiveTest, AGarbledOrCutArchiveIsRefusedNamingTheArchive)
+{
+    MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
+    QByteArray whole = Folder().ReadFile("kakaku/2024.mdb");
+    ASSERT_GT(whole.size(), 8192);
+    Folder().WriteFile("kakaku/2027.mdb", QByteArray("this is no database at all, only text").repeated(200));
+    Folder().WriteFile("kakaku/2028.mdb", whole.left(whole.size() / 2));
+    for (const QString name : {"2027.mdb", "2028.mdb"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QStringList before = QDir(KakakuDir()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        const AppError e = RaisedError([&] { Kdb().KDBOpen(KakakuDir(), name); });
+        EXPECT_EQ(e.Number(), ERR_DB);
+        EXPECT_TRUE(e.Description().startsWith("価格データ '" + KakakuFile(name) + "' を使用できません。"))
+            << e.Description().toStdString();
+        EXPECT_FALSE(e.Description().contains("/." + name)) << e.Description().toStdString();
+        EXPECT_EQ(Kdb().Connection(), nullptr);
+        EXPECT_EQ(QDir(KakakuDir()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
     }
 }
 
