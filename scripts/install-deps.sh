@@ -31,6 +31,8 @@ TEST_PACKAGES=(
   # Clang, its sanitizer runtime and its linker: the sanitizers' build (scripts/sanitize.sh) and
   # the check that every source compiles on its own (cmake/CompileAlone.py).
   clang-16 libclang-rt-16-dev lld-16
+  # The linker of the tests' build (ld.lld): it links the test programs in half gold's time.
+  lld
   # The tests' private print system: a CUPS scheduler with a PDF printer queue.
   cups printer-driver-cups-pdf
   # The X server tests: a virtual X server, a small window manager, the XTEST input library.
