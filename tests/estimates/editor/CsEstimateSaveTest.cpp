@@ -1348,6 +1348,18 @@ TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
                          .master = MasterQuestion("S0002", "架空市社会保険事務所", "第二社会保険事務所"),
                          .masterAnswer = answer};
     };
+    // A row whose claim the clerk ended given its old payer again is that claim again: nothing asked,
+    // nothing moved.
+    const auto backAgain = [&](std::vector<CellEdit> edits) {
+        return PayerCase{.name = "",
+                         .shape = kSample,
+                         .edits = std::move(edits),
+                         .claims = sampleClaims,
+                         .balance = "95,997",
+                         .unpaid = "383988|95997",
+                         .documents = sampleDocuments,
+                         .codes = {"S0001", "F0001", ""}};
+    };
     // The two parties' names swapped over their codes, each 909 answered: each row keeps its own
     // claim and money; rows left naming one payer, or a party's money under the other's name, are
     // asked about.
@@ -1420,6 +1432,17 @@ TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
          sameParty({{2, ins, "社保"}, {2, code, "S0001"}, {0, kLeave, ""}, {1, party, "架空市社会保険事務所（東）"}})},
         {"A with S0002, its name typed over S0001's, 909 answered Yes", secondOverFirst(vbYes)},
         {"A with S0002, its name typed over S0001's, 909 answered No", secondOverFirst(vbNo)},
+        {"A, 見本 太郎's row given F0001, then its code emptied and his name typed back",
+         backAgain({{3, code, "F0001"},
+                    {0, kLeave, ""},
+                    {3, code, ""},
+                    {0, kLeave, ""},
+                    {3, party, "見本 太郎"},
+                    {0, kLeave, ""}})},
+        {"A, 見本 太郎's row emptied, then given 自己負担 and his name again",
+         backAgain({{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 太郎"}, {0, kLeave, ""}})},
+        {"A, the 生活保護 row given 自己負担, then 生活保護 and F0001 again",
+         backAgain({{2, ins, "自己負担"}, {0, kLeave, ""}, {2, ins, "生活保護"}, {2, code, "F0001"}, {0, kLeave, ""}})},
         {"A with S0002, the two names swapped, 909 answered Yes and Yes", swapped(vbYes, vbYes)},
         {"A with S0002, the two names swapped, 909 answered Yes and No", swapped(vbYes, vbNo)},
         {"A with S0002, the two names swapped, 909 answered No and Yes", swapped(vbNo, vbYes)},
