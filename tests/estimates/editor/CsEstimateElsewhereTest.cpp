@@ -167,12 +167,13 @@ TEST_F(CsEstimateElsewhereTest, QuestionsAreAskedWithNothingHeld)
 }
 
 // The questions about the money come after the registrations, on the payers as stored, and
-// while nothing is held too: a claim holding money dropped (answered Yes) and received above the
-// total (answered Yes) each let another workstation and another program store at once, and the
-// save then goes through; a payment another workstation stores meanwhile refuses it.
+// while nothing is held too: a claim holding money dropped, two rows of one payer and received
+// above the total (each answered Yes) each let another workstation and another program store at
+// once, and the save then goes through; a payment another workstation stores meanwhile refuses it.
 TEST_F(CsEstimateElsewhereTest, MoneyQuestionsAreAskedWithNothingHeld)
 {
     const QString dropped = QStringLiteral("入金済の請求が削除されます。");
+    const QString onePayer = QStringLiteral("同じ請求先の請求が複数の行にあります。");
     const struct {
         const char *name;
         std::function<void(frmCsEstimate &)> change;
@@ -198,6 +199,18 @@ TEST_F(CsEstimateElsewhereTest, MoneyQuestionsAreAskedWithNothingHeld)
              ASSERT_TRUE(ScreenDriving::ChooseInCell(f.flxIns, 3, frmCsEstimate::BcInsNm, QString()));
          },
          dropped, true, "SELECT COUNT(*) FROM [顧客見積請求]", "3"},
+        {"two rows of one payer",
+         [](frmCsEstimate &f) {
+             ASSERT_TRUE(ScreenDriving::ChooseInCell(f.flxIns, 4, frmCsEstimate::BcInsNm, QStringLiteral("自己負担")));
+             ASSERT_TRUE(ScreenDriving::EditCell(f.flxIns, 4, frmCsEstimate::BcClaimNm, QStringLiteral("見本 太郎")));
+         },
+         onePayer, false, "SELECT COUNT(*) FROM [顧客見積請求]", "4"},
+        {"a claim paid elsewhere while the question about two rows of one payer is up",
+         [](frmCsEstimate &f) {
+             ASSERT_TRUE(ScreenDriving::ChooseInCell(f.flxIns, 4, frmCsEstimate::BcInsNm, QStringLiteral("自己負担")));
+             ASSERT_TRUE(ScreenDriving::EditCell(f.flxIns, 4, frmCsEstimate::BcClaimNm, QStringLiteral("見本 太郎")));
+         },
+         onePayer, true, "SELECT COUNT(*) FROM [顧客見積請求]", "3"},
     };
     SampleEstimatesOfOneCustomer samples;
     for (const auto &c : cases) {

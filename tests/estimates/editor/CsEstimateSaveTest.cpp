@@ -173,6 +173,9 @@ protected:
         // The question about billing rows of one payer, asked after the one about the claims that
         // go, before the one above ("" none).
         QString rows = {};
+        // A second master question, asked after the first ("" none), and its answer.
+        QString master2 = {};
+        int master2Answer = vbYes;
     };
 
     // The message 909 of a billing party's code whose stored name differs from the one typed.
@@ -257,7 +260,7 @@ protected:
             f.reset();
             CheckMoneyShown(estId, c);
             // A party's master name changes only where No to 909 says so.
-            if (c.master.isEmpty() || c.masterAnswer != vbNo) {
+            if ((c.master.isEmpty() || c.masterAnswer != vbNo) && (c.master2.isEmpty() || c.master2Answer != vbNo)) {
                 EXPECT_EQ(Rows("SELECT [請求先コード],[請求先] FROM [請求先] ORDER BY [請求先No]",
                                {"請求先コード", "請求先"}),
                           parties);
@@ -314,6 +317,8 @@ protected:
         const auto master = [&] {
             if (!c.master.isEmpty())
                 Msgs().ExpectMsg(909, c.master, c.masterAnswer);
+            if (!c.master2.isEmpty())
+                Msgs().ExpectMsg(909, c.master2, c.master2Answer);
         };
         // The payers named under the heading of claims received, unless the case gives its own.
         const bool payers =
@@ -1344,6 +1349,54 @@ TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
                          .master = MasterQuestion("S0002", "架空市社会保険事務所", "第二社会保険事務所"),
                          .masterAnswer = answer};
     };
+    // A row whose claim the clerk ended given its old payer again is that claim again: nothing asked,
+    // nothing moved.
+    const auto backAgain = [&](std::vector<CellEdit> edits) {
+        return PayerCase{.name = "",
+                         .shape = kSample,
+                         .edits = std::move(edits),
+                         .claims = sampleClaims,
+                         .balance = "95,997",
+                         .unpaid = "383988|95997",
+                         .documents = sampleDocuments,
+                         .codes = {"S0001", "F0001", ""}};
+    };
+    // The two parties' names swapped over their codes, each 909 answered: each row keeps its own
+    // claim and money; rows left naming one payer, or a party's money under the other's name, are
+    // asked about.
+    const auto swapped = [&](int first, int second) {
+        const QString one = first == vbYes ? "架空市社会保険事務所" : "第二社会保険事務所";
+        const QString four = second == vbYes ? "第二社会保険事務所" : "架空市社会保険事務所";
+        QString rows;
+        if (first == vbNo && second == vbNo)
+            rows = kUnderAnother + "1行目　請求先：第二社会保険事務所（登録済の請求先：架空市社会保険事務所）" +
+                   socialFigures + "\r\n4行目　請求先：架空市社会保険事務所（登録済の請求先：第二社会保険事務所）" +
+                   fourthFigures;
+        else if (first == vbYes && second == vbNo)
+            rows = kOnePayerRows + "1行目　" + kSocialNamed +
+                   "\r\n4行目　請求先：架空市社会保険事務所（登録済の請求先：第二社会保険事務所）" + fourthFigures;
+        else if (first == vbNo && second == vbYes)
+            rows = kOnePayerRows + "1行目　請求先：第二社会保険事務所（登録済の請求先：架空市社会保険事務所）" +
+                   socialFigures + "\r\n4行目　請求先：第二社会保険事務所" + fourthFigures;
+        return PayerCase{
+            .name = "",
+            .shape = kSecondParty,
+            .edits = {{1, party, "第二社会保険事務所"},
+                      {0, kLeave, ""},
+                      {4, party, "架空市社会保険事務所"},
+                      {0, kLeave, ""}},
+            .claims = {"1|" + one + "|2026/03/25|335990", sampleClaims[1], sampleClaims[2],
+                       "1|" + four + "|2026/03/15|10000"},
+            .balance = "95,997",
+            .unpaid = "393988|85997",
+            .documents = {one + "|335990|335990", sampleDocuments[1], sampleDocuments[2], four + "|10000|10000"},
+            .codes = {"S0001", "F0001", "", "S0002"},
+            .master = MasterQuestion("S0001", "第二社会保険事務所", "架空市社会保険事務所"),
+            .masterAnswer = first,
+            .rows = rows,
+            .master2 = MasterQuestion("S0002", "架空市社会保険事務所", "第二社会保険事務所"),
+            .master2Answer = second};
+    };
     // 見本 太郎's row 3 and 見本 花子's row 4 (10,000 received), one of them corrected to the other.
     const auto onePerson = [&](int row, const char *name) {
         const bool taro = row == 4;
@@ -1380,6 +1433,21 @@ TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
          sameParty({{2, ins, "社保"}, {2, code, "S0001"}, {0, kLeave, ""}, {1, party, "架空市社会保険事務所（東）"}})},
         {"A with S0002, its name typed over S0001's, 909 answered Yes", secondOverFirst(vbYes)},
         {"A with S0002, its name typed over S0001's, 909 answered No", secondOverFirst(vbNo)},
+        {"A, 見本 太郎's row given F0001, then its code emptied and his name typed back",
+         backAgain({{3, code, "F0001"},
+                    {0, kLeave, ""},
+                    {3, code, ""},
+                    {0, kLeave, ""},
+                    {3, party, "見本 太郎"},
+                    {0, kLeave, ""}})},
+        {"A, 見本 太郎's row emptied, then given 自己負担 and his name again",
+         backAgain({{3, ins, ""}, {0, kLeave, ""}, {3, ins, "自己負担"}, {3, party, "見本 太郎"}, {0, kLeave, ""}})},
+        {"A, the 生活保護 row given 自己負担, then 生活保護 and F0001 again",
+         backAgain({{2, ins, "自己負担"}, {0, kLeave, ""}, {2, ins, "生活保護"}, {2, code, "F0001"}, {0, kLeave, ""}})},
+        {"A with S0002, the two names swapped, 909 answered Yes and Yes", swapped(vbYes, vbYes)},
+        {"A with S0002, the two names swapped, 909 answered Yes and No", swapped(vbYes, vbNo)},
+        {"A with S0002, the two names swapped, 909 answered No and Yes", swapped(vbNo, vbYes)},
+        {"A with S0002, the two names swapped, 909 answered No and No", swapped(vbNo, vbNo)},
         {"A with S0002, S0002 named as S0001 and row 1 emptied, 909 answered Yes", firstGoesSecondRenamed(vbYes)},
         {"A with S0002, S0002 named as S0001 and row 1 emptied, 909 answered No", firstGoesSecondRenamed(vbNo)},
         {"A with 見本 花子, row 3 corrected to her name", onePerson(3, "見本 花子")},
