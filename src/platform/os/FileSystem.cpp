@@ -712,7 +712,7 @@ bool FileReplacer::Commit(OnFailure onFailure)
 {
     if (!Finish())
         return false;
-    if (!m_temp->RenameOver(m_target, m_kind)) {
+    if (!m_temp->RenameOver(m_target, m_kind, m_path)) {
         const int err = m_temp->Error();
         if (onFailure == OnFailure::Keep)
             m_temp->Abandon();
@@ -998,7 +998,7 @@ bool OwnTempFile::RenameTo(const QString &target)
     return true;
 }
 
-bool OwnTempFile::RenameOver(const QString &target, ReplaceTarget kind)
+bool OwnTempFile::RenameOver(const QString &target, ReplaceTarget kind, const QString &shown)
 {
     m_error = 0;
     if (m_path.isEmpty()) {
@@ -1007,7 +1007,7 @@ bool OwnTempFile::RenameOver(const QString &target, ReplaceTarget kind)
     }
     struct stat found {};
     QString refused;
-    if (const int admitted = Admit(target, target, kind, &found, &refused); admitted != 0) {
+    if (const int admitted = Admit(shown.isEmpty() ? target : shown, target, kind, &found, &refused); admitted != 0) {
         m_error = admitted;
         return false;
     }

@@ -303,8 +303,11 @@ public:
     bool RenameTo(const QString &target);
     // Renames the file to target, replacing a file of that name; a target that is not what
     // kind admits (for an own file: a symbolic link, a second hard link, a named pipe) is refused
-    // and stays (ELOOP). False with the errno in Error().
-    bool RenameOver(const QString &target, ReplaceTarget kind = ReplaceTarget::OwnFile);
+    // and stays (ELOOP). shown is the name the write was asked for where it differs from target
+    // (a linked settings file: its own name, kept as itself, leads to target). False with the
+    // errno in Error().
+    bool RenameOver(const QString &target, ReplaceTarget kind = ReplaceTarget::OwnFile,
+                    const QString &shown = QString());
 
     // Removes the temporary files of the program's own beside target (".<name>.XXXXXX" and their
     // "-journal") that no living process holds: only files this program made (the name and the

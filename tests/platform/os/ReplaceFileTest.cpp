@@ -13,10 +13,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -280,6 +282,58 @@ TEST(ReplaceFile, TheSettingsFileFollowsItsLinkAndFilesKeepTheirPermissions)
     ::umask(mask);
     ASSERT_EQ(::stat(QFile::encodeName(list).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// A settings file linked in from another folder and kept under its own name (as the program keeps
+// it once the database is open) is saved where its link leads, again and again; a link planted at
+// its name that leads to another kept file (an archive of a price folder the settings named
+// before) is refused and the archive keeps its bytes; the link put back, the saves go on.
+TEST(ReplaceFile, ALinkedSettingsFileKeptAsItselfIsSavedButNeverOverAnotherKeptFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir d(dir.path());
+    for (const char *folder : {"etc", "kakaku", "kakaku2"})
+        QDir().mkpath(d.filePath(QLatin1String(folder)));
+    const QString real = d.filePath(QStringLiteral("etc/Kelmora.ini"));
+    const QString link = d.filePath(QStringLiteral("Kelmora.ini"));
+    const QString archive = d.filePath(QStringLiteral("kakaku/Kakaku_2028.mdb"));
+    FileBytes::Put(real, "[DB]\nPath=data\n");
+    FileBytes::Put(archive, "the only copy of 2028");
+    ASSERT_EQ(::symlink("etc/Kelmora.ini", QFile::encodeName(link).constData()), 0);
+    auto prices = std::make_shared<QString>(d.filePath(QStringLiteral("kakaku")));
+    FileSystem::KeepAsNamedNow(QStringLiteral("test prices"), [prices] {
+        return QList<FileSystem::KeptFile>{
+            {*prices, QStringLiteral("このプログラムの価格データ"), QStringLiteral(".*[.]mdb")}};
+    });
+    FileSystem::KeepFromChosenNames(QStringLiteral("test settings"),
+                                    {{link, QStringLiteral("このプログラムの設定ファイル")}});
+    const auto forget = qScopeGuard([] {
+        FileSystem::KeepFromChosenNames(QStringLiteral("test prices"), {});
+        FileSystem::KeepFromChosenNames(QStringLiteral("test settings"), {});
+    });
+    *prices = d.filePath(QStringLiteral("kakaku2"));
+
+    for (const char *value : {"x", "y"}) {
+        ASSERT_TRUE(
+            PrivateProfile::WriteString(link, QStringLiteral("DB"), QStringLiteral("Path"), QLatin1String(value)));
+        EXPECT_EQ(FileBytes::Read(real), QByteArray("[DB]\nPath=") + value + "\n");
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    // A list file over the settings file behind its link is refused.
+    EXPECT_FALSE(WriteFileWhole(real, "a,b\r\n"));
+
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_EQ(::symlink("kakaku2/../kakaku/Kakaku_2028.mdb", QFile::encodeName(link).constData()), 0);
+    EXPECT_FALSE(PrivateProfile::WriteString(link, QStringLiteral("DB"), QStringLiteral("Path"), QStringLiteral("z")));
+    EXPECT_EQ(FileBytes::Read(archive), QByteArray("the only copy of 2028"));
+    EXPECT_EQ(QDir(d.filePath(QStringLiteral("kakaku"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Kakaku_2028.mdb")});
+
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_EQ(::symlink("etc/Kelmora.ini", QFile::encodeName(link).constData()), 0);
+    EXPECT_TRUE(PrivateProfile::WriteString(link, QStringLiteral("DB"), QStringLiteral("Path"), QStringLiteral("z")));
+    EXPECT_EQ(FileBytes::Read(real), QByteArray("[DB]\nPath=z\n"));
 }
 
 } // namespace
