@@ -297,6 +297,19 @@ void clsReadStamp::Verify(Connection *conn, const QString &whose) const
         DataAccess::RaiseError(ChangedText(whose), clsReadStamp_detail::kSource);
 }
 
+void clsReadStamp::VerifyBeforeDelete(Connection *conn, const QString &whose) const
+{
+    if (IsEmpty())
+        DataAccess::RaiseError(DeleteUnreadText(whose), clsReadStamp_detail::kSource);
+    Verify(conn, whose);
+}
+
+QString clsReadStamp::DeleteUnreadText(const QString &whose)
+{
+    return whose + QStringLiteral("は、この画面で読み込んでいないため、何も削除していません。\r\n") +
+           QStringLiteral("画面を開き直してから削除してください。");
+}
+
 void clsReadStamp::Renew(Connection *conn)
 {
     for (Read &read : m_reads)

@@ -63,6 +63,11 @@ public:
     QStringList ChangedKeys(Connection *conn, const QStringList &keys) const;
     // Raises error 0x80040201 with ChangedText(whose) when any rows changed since.
     void Verify(Connection *conn, const QString &whose) const;
+    // The same before a delete of stored rows: a stamp that took no query checks nothing, so the
+    // delete is refused too (a caller that never read the rows it removes is the program's own
+    // fault), with DeleteUnreadText(whose).
+    void VerifyBeforeDelete(Connection *conn, const QString &whose) const;
+    static QString DeleteUnreadText(const QString &whose);
     // Takes every query again: what the screen's own save left is what it read from now on.
     void Renew(Connection *conn);
     // The same for the given keys of every read with a key field (a list's own save of some of

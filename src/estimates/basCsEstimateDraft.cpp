@@ -342,7 +342,7 @@ CsPrintRecords CsDocumentRecords(const clsCsEstimateDraft &Draft)
 void DeleteCsEstimate(Connection *Conn, const QString &EstId, const clsReadStamp &Read, const QString &Whose)
 {
     DataAccess::InTransaction(Conn, [&] {
-        Read.Verify(Conn, Whose);
+        Read.VerifyBeforeDelete(Conn, Whose);
         Shared<clsCsEstAskManager>().DeleteData(EstId);
         Shared<clsCsMakeElmtManager>().DeleteData(EstId);
         Shared<clsCsCmpltElmtManager>().DeleteData(EstId);

@@ -99,6 +99,6 @@ CsPrintRecords CsDocumentRecords(const clsCsEstimateDraft &Draft);
 
 // Deletes the estimate's claims, lines, items and header in one transaction, when its rows are
 // still what Read took (the editor's read of the estimate): where they changed since (a payment
-// stored meanwhile, above all) nothing is deleted and the refusal names Whose. An error is raised
-// after the rollback.
+// stored meanwhile, above all) nothing is deleted and the refusal names Whose; so it is where Read
+// took nothing (a caller that never read the estimate). An error is raised after the rollback.
 void DeleteCsEstimate(Connection *Conn, const QString &EstId, const clsReadStamp &Read, const QString &Whose);

@@ -6,8 +6,11 @@
 
 #include "app/stalesaves/SuiteWrites.h"
 #include "core/basDataAccess.h"
+#include "core/clsReadStamp.h"
 #include "fixturescreens/WriteFixtureInline.h"
 #include "fixturescreens/frmWriteFixture.h"
+#include "platform/runtime/AppError.h"
+#include "support/app/EstimateFixture.h"
 #include "support/WriteLog.h"
 
 #include <QRegularExpression>
@@ -447,6 +450,29 @@ TEST_F(SuiteWriteCheckTest, HoldsAnExemptLineThatSaysNothingIsWrittenToTheLog)
               QStringList({file + " frmWriteFixture::cmdQuiet_Click() writes 装具, where its exempt line "
                                   "says it writes nothing (runs the focus handlers of a list, no statement)"}))
         << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A new button calling the covered delete of an estimate with a read stamp that read nothing: the
+// delete would check nothing another workstation did, so it is refused before anything goes,
+// naming the estimate, whatever case ran the delete; the estimate stays whole.
+TEST_F(SuiteWriteCheckTest, RefusesACoveredDeleteGivenAReadStampThatReadNothing)
+{
+    SampleEstimate e = MakeSampleEstimate();
+    StoreSampleEstimate(e);
+    const QString estId = e.Est.EstId;
+    const QString rows = "SELECT (SELECT COUNT(*) FROM [顧客見積情報] WHERE [見積ID] = '" + estId +
+                         "') || '/' || (SELECT COUNT(*) FROM [顧客見積種目] WHERE [見積ID] = '" + estId + "')";
+    const QString before = One(rows);
+    ASSERT_NE(before.left(2), QStringLiteral("0/"));
+    QString refusal;
+    frmWriteFixture screen(Conn());
+    try {
+        screen.cmdDeleteUnread_Click(estId);
+    } catch (const AppError &error) {
+        refusal = error.Description();
+    }
+    EXPECT_EQ(refusal, clsReadStamp::DeleteUnreadText("見積 " + estId));
+    EXPECT_EQ(One(rows), before);
 }
 
 // A log kept and empty is a finding, not a run that passes; so is a log whose program was built
