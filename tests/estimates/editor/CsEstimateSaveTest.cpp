@@ -1760,6 +1760,47 @@ TEST_F(CsEstimateSaveTest, LineCellsAreReadWholeAtTheSave)
     }
 }
 
+// Line texts stored longer than their columns hold (stored so before the columns were measured)
+// are stored again exactly as they were read when the clerk changes something else, whether their
+// item was put on view in its grid or not; one more character typed into such a text is refused.
+TEST_F(CsEstimateSaveTest, LineTextsReadAndNotChangedAreStoredAsRead)
+{
+    using F = frmCsEstimate;
+    const QString estId = StoreEstimate();
+    const QString key = "'" + estId + "'";
+    const QString make(51, QChar(u'製'));
+    Conn()->Execute("UPDATE [顧客見積基本製作要素] SET [製作要素] = '" + make + "', [原材料等] = '" +
+                    QString(101, QChar(u'材')) + "' WHERE [要素No] = 1 AND [見積ID] = " + key);
+    Conn()->Execute("UPDATE [顧客見積完成要素] SET [部品名称] = '" + QString(101, QChar(u'部')) + "', [形式等] = '" +
+                    QString(101, QChar(u'形')) + "', [メーカー名] = '" + QString(51, QChar(u'メ')) +
+                    "', [部品コード] = '" + QString(31, QChar(u'9')) + "' WHERE [要素No] = 1 AND [見積ID] = " + key);
+    const QStringList mk = StoredMakeElmts(estId), cp = StoredCmpltElmts(estId);
+    ASSERT_TRUE(mk.join(' ').contains(make));
+    for (const bool onView : {false, true}) {
+        SCOPED_TRACE(onView ? "lines on view" : "lines held");
+        auto f = Open(1, estId);
+        if (onView) {
+            f->tabCsEst->SetTab(F::TabMkElm);
+            f->tabCsEst->SetTab(F::TabCpElm);
+        }
+        f->txtEstMemo->SetText(onView ? QStringLiteral("二回目") : QStringLiteral("一回目"));
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(StoredMakeElmts(estId), mk);
+        EXPECT_EQ(StoredCmpltElmts(estId), cp);
+    }
+    auto f = Open(1, estId);
+    f->tabCsEst->SetTab(F::TabMkElm);
+    ASSERT_EQ(f->flxMkElm->TextMatrix(1, F::McMakeElmt), make);
+    f->flxMkElm->SetTextMatrix(1, F::McMakeElmt, make + QStringLiteral("品"));
+    Msgs().ExpectMsg(101, QStringLiteral("種目1の1行目の「製作要素」に50文字以内の文字列を入力して下さい。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(StoredMakeElmts(estId), mk);
+    CsEstimateProbe::SetEdited(*f, false);
+}
+
 // Every text a line stores is read whole at the save and at マスタ見積へ登録, by the rule a text cell
 // is read by: longer than its column (製作要素 50, 原材料等 100; 部品名称 and 形式等 (部品型式) 100,
 // 部品コード 30, メーカー名 50) or holding half of a surrogate pair, it is refused naming the item, row and
