@@ -144,7 +144,7 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
     GetAllCpElms(cps);
     if (!LinesReadWhole(mks, Page(PageMkElm), &clsMstMakeElmt::ProductItemNo, &clsMstMakeElmt::MakeElmt,
                         &clsMstMakeElmt::Suryo, MakeElmtTextCols<clsMstMakeElmt>(McMakeElmt, McMaterials),
-                        nullptr, &m_mkElmsAsRead) ||
+                        static_cast<QString clsMstMakeElmt::*>(nullptr), &m_mkElmsAsRead) ||
         !LinesReadWhole(cps, Page(PageCpElm), &clsMstCmpltElmt::ProductItemNo, &clsMstCmpltElmt::PartsNm,
                         &clsMstCmpltElmt::Suryo, PartTextCols<clsMstCmpltElmt>(), &clsMstCmpltElmt::Price,
                         &m_cpElmsAsRead))

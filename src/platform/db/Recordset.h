@@ -62,7 +62,7 @@ public:
 
     // --- building an in-memory record set ---
     void AppendField(const QString &name, int type, int definedSize = 0);
-    void Open();            // opens an in-memory set after its fields are appended
+    void Open(); // opens an in-memory set after its fields are appended
     // A set whose texts are as wide as the values that fill them: a text longer than its field's
     // size is held whole instead of raising (a report's set copies stored texts, which a column
     // may hold longer than its size when they were stored so).

@@ -141,8 +141,8 @@ TEST_F(MsEstimateEditorTest, LineTextsReadAndNotChangedAreStoredAsRead)
                     QString(101, QChar(u'形')) + "', [メーカー名] = '" + QString(51, QChar(u'メ')) +
                     "', [部品コード] = '" + QString(31, QChar(u'9')) + "' WHERE [製品ID] = " + key);
     const QString lines = "SELECT [製作要素], [原材料等] FROM [マスタ見積基本製作要素] ORDER BY [製品種目No], [要素No]";
-    const QString parts =
-        "SELECT [部品名称], [形式等], [メーカー名], [部品コード] FROM [マスタ見積完成要素] ORDER BY [製品種目No], [要素No]";
+    const QString parts = "SELECT [部品名称], [形式等], [メーカー名], [部品コード] FROM [マスタ見積完成要素] ORDER BY "
+                          "[製品種目No], [要素No]";
     const QList<QStringList> mk = Rows(lines, {"製作要素", "原材料等"});
     const QList<QStringList> cp = Rows(parts, {"部品名称", "形式等", "メーカー名", "部品コード"});
     ASSERT_FALSE(mk.isEmpty());
@@ -170,7 +170,8 @@ TEST_F(MsEstimateEditorTest, LineTextsReadAndNotChangedAreStoredAsRead)
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(Rows(lines, {"製作要素", "原材料等"}), mk);
-    f->SetEdited(false);
+    Msgs().ExpectMsg(201, QString(), vbNo);
+    f->close();
 }
 
 // A template another workstation changed or deleted after the editor read it is never saved
