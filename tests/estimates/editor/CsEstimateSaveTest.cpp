@@ -1401,6 +1401,27 @@ TEST_F(CsEstimateSaveTest, FailureAfterTheHeaderRollsBackBeforeTheMessage)
     EXPECT_EQ(StoredClaims(f->EstId()).size(), 3);
 }
 
+// Codes stored outside their lists (性別, 本人区分 of the customer, 左右区分 of the chart) show
+// nothing and are stored again as read when the clerk changes another box of the customer and
+// the chart.
+TEST_F(CsEstimateSaveTest, CodesOutsideTheirListsAreStoredAsRead)
+{
+    const QString estId = StoreEstimate();
+    Conn()->Execute(QStringLiteral("UPDATE [顧客情報] SET [性別] = 'X9', [本人区分] = 'X9'"));
+    Conn()->Execute(QStringLiteral("UPDATE [顧客カルテ] SET [左右区分] = 'X9'"));
+    auto f = Open(1, estId);
+    EXPECT_EQ(f->cboSex->currentText(), QString());
+    EXPECT_EQ(f->cboLR->currentText(), QString());
+    f->txtTelNo->SetText(QStringLiteral("090-1111-2222"));
+    f->txtOrderNm->SetText(QStringLiteral("受注先変更"));
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(One("SELECT [電話] & ':' & [性別] & ':' & [本人区分] FROM [顧客情報]"),
+              QStringLiteral("090-1111-2222:X9:X9"));
+    EXPECT_EQ(One("SELECT [左右区分] FROM [顧客カルテ]"), QStringLiteral("X9"));
+}
+
 // What another workstation stored after the editor read the estimate (a payment of the bulk
 // list, a line or a claim changed in its own editor) is never overwritten: the save stores
 // nothing and names the estimate and its customer. Re-opened, the editor saves, and saves again
