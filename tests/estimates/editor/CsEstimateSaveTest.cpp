@@ -1402,8 +1402,8 @@ TEST_F(CsEstimateSaveTest, FailureAfterTheHeaderRollsBackBeforeTheMessage)
 }
 
 // Codes stored outside their lists (性別, 本人区分 of the customer, 左右区分 of the chart) show
-// nothing and are stored again as read when the clerk changes another box of the customer and
-// the chart.
+// nothing and are stored again as read when the clerk changes another box of the customer (電話)
+// and of the chart (入通院開始日).
 TEST_F(CsEstimateSaveTest, CodesOutsideTheirListsAreStoredAsRead)
 {
     const QString estId = StoreEstimate();
@@ -1413,7 +1413,14 @@ TEST_F(CsEstimateSaveTest, CodesOutsideTheirListsAreStoredAsRead)
     EXPECT_EQ(f->cboSex->currentText(), QString());
     EXPECT_EQ(f->cboLR->currentText(), QString());
     f->txtTelNo->SetText(QStringLiteral("090-1111-2222"));
-    f->txtOrderNm->SetText(QStringLiteral("受注先変更"));
+    f->idtHospDate->SetValue(QStringLiteral("2026/01/05"));
+    // The changed customer is stored over itself.
+    Msgs().ExpectModal(QStringLiteral("frmCsUpdConf"), [](QDialog *d) {
+        static_cast<frmCsUpdConf *>(d)->cmdUpdMode[frmCsUpdConf::SelUpdate]->click();
+        return int(QDialog::Accepted);
+    });
+    // The chart too (not kept apart).
+    Msgs().ExpectMsg(904, QString(), vbNo);
     Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
     f->cmdExec->click();
     Msgs().Verify();
