@@ -529,11 +529,12 @@ void frmCsEstimateBasicTab::ConnectCustomerHandlers()
 void frmCsEstimateBasicTab::cmdCustSelect_Click()
 {
     RunWithWaitCursor([this] {
-        const QString name1 = RTrim(txtName1->Text());
-        const QString name2 = RTrim(txtName2->Text());
-        // The typed names, one after the other, begin the stored names written the same way.
+        const QString name1 = ConditionText(txtName1->Text());
+        const QString name2 = ConditionText(txtName2->Text());
+        // The typed names, one after the other, begin the stored names written the same way; names
+        // that show nothing are no condition.
         QString where;
-        if (!txtName1->Text().isEmpty() || !txtName2->Text().isEmpty())
+        if (!name1.isEmpty() || !name2.isEmpty())
             where = QStringLiteral("[名前1] & [名前2] LIKE '") + EscapeSql(name1 + name2, true) + QStringLiteral("%'");
         const Recordset rs = Shared<clsCustomerManager>().GetSelectList(
             where, DataAccess::NumberTextOrder(QStringLiteral("[顧客番号]")));
@@ -591,7 +592,7 @@ void frmCsEstimateBasicTab::cmdChartSelect_Click()
         return;
     RunWithWaitCursor([this] {
         QString where = BranchWhere(lblCsId->text(), CLng(Val(lblCsSubId->text())), QStringLiteral("AND"));
-        const QString chartCd = RTrim(txtChartCd->Text());
+        const QString chartCd = ConditionText(txtChartCd->Text());
         if (!chartCd.isEmpty())
             where += QStringLiteral(" AND [カルテ番号] LIKE '") + EscapeSql(chartCd, true) + QStringLiteral("%'");
         const Recordset rs =

@@ -330,9 +330,10 @@ bool frmCsEstimateLineTabs::DraftLinesReadWhole(const clsCsEstimateDraft &Draft)
 {
     return LinesReadWhole(Draft.MkElms, LineTab(TabMkElm), &clsCsMakeElmt::EstItemNo, &clsCsMakeElmt::MakeElmt,
                           &clsCsMakeElmt::Suryo, MakeElmtTextCols<clsCsMakeElmt>(McMakeElmt, McMaterials),
-                          &clsCsMakeElmt::Price) &&
+                          &clsCsMakeElmt::Price, &MkElmsAsRead) &&
            LinesReadWhole(Draft.CpElms, LineTab(TabCpElm), &clsCsCmpltElmt::EstItemNo, &clsCsCmpltElmt::PartsNm,
-                          &clsCsCmpltElmt::Suryo, PartTextCols<clsCsCmpltElmt>(), &clsCsCmpltElmt::Price);
+                          &clsCsCmpltElmt::Suryo, PartTextCols<clsCsCmpltElmt>(), &clsCsCmpltElmt::Price,
+                          &CpElmsAsRead);
 }
 
 void frmCsEstimateLineTabs::StoreCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const
@@ -434,6 +435,8 @@ void frmCsEstimateLineTabs::TakeLines(const clsCsEstimateDraft &Draft)
 {
     CsMkElms = Draft.MkElms;
     CsCpElms = Draft.CpElms;
+    MkElmsAsRead.Take(CsMkElms, MakeElmtTextCols<clsCsMakeElmt>(McMakeElmt, McMaterials));
+    CpElmsAsRead.Take(CsCpElms, PartTextCols<clsCsCmpltElmt>());
 }
 
 void frmCsEstimateLineTabs::ShowLines(const clsCsEstimateDraft &Draft)
@@ -461,4 +464,6 @@ void frmCsEstimateLineTabs::ClearLines(bool KeepSwitches)
     }
     CsMkElms.clear();
     CsCpElms.clear();
+    MkElmsAsRead.Clear();
+    CpElmsAsRead.Clear();
 }

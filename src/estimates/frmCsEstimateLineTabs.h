@@ -99,6 +99,9 @@ protected:
     // The production-element and part lines of every item but the one on view in its grid.
     QList<clsCsMakeElmt> CsMkElms;
     QList<clsCsCmpltElmt> CsCpElms;
+    // The over-long texts of the stored lines as they were read, stored as read when not changed.
+    LineTextsAsRead MkElmsAsRead;
+    LineTextsAsRead CpElmsAsRead;
 
     // The draft's lines read whole before they are stored or registered as a template
     // (LinesReadWhole); false, the refusal said, when one is not.

@@ -170,7 +170,7 @@ void frmCsEstimateLineTabs::cmdProductSelect_Click()
     bool taken = false;
     RunWithWaitCursor([&] {
         // A typed "%" or "_" is a character of the code, not a pattern.
-        const QString code = RTrim(ProductCode());
+        const QString code = ConditionText(ProductCode());
         const QString where =
             code.isEmpty() ? QString()
                            : QStringLiteral("[製品コード] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'");

@@ -825,7 +825,9 @@ int frmMasterList::PreSaveCheck()
             finding = 1;
         else if (compare && i != tracked && !ticked && SameCells(i, tracked, m_duplicate))
             finding = 2;
-        if (finding == 0 && !ticked)
+        // A row the clerk did not change is stored as read, whatever its length: only a row that
+        // is written is measured.
+        if (finding == 0 && !ticked && IsNewOrChanged(i))
             finding = LengthFinding(i);
         if (finding == 0 && !State(i).isEmpty() && !IsNewOrChanged(i))
             finding = State(i).toInt();

@@ -1,6 +1,7 @@
 #include "pricescreens/PriceGrids.h"
 
 #include "core/SharedInstances.h"
+#include "core/basCommon.h"
 #include "core/basMain.h"
 #include "pickers/basTableFillers.h"
 #include "platform/report/ReportFonts.h"
@@ -305,7 +306,7 @@ QString PriceGrid::FilterWhere(const QStringList &texts) const
     for (int i = 0; i < Filters && i < texts.size(); ++i) {
         const QString column = FilterColumn(i);
         if (!column.isEmpty())
-            filters.append({column, RTrim(texts[i])});
+            filters.append({column, ConditionText(texts[i])});
     }
     return PriceFilterWhere(filters, QStringLiteral(" LIKE '%"));
 }

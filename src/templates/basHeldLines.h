@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -132,6 +133,31 @@ struct LineTextCol {
     int MaxChars = 0;
 };
 
+// The stored texts of one page's lines, as they were read, that are longer than their columns
+// hold (stored so before the columns were measured): the save stores such a text the clerk did not
+// change exactly as it was read, whatever its length (LinesReadWhole takes it). Texts are compared
+// as the page's rows give them back (right-trimmed).
+class LineTextsAsRead {
+public:
+    // Forgets what was read before and records the over-long texts of lines.
+    template <class Line>
+    void Take(const QList<Line> &lines, const QList<LineTextCol<Line>> &texts)
+    {
+        m_texts.clear();
+        for (const Line &l : lines)
+            for (const LineTextCol<Line> &t : texts)
+                if (CharCount(l.*(t.Field)) > t.MaxChars)
+                    m_texts.insert(Key(t.Col, l.*(t.Field)));
+    }
+    void Clear() { m_texts.clear(); }
+    // Whether text is one read in that column.
+    bool Holds(int col, const QString &text) const { return m_texts.contains(Key(col, text)); }
+
+private:
+    static QString Key(int col, const QString &text) { return QString::number(col) + u'\t' + RTrim(text); }
+    QSet<QString> m_texts;
+};
+
 // The save's reading of the lines, as the boxes are read whole (the last gate): a line is refused
 // with message 101 naming its item, its row among the item's lines and the column as the page
 // heads it, and the save stores nothing (false), where
@@ -140,13 +166,15 @@ struct LineTextCol {
 //   「製作要素」に見える文字を入力して下さい。");
 // - a stored text of it (texts: every text column the line stores) is longer than its column or
 //   holds what cannot be stored (StoredTextRefusal: "…「原材料等」に100文字以内の文字列を…",
-//   "…に保存できる文字を…"), never cut nor changed;
+//   "…に保存できる文字を…"), never cut nor changed; a text as it was read (asRead) is taken
+//   whatever its length;
 // - its 数量 does not read whole as a whole number (ReadTypedNumber: "1e3", "5.5", "1 2"), as the
 //   column stores one ("種目1の3行目の「数量」に整数を入力して下さい。");
 // - its amount (price, when given) does not read whole as a number.
 template <class Line>
 bool LinesReadWhole(const QList<Line> &lines, const LinePage &page, QString Line::*itemNo, QString Line::*name,
-                    QString Line::*qty, const QList<LineTextCol<Line>> &texts, QString Line::*price = nullptr)
+                    QString Line::*qty, const QList<LineTextCol<Line>> &texts, QString Line::*price = nullptr,
+                    const LineTextsAsRead *asRead = nullptr)
 {
     QHash<QString, int> rows;
     for (const Line &l : lines) {
@@ -162,7 +190,7 @@ bool LinesReadWhole(const QList<Line> &lines, const LinePage &page, QString Line
             if (col >= 0)
                 break;
             takes = StoredTextRefusal(l.*(t.Field), t.MaxChars);
-            if (!takes.isEmpty())
+            if (!takes.isEmpty() && !(asRead && asRead->Holds(t.Col, l.*(t.Field))))
                 col = t.Col;
         }
         if (col >= 0) {

@@ -450,6 +450,8 @@ bool frmMsEstimate::RefreshScreen()
     } else {
         m_mkElms.clear();
         m_cpElms.clear();
+        m_mkElmsAsRead.Clear();
+        m_cpElmsAsRead.Clear();
         // Nothing of the previous template stays on the line pages either.
         ResetLinePages();
     }
@@ -500,6 +502,8 @@ bool frmMsEstimate::LoadMstEstimate()
     // Item i shows in row i; its lines follow it there, whatever number it was stored under.
     LinesFollowItemRows(items, &clsMstItem::ProductItemNo, m_mkElms, &clsMstMakeElmt::ProductItemNo);
     LinesFollowItemRows(items, &clsMstItem::ProductItemNo, m_cpElms, &clsMstCmpltElmt::ProductItemNo);
+    m_mkElmsAsRead.Take(m_mkElms, MakeElmtTextCols<clsMstMakeElmt>(McMakeElmt, McMaterials));
+    m_cpElmsAsRead.Take(m_cpElms, PartTextCols<clsMstCmpltElmt>());
     ShowHeader(h);
     ShowItems(items);
     ResetLinePages();

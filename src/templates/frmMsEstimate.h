@@ -242,6 +242,9 @@ private:
     QString m_productId;
     QList<clsMstMakeElmt> m_mkElms;
     QList<clsMstCmpltElmt> m_cpElms;
+    // The over-long texts of the stored lines as they were read, stored as read when not changed.
+    LineTextsAsRead m_mkElmsAsRead;
+    LineTextsAsRead m_cpElmsAsRead;
     bool m_rowsChanged = false;
     bool m_switching = false;
     QString m_editStartText;

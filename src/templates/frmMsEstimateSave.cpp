@@ -143,9 +143,11 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
     GetAllMkElms(mks);
     GetAllCpElms(cps);
     if (!LinesReadWhole(mks, Page(PageMkElm), &clsMstMakeElmt::ProductItemNo, &clsMstMakeElmt::MakeElmt,
-                        &clsMstMakeElmt::Suryo, MakeElmtTextCols<clsMstMakeElmt>(McMakeElmt, McMaterials)) ||
+                        &clsMstMakeElmt::Suryo, MakeElmtTextCols<clsMstMakeElmt>(McMakeElmt, McMaterials),
+                        static_cast<QString clsMstMakeElmt::*>(nullptr), &m_mkElmsAsRead) ||
         !LinesReadWhole(cps, Page(PageCpElm), &clsMstCmpltElmt::ProductItemNo, &clsMstCmpltElmt::PartsNm,
-                        &clsMstCmpltElmt::Suryo, PartTextCols<clsMstCmpltElmt>(), &clsMstCmpltElmt::Price))
+                        &clsMstCmpltElmt::Suryo, PartTextCols<clsMstCmpltElmt>(), &clsMstCmpltElmt::Price,
+                        &m_cpElmsAsRead))
         return false;
 
     QList<clsMstItem> items;

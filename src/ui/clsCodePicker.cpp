@@ -51,7 +51,7 @@ void clsCodePicker::LostFocus()
 
 bool clsCodePicker::Pick(const Source &source, ImText *code, ImText *name)
 {
-    const Recordset rs = source.Read(SourceWhere(source, RTrim(code->Text())), source.Order);
+    const Recordset rs = source.Read(SourceWhere(source, ConditionText(code->Text())), source.Order);
     QStringList values;
     bool cancel = true;
     QString estId;

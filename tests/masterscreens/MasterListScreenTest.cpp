@@ -160,6 +160,25 @@ TEST_P(MasterListScreenTest, FindingsWhenARowIsLeftAndOn反映)
     }
 }
 
+// A row stored with a name longer than the check limit (stored so before the limit) stays as
+// read: another row's change is written without a finding for it, and it is never cut.
+TEST_P(MasterListScreenTest, ARowStoredLongerThanItsLimitStaysAsReadAtAnotherRowsSave)
+{
+    Seed();
+    const QString longName(T().checkLimit + 5, QChar(u'長'));
+    Exec(QString("UPDATE [%1] SET [%2] = '%3' WHERE [%4] = 1").arg(T().table, T().name, longName, T().key));
+    auto f = OpenIt();
+    FlexGrid *g = GridOf(*f);
+    ASSERT_EQ(g->TextMatrix(1, 3), longName);
+    ASSERT_TRUE(Type(g, 2, 3, T().names[1] + "改"));
+    Go(g, 1, 3);
+    Write(*f);
+    const QStringList stored = Stored();
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_TRUE(stored[0].startsWith("1|" + longName + "|")) << stored[0].toStdString();
+    EXPECT_TRUE(stored[1].startsWith("2|" + T().names[1] + "改|")) << stored[1].toStdString();
+}
+
 // The editor takes twice the check limit; the character after it cannot be typed.
 TEST_P(MasterListScreenTest, TheEditorRefusesTheCharacterPastItsLimit)
 {

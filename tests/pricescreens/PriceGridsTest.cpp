@@ -20,6 +20,10 @@ TEST_F(PriceBrowserTest, FilterTextsBecomeContainsConditionsOnTheTabsColumns)
         // trailing blanks go, a leading blank stays, blanks alone set no condition
         {0, {"義足  ", "   ", "大腿 "}, "[種目] LIKE '%義足%' AND [名称] LIKE '%大腿%'"},
         {0, {" 義足"}, "[種目] LIKE '% 義足%'"},
+        // a text that shows nothing (full-width blank, no-break space, Hangul filler, Braille blank)
+        // sets no condition, as every search reads one
+        {0, {"　", "\u00A0", "\u3164", "\u2800"}, ""},
+        {1, {"　　", "b"}, "[採型区分] LIKE '%b%'"},
         {0, {"", "", "", "", "K-1"}, ""},
         {1, {"", "b", "", "d", "e"}, "[採型区分] LIKE '%b%' AND [形式] LIKE '%d%'"},
         {2, {"a", "b", "c", "d", "e"}, "[種目] LIKE '%a%' AND [採型区分] LIKE '%b%' AND [加算要素] LIKE '%c%'"},

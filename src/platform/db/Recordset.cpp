@@ -131,7 +131,8 @@ void Field::SetValue(QString &&value) const
 {
     Recordset::Data &d = *m_rs->d;
     const size_t at = CurrentCell(d, m_index);
-    CheckFits(d.fields[m_index], value);
+    if (!d.textsWhole)
+        CheckFits(d.fields[m_index], value);
     d.cells[at] = d.cells.OfText(value, m_index);
 }
 
@@ -153,6 +154,8 @@ void Recordset::AppendField(const QString &name, int type, int definedSize)
     if (!d->byName.contains(name))
         d->byName.insert(name, d->fields.size() - 1);
 }
+
+void Recordset::HoldTextsWhole() { d->textsWhole = true; }
 
 void Recordset::Open()
 {
@@ -473,11 +476,13 @@ void Recordset::AddRow(std::span<const QString *const> cells)
     ++data.rowCount;
     data.pos = data.Visible() - 1;
     const FieldInfo *fields = std::as_const(data.fields).constData();
+    const bool check = !data.textsWhole;
     // The row counts from here on: a text that does not fit leaves it with the cells before.
     if (CellStore::Word *row = data.cells.push_row(size_t(cols))) {
         for (int c = 0; c < given; ++c)
             if (const QString *text = cells[size_t(c)]) {
-                CheckGiven(fields[c], *text);
+                if (check)
+                    CheckGiven(fields[c], *text);
                 row[c] = data.cells.OfText(*text, c);
             }
         return;
@@ -490,7 +495,8 @@ void Recordset::AddRow(std::span<const QString *const> cells)
             data.cells.push_null();
             continue;
         }
-        CheckGiven(fields[c], *text);
+        if (check)
+            CheckGiven(fields[c], *text);
         data.cells.push_back(data.cells.OfText(*text, c));
     }
 }

@@ -62,7 +62,11 @@ public:
 
     // --- building an in-memory record set ---
     void AppendField(const QString &name, int type, int definedSize = 0);
-    void Open();            // opens an in-memory set after its fields are appended
+    void Open(); // opens an in-memory set after its fields are appended
+    // A set whose texts are as wide as the values that fill them: a text longer than its field's
+    // size is held whole instead of raising (a report's set copies stored texts, which a column
+    // may hold longer than its size when they were stored so).
+    void HoldTextsWhole();
     void AddNew();          // appends an empty row and makes it current
     void Reserve(int rows); // room for that many rows in all (a builder that knows its count)
     void Update();          // ends an AddNew (kept for the callers' rhythm; values are set at once)

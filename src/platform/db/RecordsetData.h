@@ -370,6 +370,8 @@ struct RecordsetData {
     bool identity = true;
     int pos = 0; // visible row; -1 = BOF, Visible() = EOF
     bool open = false;
+    // Texts are held whole whatever their fields' sizes (HoldTextsWhole).
+    bool textsWhole = false;
     QString sortSpec;
     std::function<bool(const Recordset &)> filter;
 

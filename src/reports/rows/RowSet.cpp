@@ -66,6 +66,8 @@ Recordset NewRecordset(const RowColumns &columns)
     Recordset rs;
     for (const RowColumn &c : columns)
         rs.AppendField(QString::fromUtf16(c.Name), c.Type, c.Size);
+    // The texts copy stored values, as long as they were stored.
+    rs.HoldTextsWhole();
     rs.Open();
     return rs;
 }

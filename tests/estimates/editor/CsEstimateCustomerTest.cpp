@@ -277,6 +277,14 @@ TEST_F(CsEstimateCustomerTest, ChartPickerListsTheCustomersCharts)
     EXPECT_EQ(f->txtDiseaseNm->Text(), QStringLiteral("脳梗塞後遺症"));
     EXPECT_EQ(f->txtOrderCd->Text(), QString()); // no institution
 
+    // A chart number that shows nothing (a full-width blank) is no condition: both charts listed.
+    f->txtChartCd->SetText(QStringLiteral("　"));
+    ExpectPicker(QStringLiteral("顧客カルテ"), {QStringLiteral("K-201"), QStringLiteral("K-202")}, 4,
+                 QStringLiteral("K-202"));
+    f->cmdChartSelect->click();
+    Msgs().Verify();
+    EXPECT_EQ(f->txtChartCd->Text(), QStringLiteral("K-202"));
+
     f->txtChartCd->SetText(QStringLiteral("K-20_")); // "_" is matched as itself
     f->cmdChartSelect->click();
     EXPECT_EQ(f->txtDiseaseNm->Text(), QStringLiteral("脳梗塞後遺症"));

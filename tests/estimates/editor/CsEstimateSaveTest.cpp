@@ -1666,6 +1666,34 @@ TEST_F(CsEstimateSaveTest, FailureAfterTheHeaderRollsBackBeforeTheMessage)
     EXPECT_EQ(StoredClaims(f->EstId()).size(), 3);
 }
 
+// Codes stored outside their lists (性別, 本人区分 of the customer, 左右区分 of the chart) show
+// nothing and are stored again as read when the clerk changes another box of the customer (電話)
+// and of the chart (入通院開始日).
+TEST_F(CsEstimateSaveTest, CodesOutsideTheirListsAreStoredAsRead)
+{
+    const QString estId = StoreEstimate();
+    Conn()->Execute(QStringLiteral("UPDATE [顧客情報] SET [性別] = 'X9', [本人区分] = 'X9'"));
+    Conn()->Execute(QStringLiteral("UPDATE [顧客カルテ] SET [左右区分] = 'X9'"));
+    auto f = Open(1, estId);
+    EXPECT_EQ(f->cboSex->currentText(), QString());
+    EXPECT_EQ(f->cboLR->currentText(), QString());
+    f->txtTelNo->SetText(QStringLiteral("090-1111-2222"));
+    f->idtHospDate->SetValue(QStringLiteral("2026/01/05"));
+    // The changed customer is stored over itself.
+    Msgs().ExpectModal(QStringLiteral("frmCsUpdConf"), [](QDialog *d) {
+        static_cast<frmCsUpdConf *>(d)->cmdUpdMode[frmCsUpdConf::SelUpdate]->click();
+        return int(QDialog::Accepted);
+    });
+    // The chart too (not kept apart).
+    Msgs().ExpectMsg(904, QString(), vbNo);
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(One("SELECT [電話] & ':' & [性別] & ':' & [本人区分] FROM [顧客情報]"),
+              QStringLiteral("090-1111-2222:X9:X9"));
+    EXPECT_EQ(One("SELECT [左右区分] FROM [顧客カルテ]"), QStringLiteral("X9"));
+}
+
 // What another workstation stored after the editor read the estimate (a payment of the bulk
 // list, a line or a claim changed in its own editor) is never overwritten: the save stores
 // nothing and names the estimate and its customer. Re-opened, the editor saves, and saves again
@@ -2023,6 +2051,47 @@ TEST_F(CsEstimateSaveTest, LineCellsAreReadWholeAtTheSave)
         EXPECT_EQ(One("SELECT COUNT(*) FROM [マスタ見積情報]"), QStringLiteral("0"));
         CsEstimateProbe::SetEdited(*f, false);
     }
+}
+
+// Line texts stored longer than their columns hold (stored so before the columns were measured)
+// are stored again exactly as they were read when the clerk changes something else, whether their
+// item was put on view in its grid or not; one more character typed into such a text is refused.
+TEST_F(CsEstimateSaveTest, LineTextsReadAndNotChangedAreStoredAsRead)
+{
+    using F = frmCsEstimate;
+    const QString estId = StoreEstimate();
+    const QString key = "'" + estId + "'";
+    const QString make(51, QChar(u'製'));
+    Conn()->Execute("UPDATE [顧客見積基本製作要素] SET [製作要素] = '" + make + "', [原材料等] = '" +
+                    QString(101, QChar(u'材')) + "' WHERE [要素No] = 1 AND [見積ID] = " + key);
+    Conn()->Execute("UPDATE [顧客見積完成要素] SET [部品名称] = '" + QString(101, QChar(u'部')) + "', [形式等] = '" +
+                    QString(101, QChar(u'形')) + "', [メーカー名] = '" + QString(51, QChar(u'メ')) +
+                    "', [部品コード] = '" + QString(31, QChar(u'9')) + "' WHERE [要素No] = 1 AND [見積ID] = " + key);
+    const QStringList mk = StoredMakeElmts(estId), cp = StoredCmpltElmts(estId);
+    ASSERT_TRUE(mk.join(' ').contains(make));
+    for (const bool onView : {false, true}) {
+        SCOPED_TRACE(onView ? "lines on view" : "lines held");
+        auto f = Open(1, estId);
+        if (onView) {
+            f->tabCsEst->SetTab(F::TabMkElm);
+            f->tabCsEst->SetTab(F::TabCpElm);
+        }
+        f->txtEstMemo->SetText(onView ? QStringLiteral("二回目") : QStringLiteral("一回目"));
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(StoredMakeElmts(estId), mk);
+        EXPECT_EQ(StoredCmpltElmts(estId), cp);
+    }
+    auto f = Open(1, estId);
+    f->tabCsEst->SetTab(F::TabMkElm);
+    ASSERT_EQ(f->flxMkElm->TextMatrix(1, F::McMakeElmt), make);
+    f->flxMkElm->SetTextMatrix(1, F::McMakeElmt, make + QStringLiteral("品"));
+    Msgs().ExpectMsg(101, QStringLiteral("種目1の1行目の「製作要素」に50文字以内の文字列を入力して下さい。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(StoredMakeElmts(estId), mk);
+    CsEstimateProbe::SetEdited(*f, false);
 }
 
 // Every text a line stores is read whole at the save and at マスタ見積へ登録, by the rule a text cell

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 // One column of each kind the builders define.
@@ -63,6 +65,23 @@ TEST(RowSetTest, EachColumnStoresItsValuesAsItsTypeTakesThem)
     }
 }
 
+// A column may hold a text longer than its size (stored so, or kept as read): the set copies it
+// whole, by a value set and by a whole row given at once, never cutting it nor refusing the list.
+TEST(RowSetTest, HoldsATextLongerThanItsColumnWhole)
+{
+    Recordset rs;
+    const RowSet rows(rs, kColumns);
+    rows.AddRow();
+    const int text = rows.Column(QStringLiteral("Text"));
+    rows.Set(text, QStringLiteral("1234567"));
+    EXPECT_EQ(rs.Value(text), QStringLiteral("1234567"));
+    const QString longer = QStringLiteral("装具名がその列より長い");
+    const std::array<const QString *, 5> cells{nullptr, nullptr, nullptr, nullptr, &longer};
+    rs.AddRow(cells);
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Value(text), longer);
+}
+
 TEST(RowSetTest, RefusesWhatItsColumnCannotHold)
 {
     Recordset rs;
@@ -81,9 +100,6 @@ TEST(RowSetTest, RefusesWhatItsColumnCannotHold)
         EXPECT_EQ(number(column, QStringLiteral("abc")), ERR_TYPE_MISMATCH) << column;
     // A whole number out of the 32-bit range overflows.
     EXPECT_EQ(number("Whole", QStringLiteral("3000000000")), ERR_OVERFLOW);
-    // A text longer than its column is refused, never cut.
-    EXPECT_EQ(number("Text", QStringLiteral("123456")), ERR_MULTIPLE_STEP);
-    EXPECT_EQ(rs.Value(QStringLiteral("Text")), QString());
     // A column the set does not have, by name or by position.
     EXPECT_EQ(number("Missing", QStringLiteral("1")), ERR_ITEM_NOT_FOUND);
     EXPECT_THROW(rows.Set(99, QStringLiteral("1")), AppError);

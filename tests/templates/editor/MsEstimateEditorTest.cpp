@@ -127,6 +127,53 @@ TEST_F(MsEstimateEditorTest, EditShowsTemplateAndSavesOverIt)
     EXPECT_EQ(Rows("SELECT [備考] FROM [マスタ見積情報]", {"備考"}), (QList<QStringList>{{"changed"}}));
 }
 
+// Line texts stored longer than their columns hold are stored again exactly as they were read
+// when the clerk changes something else, their item on view in its grid or not; one more
+// character typed into such a text is refused naming the row and column.
+TEST_F(MsEstimateEditorTest, LineTextsReadAndNotChangedAreStoredAsRead)
+{
+    const QString id = AddTemplate("P-1");
+    const QString key = "'" + id + "'";
+    const QString make(51, QChar(u'製'));
+    Conn()->Execute("UPDATE [マスタ見積基本製作要素] SET [製作要素] = '" + make + "', [原材料等] = '" +
+                    QString(101, QChar(u'材')) + "' WHERE [製品ID] = " + key);
+    Conn()->Execute("UPDATE [マスタ見積完成要素] SET [部品名称] = '" + QString(101, QChar(u'部')) + "', [形式等] = '" +
+                    QString(101, QChar(u'形')) + "', [メーカー名] = '" + QString(51, QChar(u'メ')) +
+                    "', [部品コード] = '" + QString(31, QChar(u'9')) + "' WHERE [製品ID] = " + key);
+    const QString lines = "SELECT [製作要素], [原材料等] FROM [マスタ見積基本製作要素] ORDER BY [製品種目No], [要素No]";
+    const QString parts = "SELECT [部品名称], [形式等], [メーカー名], [部品コード] FROM [マスタ見積完成要素] ORDER BY "
+                          "[製品種目No], [要素No]";
+    const QList<QStringList> mk = Rows(lines, {"製作要素", "原材料等"});
+    const QList<QStringList> cp = Rows(parts, {"部品名称", "形式等", "メーカー名", "部品コード"});
+    ASSERT_FALSE(mk.isEmpty());
+    ASSERT_FALSE(cp.isEmpty());
+    for (const bool onView : {false, true}) {
+        SCOPED_TRACE(onView ? "lines on view" : "lines held");
+        auto f = Open(1, id);
+        if (onView) {
+            f->tabMstEst->SetTab(frmMsEstimate::PageMkElm);
+            f->tabMstEst->SetTab(frmMsEstimate::PageCpElm);
+        }
+        f->txtMemo->SetText(onView ? "2" : "1");
+        Msgs().ExpectMsg(902, "保存しました。");
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(Rows(lines, {"製作要素", "原材料等"}), mk);
+        EXPECT_EQ(Rows(parts, {"部品名称", "形式等", "メーカー名", "部品コード"}), cp);
+    }
+    auto f = Open(1, id);
+    f->tabMstEst->SetTab(frmMsEstimate::PageMkElm);
+    ASSERT_EQ(f->flxMkElm->TextMatrix(1, frmMsEstimate::McMakeElmt), make);
+    f->flxMkElm->SetTextMatrix(1, frmMsEstimate::McMakeElmt, make + "品");
+    f->txtMemo->SetText("3");
+    Msgs().ExpectMsg(101, "種目1の1行目の「製作要素」に50文字以内の文字列を入力して下さい。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(Rows(lines, {"製作要素", "原材料等"}), mk);
+    Msgs().ExpectMsg(201, QString(), vbNo);
+    f->close();
+}
+
 // A template another workstation changed or deleted after the editor read it is never saved
 // over: nothing is stored and the template is named. What the editor stored itself it saves
 // over again.
