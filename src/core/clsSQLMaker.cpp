@@ -43,6 +43,15 @@ bool IsNumberLiteral(const QString &text)
     AppError::RaiseApp(QStringLiteral("「%1」に日付以外の値は設定できません。").arg(column));
 }
 
+// The store keeps a text as UTF-8: half of a surrogate pair would be stored as "?", so such a
+// text is refused naming its column, whatever screen or path it came by.
+[[noreturn]] void RaiseNotStorable(const QString &column)
+{
+    AppError::RaiseApp(
+        QStringLiteral("「%1」に保存できない文字（対になっていないサロゲート）が含まれています。何も保存していません。")
+            .arg(column));
+}
+
 QString Quoted(const QString &t) { return QStringLiteral("'") + EscapeSql(t) + QStringLiteral("'"); }
 
 QString Bracketed(const QString &name) { return QStringLiteral("[") + name + QStringLiteral("]"); }
@@ -114,6 +123,8 @@ QString clsSQLMaker::RenderValue(const Entry &e) const
         return QStringLiteral("#") + t + QStringLiteral("#");
     case Rendering::Quoted: break;
     }
+    if (HasLoneSurrogate(t))
+        RaiseNotStorable(e.Name);
     return Quoted(t);
 }
 
@@ -135,7 +146,11 @@ QString clsSQLMaker::RenderKey(const Entry &e) const
             RaiseNotDate(e.Name);
         rendered = QStringLiteral("#") + t + QStringLiteral("#");
         break;
-    case Rendering::Quoted: rendered = Quoted(t); break;
+    case Rendering::Quoted:
+        if (HasLoneSurrogate(t))
+            RaiseNotStorable(e.Name);
+        rendered = Quoted(t);
+        break;
     }
     return Bracketed(e.Name) + QStringLiteral(" = ") + rendered;
 }

@@ -7,6 +7,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -301,6 +302,24 @@ TEST_F(SqlMakerTest, ValuesThatDoNotFitTheirColumnAreRefused)
             EXPECT_EQ(e.Description(), QString::fromUtf8(c.description)) << c.value;
         }
     }
+
+    // Half of a surrogate pair would reach the store as "?": a value or a key holding one is
+    // refused naming its column, and a whole pair passes.
+    const QString lone = QStringLiteral("北") + QChar(0xDC00) + QStringLiteral("村");
+    const QString whole = QStringLiteral("北") + QString::fromUcs4(U"\U00020BB7") + QStringLiteral("村");
+    for (const auto &[kind, stmt] : {std::pair{'D', Insert}, std::pair{'D', Update}, std::pair{'K', Select}}) {
+        QList<Call> calls{{kind, QStringLiteral("備考"), lone}};
+        if (stmt == Update)
+            calls.prepend({'K', QStringLiteral("No"), QStringLiteral("1")});
+        try {
+            const QString sql = Build(m, calls, stmt);
+            ADD_FAILURE() << "a lone surrogate gave " << sql.toStdString();
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.Description(), QStringLiteral("「備考」に保存できない文字（対になっていないサロゲート）が含まれ"
+                                                      "ています。何も保存していません。"));
+        }
+    }
+    EXPECT_TRUE(Build(m, {{'D', QStringLiteral("備考"), whole}}, Insert).contains(whole));
 
     // Plain decimal forms pass.
     m.RemoveAll();
