@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 
 namespace ModalDialogs_detail {
 
@@ -24,12 +25,36 @@ int ShowModal(QDialog *dialog)
 
 ModalHook SetModalHook(ModalHook hook) { return std::exchange(ModalDialogs_detail::Hook(), std::move(hook)); }
 
+namespace {
+
+// A report's pages keep the orientation of their layout: the print dialog's page set-up (a window
+// of its own, made when the clerk opens it) shows that orientation and offers no other.
+class KeepsOrientation : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                for (const char *name : {"portrait", "landscape", "reverseLandscape", "reversePortrait"})
+                    if (auto *choice = child->findChild<QRadioButton *>(QLatin1String(name)))
+                        choice->setEnabled(false);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 bool PrintDialog::Choose(QPrinter &printer, QString *fileOutput, QWidget *parent)
 {
     fileOutput->clear();
     QPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("dlgPrint"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    KeepsOrientation keeps;
+    dialog.installEventFilter(&keeps);
     if (ShowModal(&dialog) != QDialog::Accepted)
         return false;
     if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty()) {

@@ -27,7 +27,8 @@ namespace PrintDialog {
 // clerk chose to print. A file name that a dialog sets on the printer all the same is taken off
 // it, so that nothing prints into a file behind the program's back, and answered in *fileOutput
 // ("" when printing goes to the printer): the caller writes that file through the checked
-// replace, with the rules of a name the clerk chose, or writes nothing.
+// replace, with the rules of a name the clerk chose, or writes nothing. The page set-up shows the
+// orientation the printer was given (the report's layout) and offers no other.
 bool Choose(QPrinter &printer, QString *fileOutput, QWidget *parent = nullptr);
 
 } // namespace PrintDialog

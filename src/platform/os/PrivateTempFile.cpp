@@ -102,13 +102,30 @@ bool PrivateTempFile::Create(const QString &kind, const QString &fileName, QByte
     return true;
 }
 
+int PrivateTempFile::OpenForReading() const
+{
+    if (m_folderFd < 0 || m_path.isEmpty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::openat(m_folderFd, QFile::encodeName(QFileInfo(m_path).fileName()).constData(),
+                    O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 void PrivateTempFile::Remove()
 {
     if (m_folderFd >= 0) {
         if (!m_path.isEmpty())
             ::unlinkat(m_folderFd, QFile::encodeName(QFileInfo(m_path).fileName()).constData(), 0);
-        // Removed while still held, so no sweep finds it let go of in between.
-        ::rmdir(QFile::encodeName(m_folder).constData());
+        // Removed while still held, so no sweep finds it let go of in between; and only the folder
+        // made, not one that another account put under its name since.
+        const QByteArray folder = QFile::encodeName(m_folder);
+        struct stat held {
+        }, named{};
+        if (::fstat(m_folderFd, &held) == 0 &&
+            ::fstatat(AT_FDCWD, folder.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            ::rmdir(folder.constData());
         ::close(m_folderFd);
     } else if (!m_folder.isEmpty()) {
         ::rmdir(QFile::encodeName(m_folder).constData());

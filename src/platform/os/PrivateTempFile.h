@@ -28,9 +28,14 @@ public:
     bool Create(const QString &kind, const QString &fileName, QByteArrayView bytes);
     // The file ("" before Create and after Remove).
     QString Path() const { return m_path; }
+    // The file opened for reading through the folder held (never again by its path, which another
+    // account owning the temporary folder could point elsewhere meanwhile): the descriptor, which
+    // the caller closes, or -1 with errno.
+    int OpenForReading() const;
     QString Refusal() const { return m_refusal; }
     int Error() const { return m_error; }
-    // Removes the file and its folder and lets the folder go.
+    // Removes the file and its folder (only while its path still names the folder made) and lets
+    // the folder go.
     void Remove();
 
     // The beginning of the folders' paths of the kind for this user in the temporary folder:

@@ -1,5 +1,6 @@
 #include "platform/report/PrintJob.h"
 
+#include "platform/os/FileSystem.h"
 #include "platform/os/PrivateTempFile.h"
 #include "platform/runtime/AppError.h"
 
@@ -10,7 +11,9 @@
 #include <utility>
 
 #include <cups/cups.h>
+#include <cerrno>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace PrintJob {
 namespace {
@@ -181,8 +184,15 @@ int Send(const QString &printer, const QString &title, const QByteArray &pdf, co
     cupsEncodeOptions2(request, count, cupsOptions, IPP_TAG_OPERATION);
     cupsEncodeOptions2(request, count, cupsOptions, IPP_TAG_JOB);
     cupsFreeOptions(count, cupsOptions);
-    ipp_t *answer = cupsDoFileRequest(link.Http(), request, ("/printers/" + name).constData(),
-                                      QFile::encodeName(job.Path()).constData());
+    // The file is read through the folder the program holds, not opened again by its name.
+    const int pages = job.OpenForReading();
+    if (pages < 0) {
+        const int err = errno;
+        ippDelete(request);
+        Refuse(printer, QStringLiteral("印刷データを一時ファイルから読めません。%1").arg(FileSystem::ErrorText(err)));
+    }
+    ipp_t *answer = cupsDoIORequest(link.Http(), request, ("/printers/" + name).constData(), pages, -1);
+    ::close(pages);
     job.Remove();
     ipp_attribute_t *number = answer ? ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER) : nullptr;
     const int id = number && cupsLastError() <= IPP_STATUS_OK_CONFLICTING ? ippGetInteger(number, 0) : 0;

@@ -36,6 +36,8 @@
 #include <QStandardPaths>
 #include <QPageRanges>
 #include <QPrintEngine>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <csignal>
 #include <cstring>
@@ -809,6 +811,34 @@ TEST_F(ReportOutput, AJobFileLeftByAKillIsTheUsersAloneAndGoesAtTheNextStart)
     EXPECT_EQ(tmp.Entries(), QStringList());
 }
 
+// A temporary folder that another account owns (one without the sticky bit, where it may rename
+// what others made) lets that account put a folder of its own under the job folder's name while
+// the job is handed over: the print system still gets the program's pages, and the planted folder
+// and its file stay as they are.
+TEST_F(ReportOutput, AJobFolderSwappedAtTheHandOverPrintsTheProgramsPages)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const OwnTempFolder tmp;
+    QString planted;
+    const PrintJob::HandOverHook before = PrintJob::SetHandOverHook([&](const QString &job) {
+        const QString folder = QFileInfo(job).absolutePath();
+        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".moved")));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        planted = QDir(folder).filePath(QFileInfo(job).fileName());
+        QFile other(planted);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("%PDF-1.4 not the program's pages");
+    });
+    const auto restore = qScopeGuard([&] { PrintJob::SetHandOverHook(before); });
+    DocReport r(DocRows(SomeRows()), 3);
+    r.Printer.DeviceName = PrintQueue::Name();
+    const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(r.PrintReport(false)); });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(pdf.Text().contains(QStringLiteral("東京都労働局"))) << pdf.Text().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(planted));
+}
+
 namespace {
 
 // A document of five pages, each naming its page: "請求先1" to "請求先5".
@@ -972,4 +1002,38 @@ TEST_F(ReportOutput, ThePrintDialogsColourAndJobChoicesReachThePrintSystem)
     for (const char *wanted : {"print-color-mode=monochrome", "job-priority=77", "job-billing=経理"})
         EXPECT_TRUE(attributes.contains(QString::fromUtf8(wanted)))
             << wanted << " not in " << attributes.join(u' ').toStdString();
+}
+
+// The print dialog's page set-up offers no orientation but the report's own: the pages keep the
+// orientation of their layout, so a choice there would print as if never made.
+TEST_F(ReportOutput, ThePrintDialogOffersNoOrientationThePagesDoNotKeep)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    QMap<QString, bool> offered; // the orientations of the page set-up: name, whether it can be chosen
+    const ModalHook before = SetModalHook([&](QDialog *d) {
+        auto *dialog = qobject_cast<QPrintDialog *>(d);
+        auto *properties = dialog ? dialog->findChild<QPushButton *>(QStringLiteral("properties")) : nullptr;
+        if (!properties)
+            return int(QDialog::Rejected);
+        // The page set-up is a window of its own, opened by the button and looked at once open.
+        QTimer::singleShot(0, [&] {
+            QWidget *setUp = QApplication::activeModalWidget();
+            if (!setUp || setUp == dialog)
+                return;
+            for (const char *name : {"portrait", "landscape", "reverseLandscape", "reversePortrait"})
+                if (auto *choice = setUp->findChild<QRadioButton *>(QLatin1String(name)))
+                    offered[QLatin1String(name)] = choice->isEnabled();
+            QMetaObject::invokeMethod(setUp, "reject");
+        });
+        properties->click();
+        return int(QDialog::Rejected);
+    });
+    const auto restore = qScopeGuard([&] { SetModalHook(before); });
+    DocReport r(DocRows(SomeRows()), 3);
+    r.Printer.DeviceName = PrintQueue::Name();
+    EXPECT_FALSE(r.PrintReport(true));
+    ASSERT_EQ(offered.size(), 4);
+    for (auto it = offered.cbegin(); it != offered.cend(); ++it)
+        EXPECT_FALSE(it.value()) << it.key().toStdString();
 }
