@@ -297,9 +297,7 @@ protected:
         case Leave::Update: return ButtonOf(screen, WidgetKit::CaptionUpdate);
         case Leave::TabClick:
         case Leave::CtrlTab:
-        case Leave::CtrlShiftTab:
-            // A cell's editor keeps Ctrl+Tab: the entry stays in it and the tab with it.
-            return StripOf(box) && !qobject_cast<FlexGrid *>(box);
+        case Leave::CtrlShiftTab: return StripOf(box);
         }
         return false;
     }
@@ -395,6 +393,81 @@ TEST_F(RefusalsUnderXTest, ARefusalKeepsTheClerkWhereTheEntryWas)
         }
     }
     EXPECT_GE(tried, 40);
+}
+
+// An editor destroyed while a cell's editor is open with a typed entry, however it goes (deleted as
+// it is shown, hidden first, later by the event loop, with the window it was opened over): the
+// entry goes with it, nothing is read or said, and the program goes on.
+TEST_F(RefusalsUnderXTest, AnEditorGoesWithACellEditorOpen)
+{
+    SKIP_WITHOUT_X();
+    RealMessageBoxes boxes;
+    enum class Goes { Deleted, HiddenThenDeleted, DeletedLater, WithItsParent };
+    for (const RefusingScreen &s : Screens()) {
+        if (QString::fromLatin1(s.name).section(u' ', 1) != QStringLiteral("数量"))
+            continue;
+        for (Goes how : {Goes::Deleted, Goes::HiddenThenDeleted, Goes::DeletedLater, Goes::WithItsParent}) {
+            const std::string where = std::string(s.name) + ", way " + std::to_string(int(how));
+            auto parent = std::make_unique<QWidget>();
+            std::unique_ptr<QDialog> screen = s.open();
+            ASSERT_NE(screen, nullptr) << where;
+            if (how == Goes::WithItsParent)
+                screen->setParent(parent.get(), screen->windowFlags());
+            ASSERT_TRUE(XInput::ShowActive(screen.get())) << where;
+            QWidget *box = s.box(screen.get());
+            Reveal(box);
+            RefusingScreen typed = s;
+            typed.entry = QStringLiteral("7");
+            ASSERT_TRUE(Type(screen.get(), box, typed)) << where;
+            ASSERT_TRUE(static_cast<FlexGrid *>(box)->IsEditing()) << where;
+            QPointer<QDialog> gone(screen.get());
+            switch (how) {
+            case Goes::Deleted: screen.reset(); break;
+            case Goes::HiddenThenDeleted:
+                screen->hide();
+                XInput::Settle();
+                screen.reset();
+                break;
+            case Goes::DeletedLater: screen.release()->deleteLater(); break;
+            case Goes::WithItsParent:
+                screen.release();
+                parent.reset();
+                break;
+            }
+            XInput::WaitFor([&] { return gone.isNull(); });
+            XInput::Settle();
+            EXPECT_TRUE(gone.isNull()) << where;
+            EXPECT_TRUE(boxes.TakeSaid().isEmpty()) << where;
+        }
+    }
+}
+
+// Ctrl+Tab in a cell's editor with an entry the cell takes: the cell has it and the next tab shows.
+TEST_F(RefusalsUnderXTest, CtrlTabInACellTakesItsEntryAndTurns)
+{
+    SKIP_WITHOUT_X();
+    RealMessageBoxes boxes;
+    for (const RefusingScreen &s : Screens()) {
+        if (QString::fromLatin1(s.name).section(u' ', 1) != QStringLiteral("数量"))
+            continue;
+        std::unique_ptr<QDialog> screen = s.open();
+        ASSERT_NE(screen, nullptr) << s.name;
+        ASSERT_TRUE(XInput::ShowActive(screen.get())) << s.name;
+        QWidget *box = s.box(screen.get());
+        const PutAway putAway{screen.get(), box};
+        Reveal(box);
+        TabStrip *strip = StripOf(box);
+        ASSERT_NE(strip, nullptr) << s.name;
+        RefusingScreen typed = s;
+        typed.entry = QStringLiteral("7");
+        ASSERT_TRUE(Type(screen.get(), box, typed)) << s.name;
+        const int tab = strip->Tab();
+        XInput::Key(XInput::Tab, {XInput::ControlL});
+        EXPECT_TRUE(XInput::WaitFor([&] { return strip->Tab() != tab; })) << s.name;
+        EXPECT_EQ(ValueOf(box, s), QStringLiteral("7")) << s.name;
+        EXPECT_FALSE(static_cast<FlexGrid *>(box)->IsEditing()) << s.name;
+        EXPECT_TRUE(boxes.TakeSaid().isEmpty()) << s.name;
+    }
 }
 
 } // namespace

@@ -21,8 +21,11 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -393,6 +396,36 @@ public:
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        // An editor whose window has closed (hidden, or going as it is destroyed) reads nothing and
+        // tells no one: the entry goes with the window, as a box's does (a screen that stores takes
+        // it in before it closes, or stays), and no handler of a screen that may be half gone runs.
+        if (editor && event->type() == QEvent::FocusOut && !m_grid->window()->isVisible()) {
+            m_grid->DropEditor(editor);
+            return false;
+        }
+        // Ctrl+Tab and Ctrl+Shift+Tab in a cell's editor turn the tab strip around the grid as they do
+        // in a box: the strip takes the cell's entry in first, and one refused keeps the tab.
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier) &&
+                !(k->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+                for (QWidget *w = m_grid->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+                    if (!qobject_cast<QTabWidget *>(w))
+                        continue;
+                    QKeyEvent turn(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+                    QCoreApplication::sendEvent(w, &turn);
+                    if (turn.isAccepted())
+                        break;
+                }
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         const int c = index.column() + m_grid->FixedCols();
@@ -567,6 +600,12 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableView(parent)
 {
     m_model = new FlexGridModel(this);
     m_delegate = new FlexGridDelegate(this);
+    m_clickEditWait = new QTimer(this);
+    m_clickEditWait->setSingleShot(true);
+    connect(m_clickEditWait, &QTimer::timeout, this, [this] {
+        if (m_clickEdit.isValid() && m_clickEdit == currentIndex() && hasFocus() && !IsEditing())
+            edit(m_clickEdit, QAbstractItemView::AllEditTriggers, nullptr);
+    });
     setModel(m_model);
     QItemSelectionModel *plain = selectionModel();
     setSelectionModel(new FlexSelectionModel(m_model, this));
@@ -1173,6 +1212,18 @@ bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
     if (state() == QAbstractItemView::EditingState)
         return QTableView::edit(index, trigger, event);
     const bool wanted = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+    // A click on the cell already current opens its editor once a double click can no longer come
+    // (the view's own wait drops the keys typed meanwhile): a key typed before then opens it at once
+    // with the key, as on any current cell, and any other way in ends the wait.
+    const EditTrigger last = std::exchange(m_lastTrigger, trigger);
+    if (trigger == QAbstractItemView::SelectedClicked) {
+        if (!wanted || !m_editable || last == QAbstractItemView::DoubleClicked)
+            return false;
+        m_clickEdit = index;
+        m_clickEditWait->start(QApplication::doubleClickInterval());
+        return true;
+    }
+    m_clickEditWait->stop();
     if (!wanted)
         return QTableView::edit(index, trigger, event);
     if (!m_editable)
@@ -1196,11 +1247,23 @@ bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
     return QTableView::edit(index, trigger, event);
 }
 
+void FlexGrid::DropEditor(QWidget *editor)
+{
+    m_committed = false;
+    m_lastTrigger = NoEditTriggers;
+    if (editor == m_activeEditor)
+        m_activeEditor = nullptr;
+    QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    m_editListSet = false;
+    m_editList = FlexComboList();
+}
+
 void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool committed = m_committed;
     const int r = m_editRow, c = m_editCol;
     m_committed = false;
+    m_lastTrigger = NoEditTriggers; // the release after a double click that opened it has come
     if (editor == m_activeEditor)
         m_activeEditor = nullptr;
     // Tab and Shift+Tab out of the editor: the grid moves the cursor itself.

@@ -11,9 +11,12 @@
 #include "FlexComboList.h"
 
 #include <QColor>
+#include <QPersistentModelIndex>
 #include <QTableView>
 #include <QVector>
 #include <functional>
+
+class QTimer;
 
 class FlexGridModel;
 class FlexGridDelegate;
@@ -240,6 +243,8 @@ private:
     bool OpenCellList(const QKeyEvent *e);
     // Marks the current cell (the selection follows the cursor).
     void MarkCurrent();
+    // Closes the editor without reading it or telling anyone (its window has closed).
+    void DropEditor(QWidget *editor);
     friend class FlexGridDelegate;
     friend class FlexGridModel;
     friend class FlexEditKeys;
@@ -285,5 +290,9 @@ private:
     bool m_focusInside = false;
     bool m_askingMove = false;
     QWidget *m_activeEditor = nullptr;
+    // A click on the current cell waits out the double-click time before it opens the editor.
+    QTimer *m_clickEditWait = nullptr;
+    QPersistentModelIndex m_clickEdit;
+    EditTrigger m_lastTrigger = NoEditTriggers;
     QVector<int> m_colWidthTwips;
 };
