@@ -17,6 +17,7 @@
 #include "customers/frmCustomer.h"
 #include "customers/frmCustomerChart.h"
 #include "estimates/frmCsEstimate.h"
+#include "pricescreens/frmKakakuKI.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -226,6 +227,7 @@ protected:
              },
              named("numTax"), QStringLiteral("101")},
             {"frmCustomer 生年月日", NewEditor<frmCustomer>(), named("idtBirth"), QStringLiteral("1958/02/30")},
+            {"frmKakakuKI 新価格", NewEditor<frmKakakuKI>(), named("numNewKakaku1"), QStringLiteral("10000000")},
             {"frmCustomerChart 入通院日",
              [this] {
                  auto f = std::make_unique<frmCustomerChart>();
