@@ -410,18 +410,21 @@ public:
         // in a box: the strip takes the cell's entry in first, and one refused keeps the tab.
         if (editor && event->type() == QEvent::KeyPress) {
             const auto *k = static_cast<QKeyEvent *>(event);
-            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier) &&
-                !(k->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
-                for (QWidget *w = m_grid->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
-                    if (!qobject_cast<QTabWidget *>(w))
-                        continue;
-                    QKeyEvent turn(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
-                    QCoreApplication::sendEvent(w, &turn);
-                    if (turn.isAccepted())
-                        break;
-                }
-                return true;
+            const bool turn = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+                              (k->modifiers() & Qt::ControlModifier) &&
+                              !(k->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
+            bool inStrip = false;
+            for (QWidget *w = m_grid->parentWidget(); turn && w && !w->isWindow(); w = w->parentWidget()) {
+                if (!qobject_cast<QTabWidget *>(w))
+                    continue;
+                inStrip = true;
+                QKeyEvent again(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+                QCoreApplication::sendEvent(w, &again);
+                if (again.isAccepted())
+                    break;
             }
+            if (inStrip)
+                return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
