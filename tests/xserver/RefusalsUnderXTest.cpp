@@ -88,7 +88,7 @@ private:
 };
 
 // How the clerk leaves an entry for something else.
-enum class Leave { AltF4, CloseButton, Escape, TabClick, CtrlTab, CtrlShiftTab, Update };
+enum class Leave { AltF4, CloseButton, Escape, TabClick, CtrlTab, CtrlShiftTab, Update, AltCommand };
 
 const char *NameOf(Leave how)
 {
@@ -100,6 +100,7 @@ const char *NameOf(Leave how)
     case Leave::CtrlTab: return "Ctrl+Tab";
     case Leave::CtrlShiftTab: return "Ctrl+Shift+Tab";
     case Leave::Update: return "反映";
+    case Leave::AltCommand: return "Alt+K (価格更新)";
     }
     return "";
 }
@@ -297,6 +298,7 @@ protected:
         case Leave::Escape: return !qobject_cast<FlexGrid *>(box); // Esc in a cell's editor takes it back
         case Leave::CloseButton: return ButtonOf(screen, WidgetKit::CaptionClose);
         case Leave::Update: return ButtonOf(screen, WidgetKit::CaptionUpdate);
+        case Leave::AltCommand: return screen->findChild<QPushButton *>(QStringLiteral("cmdNewPrice"));
         case Leave::TabClick:
         case Leave::CtrlTab:
         case Leave::CtrlShiftTab: return StripOf(box);
@@ -313,6 +315,7 @@ protected:
         case Leave::Escape: XInput::Key(XInput::Escape); break;
         case Leave::CloseButton: XInput::Click(ButtonOf(screen, WidgetKit::CaptionClose)); break;
         case Leave::Update: XInput::Click(ButtonOf(screen, WidgetKit::CaptionUpdate)); break;
+        case Leave::AltCommand: XInput::Key(unsigned('k'), {XInput::AltL}); break;
         case Leave::TabClick:
             XInput::Click(strip->tabBar(), strip->tabBar()->tabRect((strip->Tab() + 1) % strip->Tabs()).center());
             break;
@@ -359,7 +362,7 @@ TEST_F(RefusalsUnderXTest, ARefusalKeepsTheClerkWhereTheEntryWas)
     int tried = 0;
     for (const RefusingScreen &s : Screens()) {
         for (Leave how : {Leave::AltF4, Leave::CloseButton, Leave::Escape, Leave::TabClick, Leave::CtrlTab,
-                          Leave::CtrlShiftTab, Leave::Update}) {
+                          Leave::CtrlShiftTab, Leave::Update, Leave::AltCommand}) {
             const std::string where = std::string(s.name) + ", " + NameOf(how);
             std::unique_ptr<QDialog> screen = s.open();
             ASSERT_NE(screen, nullptr) << where;
