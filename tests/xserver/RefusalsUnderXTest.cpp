@@ -100,7 +100,7 @@ const char *NameOf(Leave how)
     case Leave::CtrlTab: return "Ctrl+Tab";
     case Leave::CtrlShiftTab: return "Ctrl+Shift+Tab";
     case Leave::Update: return "反映";
-    case Leave::AltCommand: return "Alt+K (価格更新)";
+    case Leave::AltCommand: return "a command's Alt+letter";
     }
     return "";
 }
@@ -129,6 +129,17 @@ QPushButton *ButtonOf(QDialog *screen, const QString &caption)
 {
     for (QPushButton *b : screen->findChildren<QPushButton *>())
         if (b->text() == caption && b->isVisible() && b->isEnabled())
+            return b;
+    return nullptr;
+}
+
+// A command of the screen that stores nothing by itself, reached by Alt and its letter (価格更新,
+// the template's プレビュー); null for a screen without one.
+QPushButton *CommandOf(QDialog *screen)
+{
+    for (const char *name : {"cmdNewPrice", "cmdPrt"})
+        if (auto *b = screen->findChild<QPushButton *>(QString::fromLatin1(name));
+            b && b->text().contains(u'&') && b->isVisible() && b->isEnabled())
             return b;
     return nullptr;
 }
@@ -298,7 +309,7 @@ protected:
         case Leave::Escape: return !qobject_cast<FlexGrid *>(box); // Esc in a cell's editor takes it back
         case Leave::CloseButton: return ButtonOf(screen, WidgetKit::CaptionClose);
         case Leave::Update: return ButtonOf(screen, WidgetKit::CaptionUpdate);
-        case Leave::AltCommand: return screen->findChild<QPushButton *>(QStringLiteral("cmdNewPrice"));
+        case Leave::AltCommand: return CommandOf(screen);
         case Leave::TabClick:
         case Leave::CtrlTab:
         case Leave::CtrlShiftTab: return StripOf(box);
@@ -315,7 +326,12 @@ protected:
         case Leave::Escape: XInput::Key(XInput::Escape); break;
         case Leave::CloseButton: XInput::Click(ButtonOf(screen, WidgetKit::CaptionClose)); break;
         case Leave::Update: XInput::Click(ButtonOf(screen, WidgetKit::CaptionUpdate)); break;
-        case Leave::AltCommand: XInput::Key(unsigned('k'), {XInput::AltL}); break;
+        case Leave::AltCommand: {
+            // The letter after & in the button's caption, pressed with Alt.
+            const QString caption = CommandOf(screen)->text();
+            XInput::Key(caption.at(caption.indexOf(u'&') + 1).toLower().unicode(), {XInput::AltL});
+            break;
+        }
         case Leave::TabClick:
             XInput::Click(strip->tabBar(), strip->tabBar()->tabRect((strip->Tab() + 1) % strip->Tabs()).center());
             break;
