@@ -424,9 +424,11 @@ TEST_F(RefusalsUnderXTest, AnEditorGoesWithACellEditorOpen)
     SKIP_WITHOUT_X();
     RealMessageBoxes boxes;
     enum class Goes { Deleted, HiddenThenDeleted, DeletedLater, WithItsParent };
+    int tried = 0;
     for (const RefusingScreen &s : Screens()) {
-        if (QString::fromLatin1(s.name).section(u' ', 1) != QStringLiteral("数量"))
+        if (QString::fromUtf8(s.name).section(u' ', 1) != QStringLiteral("数量"))
             continue;
+        ++tried;
         for (Goes how : {Goes::Deleted, Goes::HiddenThenDeleted, Goes::DeletedLater, Goes::WithItsParent}) {
             const std::string where = std::string(s.name) + ", way " + std::to_string(int(how));
             auto parent = std::make_unique<QWidget>();
@@ -451,7 +453,7 @@ TEST_F(RefusalsUnderXTest, AnEditorGoesWithACellEditorOpen)
                 break;
             case Goes::DeletedLater: screen.release()->deleteLater(); break;
             case Goes::WithItsParent:
-                screen.release();
+                static_cast<void>(screen.release()); // the parent owns it
                 parent.reset();
                 break;
             }
@@ -461,6 +463,7 @@ TEST_F(RefusalsUnderXTest, AnEditorGoesWithACellEditorOpen)
             EXPECT_TRUE(boxes.TakeSaid().isEmpty()) << where;
         }
     }
+    EXPECT_EQ(tried, 2);
 }
 
 // Ctrl+Tab in a cell's editor with an entry the cell takes: the cell has it and the next tab shows.
@@ -469,7 +472,7 @@ TEST_F(RefusalsUnderXTest, CtrlTabInACellTakesItsEntryAndTurns)
     SKIP_WITHOUT_X();
     RealMessageBoxes boxes;
     for (const RefusingScreen &s : Screens()) {
-        if (QString::fromLatin1(s.name).section(u' ', 1) != QStringLiteral("数量"))
+        if (QString::fromUtf8(s.name).section(u' ', 1) != QStringLiteral("数量"))
             continue;
         std::unique_ptr<QDialog> screen = s.open();
         ASSERT_NE(screen, nullptr) << s.name;
