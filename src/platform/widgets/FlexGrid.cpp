@@ -399,10 +399,11 @@ public:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
-        // An editor whose window has closed (hidden, or going as it is destroyed) reads nothing and
+        // An editor whose window has closed (hidden, or going as it is destroyed: the focus leaves it
+        // while the window is being hidden, before it stops counting as visible) reads nothing and
         // tells no one: the entry goes with the window, as a box's does (a screen that stores takes
         // it in before it closes, or stays), and no handler of a screen that may be half gone runs.
-        if (editor && event->type() == QEvent::FocusOut && !m_grid->window()->isVisible()) {
+        if (editor && event->type() == QEvent::FocusOut && m_grid->window()->isHidden()) {
             m_grid->DropEditor(editor);
             return false;
         }
@@ -1340,6 +1341,13 @@ bool FlexGrid::OpensMarkedRow(const QKeyEvent *e) const
 
 void FlexGrid::keyPressEvent(QKeyEvent *e)
 {
+    // Ctrl+Tab and Ctrl+Shift+Tab belong to the tab strip around the grid, which takes an open
+    // cell's entry in before it turns.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier) &&
+        !(e->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+        e->ignore();
+        return;
+    }
     if (!IsEditing()) {
         if (int key = VirtualKeyOf(e); key != 0) {
             emit KeyDown(&key, ShiftOf(e->modifiers()));
