@@ -466,7 +466,8 @@ TEST_F(RefusalsUnderXTest, AnEditorGoesWithACellEditorOpen)
     EXPECT_EQ(tried, 2);
 }
 
-// Ctrl+Tab in a cell's editor with an entry the cell takes: the cell has it and the next tab shows.
+// Ctrl+Tab in a cell's editor with an entry the cell takes: the next tab shows, and back on the
+// cell's tab (Ctrl+Shift+Tab) the cell has the entry.
 TEST_F(RefusalsUnderXTest, CtrlTabInACellTakesItsEntryAndTurns)
 {
     SKIP_WITHOUT_X();
@@ -488,6 +489,8 @@ TEST_F(RefusalsUnderXTest, CtrlTabInACellTakesItsEntryAndTurns)
         const int tab = strip->Tab();
         XInput::Key(XInput::Tab, {XInput::ControlL});
         EXPECT_TRUE(XInput::WaitFor([&] { return strip->Tab() != tab; })) << s.name;
+        XInput::Key(XInput::Tab, {XInput::ControlL, XInput::ShiftL});
+        EXPECT_TRUE(XInput::WaitFor([&] { return strip->Tab() == tab; })) << s.name;
         EXPECT_EQ(ValueOf(box, s), QStringLiteral("7")) << s.name;
         EXPECT_FALSE(static_cast<FlexGrid *>(box)->IsEditing()) << s.name;
         EXPECT_TRUE(boxes.TakeSaid().isEmpty()) << s.name;

@@ -342,6 +342,9 @@ protected:
             !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
             KeptChars() + CharCount(typed) > limit)
             return true;
+        // Ctrl+Tab and Ctrl+Shift+Tab are no typed key: they turn the tab strip around the grid.
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier))
+            return false;
         const int ascii = AsciiOf(k);
         if (ascii < 0)
             return false;
