@@ -22,10 +22,8 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolTip>
 #include <numeric>
-#include <utility>
 
 namespace {
 
@@ -607,12 +605,6 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableView(parent)
 {
     m_model = new FlexGridModel(this);
     m_delegate = new FlexGridDelegate(this);
-    m_clickEditWait = new QTimer(this);
-    m_clickEditWait->setSingleShot(true);
-    connect(m_clickEditWait, &QTimer::timeout, this, [this] {
-        if (m_clickEdit.isValid() && m_clickEdit == currentIndex() && hasFocus() && !IsEditing())
-            edit(m_clickEdit, QAbstractItemView::AllEditTriggers, nullptr);
-    });
     setModel(m_model);
     QItemSelectionModel *plain = selectionModel();
     setSelectionModel(new FlexSelectionModel(m_model, this));
@@ -1219,18 +1211,6 @@ bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
     if (state() == QAbstractItemView::EditingState)
         return QTableView::edit(index, trigger, event);
     const bool wanted = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
-    // A click on the cell already current opens its editor once a double click can no longer come
-    // (the view's own wait drops the keys typed meanwhile): a key typed before then opens it at once
-    // with the key, as on any current cell, and any other way in ends the wait.
-    const EditTrigger last = std::exchange(m_lastTrigger, trigger);
-    if (trigger == QAbstractItemView::SelectedClicked) {
-        if (!wanted || !m_editable || last == QAbstractItemView::DoubleClicked)
-            return false;
-        m_clickEdit = index;
-        m_clickEditWait->start(QApplication::doubleClickInterval());
-        return true;
-    }
-    m_clickEditWait->stop();
     if (!wanted)
         return QTableView::edit(index, trigger, event);
     if (!m_editable)
@@ -1257,7 +1237,6 @@ bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
 void FlexGrid::DropEditor(QWidget *editor)
 {
     m_committed = false;
-    m_lastTrigger = NoEditTriggers;
     if (editor == m_activeEditor)
         m_activeEditor = nullptr;
     QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
@@ -1270,7 +1249,6 @@ void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     const bool committed = m_committed;
     const int r = m_editRow, c = m_editCol;
     m_committed = false;
-    m_lastTrigger = NoEditTriggers; // the release after a double click that opened it has come
     if (editor == m_activeEditor)
         m_activeEditor = nullptr;
     // Tab and Shift+Tab out of the editor: the grid moves the cursor itself.

@@ -11,12 +11,9 @@
 #include "FlexComboList.h"
 
 #include <QColor>
-#include <QPersistentModelIndex>
 #include <QTableView>
 #include <QVector>
 #include <functional>
-
-class QTimer;
 
 class FlexGridModel;
 class FlexGridDelegate;
@@ -290,9 +287,5 @@ private:
     bool m_focusInside = false;
     bool m_askingMove = false;
     QWidget *m_activeEditor = nullptr;
-    // A click on the current cell waits out the double-click time before it opens the editor.
-    QTimer *m_clickEditWait = nullptr;
-    QPersistentModelIndex m_clickEdit;
-    EditTrigger m_lastTrigger = NoEditTriggers;
     QVector<int> m_colWidthTwips;
 };
