@@ -395,7 +395,7 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
     OnGotFocus(combo, [combo] { combo->setProperty(kEntered, combo->currentText()); });
     // A window that has closed reads nothing (a screen that stores took the entry in first).
     OnLostFocus(combo, [combo] {
-        if (!combo->window()->isHidden())
+        if (combo->window()->isVisible())
             TakeNumber(combo);
     });
     // A text dropped onto the combo while the clerk is in another box is read at once, whole, as

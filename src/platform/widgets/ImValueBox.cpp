@@ -139,7 +139,7 @@ void ImValueBox::focusOutEvent(QFocusEvent *e)
     if (m_editing && e->reason() != Qt::PopupFocusReason && !FocusMoves::InPopup(QApplication::focusWidget())) {
         // A window that has closed reads nothing: the entry typed and not taken goes with it (a
         // screen that stores takes it in before it closes, or stays).
-        if (!window()->isHidden()) // hidden already while the focus leaves it as it hides
+        if (window()->isVisible())
             CommitEdit();
         m_editing = false;
         Refresh();
