@@ -11,6 +11,7 @@
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TabStrip.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 #include "ui/clsIME.h"
 
@@ -53,19 +54,27 @@ frmCsEstimate::~frmCsEstimate() = default;
 void frmCsEstimate::ConnectFrameHandlers()
 {
     connect(tabCsEst, &TabStrip::Click, this, [this](int previous) { tabCsEst_Click(previous); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
-    connect(cmdEstList, &QPushButton::clicked, this, [this] { cmdEstList_Click(); });
-    connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
-    connect(cmdPayNo, &QPushButton::clicked, this, [this] { cmdPayNo_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    // A command starts only once the entry being typed is taken in: one refused keeps the clerk in
+    // it and the command does not run (its Alt+letter leaves the focus in the box).
+    const auto command = [this](QPushButton *button, std::function<void()> handler) {
+        connect(button, &QPushButton::clicked, this, [this, handler = std::move(handler)] {
+            if (TakeFocusedEntry(this))
+                handler();
+        });
+    };
+    command(cmdNew, [this] { cmdNew_Click(); });
+    command(cmdEstList, [this] { cmdEstList_Click(); });
+    command(cmdClear, [this] { cmdClear_Click(); });
+    command(cmdPayNo, [this] { cmdPayNo_Click(); });
+    command(cmdCancel, [this] { cmdCancel_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdExec, &QPushButton::clicked, this, [this] { cmdExec_Click(); });
-    connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
-    connect(cmdPrivateClear, &QPushButton::clicked, this, [this] { cmdPrivateClear_Click(); });
-    connect(cmdNewPrice, &QPushButton::clicked, this, [this] { cmdNewPrice_Click(); });
-    connect(cmdReCome, &QPushButton::clicked, this, [this] { cmdReCome_Click(); });
+    command(cmdDel, [this] { cmdDel_Click(); });
+    command(cmdPrivateClear, [this] { cmdPrivateClear_Click(); });
+    command(cmdNewPrice, [this] { cmdNewPrice_Click(); });
+    command(cmdReCome, [this] { cmdReCome_Click(); });
     // The template picker beside 製品コード fills the items and lines.
-    connect(cmdProductSelect, &QPushButton::clicked, this, [this] { cmdProductSelect_Click(); });
+    command(cmdProductSelect, [this] { cmdProductSelect_Click(); });
     // Without the estimate list's opener the button cannot be used.
     cmdEstList->setEnabled(HasEstimateListOpener());
 }

@@ -793,6 +793,10 @@ void frmMsEstimate::cmdDel_Click()
 
 void frmMsEstimate::cmdPrt_Click(int index)
 {
+    // The entry being typed is taken in first: one refused keeps the clerk in it; one taken is a
+    // change that is not stored yet.
+    if (!TakeFocusedEntry(this))
+        return;
     if (IsEdited() || RTrim(m_productId).isEmpty()) {
         ShowMsg(301, frmMsEstimate_detail::kSubject);
         return;

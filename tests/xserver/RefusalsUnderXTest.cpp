@@ -17,6 +17,7 @@
 #include "customers/frmCustomer.h"
 #include "customers/frmCustomerChart.h"
 #include "estimates/frmCsEstimate.h"
+#include "pricescreens/frmKakakuKI.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -87,7 +88,7 @@ private:
 };
 
 // How the clerk leaves an entry for something else.
-enum class Leave { AltF4, CloseButton, Escape, TabClick, CtrlTab, CtrlShiftTab, Update };
+enum class Leave { AltF4, CloseButton, Escape, TabClick, CtrlTab, CtrlShiftTab, Update, AltCommand };
 
 const char *NameOf(Leave how)
 {
@@ -99,6 +100,7 @@ const char *NameOf(Leave how)
     case Leave::CtrlTab: return "Ctrl+Tab";
     case Leave::CtrlShiftTab: return "Ctrl+Shift+Tab";
     case Leave::Update: return "反映";
+    case Leave::AltCommand: return "a command's Alt+letter";
     }
     return "";
 }
@@ -127,6 +129,17 @@ QPushButton *ButtonOf(QDialog *screen, const QString &caption)
 {
     for (QPushButton *b : screen->findChildren<QPushButton *>())
         if (b->text() == caption && b->isVisible() && b->isEnabled())
+            return b;
+    return nullptr;
+}
+
+// A command of the screen that stores nothing by itself, reached by Alt and its letter (価格更新,
+// the template's プレビュー); null for a screen without one.
+QPushButton *CommandOf(QDialog *screen)
+{
+    for (const char *name : {"cmdNewPrice", "cmdPrt"})
+        if (auto *b = screen->findChild<QPushButton *>(QString::fromLatin1(name));
+            b && b->text().contains(u'&') && b->isVisible() && b->isEnabled())
             return b;
     return nullptr;
 }
@@ -226,6 +239,7 @@ protected:
              },
              named("numTax"), QStringLiteral("101")},
             {"frmCustomer 生年月日", NewEditor<frmCustomer>(), named("idtBirth"), QStringLiteral("1958/02/30")},
+            {"frmKakakuKI 新価格", NewEditor<frmKakakuKI>(), named("numNewKakaku1"), QStringLiteral("10000000")},
             {"frmCustomerChart 入通院日",
              [this] {
                  auto f = std::make_unique<frmCustomerChart>();
@@ -295,11 +309,10 @@ protected:
         case Leave::Escape: return !qobject_cast<FlexGrid *>(box); // Esc in a cell's editor takes it back
         case Leave::CloseButton: return ButtonOf(screen, WidgetKit::CaptionClose);
         case Leave::Update: return ButtonOf(screen, WidgetKit::CaptionUpdate);
+        case Leave::AltCommand: return CommandOf(screen);
         case Leave::TabClick:
         case Leave::CtrlTab:
-        case Leave::CtrlShiftTab:
-            // A cell's editor keeps Ctrl+Tab: the entry stays in it and the tab with it.
-            return StripOf(box) && !qobject_cast<FlexGrid *>(box);
+        case Leave::CtrlShiftTab: return StripOf(box);
         }
         return false;
     }
@@ -313,6 +326,12 @@ protected:
         case Leave::Escape: XInput::Key(XInput::Escape); break;
         case Leave::CloseButton: XInput::Click(ButtonOf(screen, WidgetKit::CaptionClose)); break;
         case Leave::Update: XInput::Click(ButtonOf(screen, WidgetKit::CaptionUpdate)); break;
+        case Leave::AltCommand: {
+            // The letter after & in the button's caption, pressed with Alt.
+            const QString caption = CommandOf(screen)->text();
+            XInput::Key(caption.at(caption.indexOf(u'&') + 1).toLower().unicode(), {XInput::AltL});
+            break;
+        }
         case Leave::TabClick:
             XInput::Click(strip->tabBar(), strip->tabBar()->tabRect((strip->Tab() + 1) % strip->Tabs()).center());
             break;
@@ -359,7 +378,7 @@ TEST_F(RefusalsUnderXTest, ARefusalKeepsTheClerkWhereTheEntryWas)
     int tried = 0;
     for (const RefusingScreen &s : Screens()) {
         for (Leave how : {Leave::AltF4, Leave::CloseButton, Leave::Escape, Leave::TabClick, Leave::CtrlTab,
-                          Leave::CtrlShiftTab, Leave::Update}) {
+                          Leave::CtrlShiftTab, Leave::Update, Leave::AltCommand}) {
             const std::string where = std::string(s.name) + ", " + NameOf(how);
             std::unique_ptr<QDialog> screen = s.open();
             ASSERT_NE(screen, nullptr) << where;
@@ -395,6 +414,87 @@ TEST_F(RefusalsUnderXTest, ARefusalKeepsTheClerkWhereTheEntryWas)
         }
     }
     EXPECT_GE(tried, 40);
+}
+
+// An editor destroyed while a cell's editor is open with a typed entry, however it goes (deleted as
+// it is shown, hidden first, later by the event loop, with the window it was opened over): the
+// entry goes with it, nothing is read or said, and the program goes on.
+TEST_F(RefusalsUnderXTest, AnEditorGoesWithACellEditorOpen)
+{
+    SKIP_WITHOUT_X();
+    RealMessageBoxes boxes;
+    enum class Goes { Deleted, HiddenThenDeleted, DeletedLater, WithItsParent };
+    int tried = 0;
+    for (const RefusingScreen &s : Screens()) {
+        if (QString::fromUtf8(s.name).section(u' ', 1) != QStringLiteral("数量"))
+            continue;
+        ++tried;
+        for (Goes how : {Goes::Deleted, Goes::HiddenThenDeleted, Goes::DeletedLater, Goes::WithItsParent}) {
+            const std::string where = std::string(s.name) + ", way " + std::to_string(int(how));
+            auto parent = std::make_unique<QWidget>();
+            std::unique_ptr<QDialog> screen = s.open();
+            ASSERT_NE(screen, nullptr) << where;
+            if (how == Goes::WithItsParent)
+                screen->setParent(parent.get(), screen->windowFlags());
+            ASSERT_TRUE(XInput::ShowActive(screen.get())) << where;
+            QWidget *box = s.box(screen.get());
+            Reveal(box);
+            RefusingScreen typed = s;
+            typed.entry = QStringLiteral("7");
+            ASSERT_TRUE(Type(screen.get(), box, typed)) << where;
+            ASSERT_TRUE(static_cast<FlexGrid *>(box)->IsEditing()) << where;
+            QPointer<QDialog> gone(screen.get());
+            switch (how) {
+            case Goes::Deleted: screen.reset(); break;
+            case Goes::HiddenThenDeleted:
+                screen->hide();
+                XInput::Settle();
+                screen.reset();
+                break;
+            case Goes::DeletedLater: screen.release()->deleteLater(); break;
+            case Goes::WithItsParent:
+                static_cast<void>(screen.release()); // the parent owns it
+                parent.reset();
+                break;
+            }
+            XInput::WaitFor([&] { return gone.isNull(); });
+            XInput::Settle();
+            EXPECT_TRUE(gone.isNull()) << where;
+            EXPECT_TRUE(boxes.TakeSaid().isEmpty()) << where;
+        }
+    }
+    EXPECT_EQ(tried, 2);
+}
+
+// Ctrl+Tab in a cell's editor with an entry the cell takes: the next tab shows, and back on the
+// cell's tab (Ctrl+Shift+Tab) the cell has the entry.
+TEST_F(RefusalsUnderXTest, CtrlTabInACellTakesItsEntryAndTurns)
+{
+    SKIP_WITHOUT_X();
+    RealMessageBoxes boxes;
+    for (const RefusingScreen &s : Screens()) {
+        if (QString::fromUtf8(s.name).section(u' ', 1) != QStringLiteral("数量"))
+            continue;
+        std::unique_ptr<QDialog> screen = s.open();
+        ASSERT_NE(screen, nullptr) << s.name;
+        ASSERT_TRUE(XInput::ShowActive(screen.get())) << s.name;
+        QWidget *box = s.box(screen.get());
+        const PutAway putAway{screen.get(), box};
+        Reveal(box);
+        TabStrip *strip = StripOf(box);
+        ASSERT_NE(strip, nullptr) << s.name;
+        RefusingScreen typed = s;
+        typed.entry = QStringLiteral("7");
+        ASSERT_TRUE(Type(screen.get(), box, typed)) << s.name;
+        const int tab = strip->Tab();
+        XInput::Key(XInput::Tab, {XInput::ControlL});
+        EXPECT_TRUE(XInput::WaitFor([&] { return strip->Tab() != tab; })) << s.name;
+        XInput::Key(XInput::Tab, {XInput::ControlL, XInput::ShiftL});
+        EXPECT_TRUE(XInput::WaitFor([&] { return strip->Tab() == tab; })) << s.name;
+        EXPECT_EQ(ValueOf(box, s), QStringLiteral("7")) << s.name;
+        EXPECT_FALSE(static_cast<FlexGrid *>(box)->IsEditing()) << s.name;
+        EXPECT_TRUE(boxes.TakeSaid().isEmpty()) << s.name;
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QToolTip>
 #include <numeric>
 
@@ -339,6 +340,9 @@ protected:
             !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
             KeptChars() + CharCount(typed) > limit)
             return true;
+        // Ctrl+Tab and Ctrl+Shift+Tab are no typed key: they turn the tab strip around the grid.
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier))
+            return false;
         const int ascii = AsciiOf(k);
         if (ascii < 0)
             return false;
@@ -391,6 +395,40 @@ public:
             return true;
         }
         return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        // An editor whose window has closed (hidden, or going as it is destroyed: the focus leaves it
+        // while the window is being hidden, before it stops counting as visible) reads nothing and
+        // tells no one: the entry goes with the window, as a box's does (a screen that stores takes
+        // it in before it closes, or stays), and no handler of a screen that may be half gone runs.
+        if (editor && event->type() == QEvent::FocusOut && m_grid->window()->isHidden()) {
+            m_grid->DropEditor(editor);
+            return false;
+        }
+        // Ctrl+Tab and Ctrl+Shift+Tab in a cell's editor turn the tab strip around the grid as they do
+        // in a box: the strip takes the cell's entry in first, and one refused keeps the tab.
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            const bool turn = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+                              (k->modifiers() & Qt::ControlModifier) &&
+                              !(k->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
+            bool inStrip = false;
+            for (QWidget *w = m_grid->parentWidget(); turn && w && !w->isWindow(); w = w->parentWidget()) {
+                if (!qobject_cast<QTabWidget *>(w))
+                    continue;
+                inStrip = true;
+                QKeyEvent again(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+                QCoreApplication::sendEvent(w, &again);
+                if (again.isAccepted())
+                    break;
+            }
+            if (inStrip)
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
@@ -1196,6 +1234,16 @@ bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
     return QTableView::edit(index, trigger, event);
 }
 
+void FlexGrid::DropEditor(QWidget *editor)
+{
+    m_committed = false;
+    if (editor == m_activeEditor)
+        m_activeEditor = nullptr;
+    QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    m_editListSet = false;
+    m_editList = FlexComboList();
+}
+
 void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool committed = m_committed;
@@ -1274,6 +1322,13 @@ bool FlexGrid::OpensMarkedRow(const QKeyEvent *e) const
 
 void FlexGrid::keyPressEvent(QKeyEvent *e)
 {
+    // Ctrl+Tab and Ctrl+Shift+Tab belong to the tab strip around the grid, which takes an open
+    // cell's entry in before it turns.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier) &&
+        !(e->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+        e->ignore();
+        return;
+    }
     if (!IsEditing()) {
         if (int key = VirtualKeyOf(e); key != 0) {
             emit KeyDown(&key, ShiftOf(e->modifiers()));

@@ -240,6 +240,8 @@ private:
     bool OpenCellList(const QKeyEvent *e);
     // Marks the current cell (the selection follows the cursor).
     void MarkCurrent();
+    // Closes the editor without reading it or telling anyone (its window has closed).
+    void DropEditor(QWidget *editor);
     friend class FlexGridDelegate;
     friend class FlexGridModel;
     friend class FlexEditKeys;
