@@ -54,10 +54,6 @@ TEST_F(OpinionPrintTest, EachFormPreviewsOrPrints)
 TEST_F(OpinionPrintTest, ErrorsGoBackToTheCaller)
 {
     Report::SetPreviewHook([](Report &) { ADD_FAILURE() << "previewed"; });
-    // A device name longer than its column: the rows are not built.
-    OpinionSample sample;
-    sample.est.EstNm = QString(256, QChar(u'装'));
-    EXPECT_THROW(Print(QStringLiteral("repCsEstOpinionA4T141"), sample, true), AppError);
     // The company record cannot be read: the therapeutic form is not made.
     Conn()->Execute(QStringLiteral("DROP TABLE [企業情報]"));
     const OpinionSample fine;

@@ -213,26 +213,28 @@ TEST_F(OpinionRowsTest, ColumnsOfTheRow)
     }
 }
 
-TEST_F(OpinionRowsTest, ATextLongerThanItsColumnFailsTheBuild)
+TEST_F(OpinionRowsTest, ATextLongerThanItsColumnIsHeldWhole)
 {
+    // A stored text longer than its column (another program wrote it) reaches the form whole.
     struct Case {
         const char *name;
         std::function<void(OpinionSample &)> change;
+        const char *field;
+        QString value;
     } const cases[] = {
-        {"device name of 256 characters", [](OpinionSample &s) { s.est.EstNm = QString(256, QChar(u'装')); }},
-        {"disease of 61 characters", [](OpinionSample &s) { s.chart.DiseaseNm = QString(61, QChar(u'病')); }},
+        {"device name of 256 characters", [](OpinionSample &s) { s.est.EstNm = QString(256, QChar(u'装')); }, "EstNm",
+         QString(256, QChar(u'装'))},
+        {"disease of 61 characters", [](OpinionSample &s) { s.chart.DiseaseNm = QString(61, QChar(u'病')); }, nullptr,
+         QString(61, QChar(u'病'))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         OpinionSample sample;
         c.change(sample);
-        try {
-            sample.Rows();
-            ADD_FAILURE() << "no error";
-        } catch (const AppError &e) {
-            EXPECT_EQ(e.Number(), ERR_APP);
-            EXPECT_EQ(e.Source(), "GetCsEstOpinionData");
-            EXPECT_FALSE(e.Description().isEmpty());
+        const Recordset rs = sample.Rows();
+        ASSERT_EQ(rs.RecordCount(), 1);
+        if (c.field) {
+            EXPECT_EQ(rs.Value(QString::fromLatin1(c.field)), c.value);
         }
     }
     // The widest value still fits.

@@ -443,16 +443,18 @@ TEST_F(LedgerRowsTest, PrintsBesideTheRowsAreThoseTheirOwnReadsTake)
 
 TEST_F(LedgerRowsTest, FailuresCarryTheMembersName)
 {
-    // A stored 見積名称 longer than its column on the second row by 受付日: the rows kept so far
-    // stay, counted.
-    Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + QString(256, QChar(u'長')) +
-                    "' WHERE [見積ID] = '0000000002'");
+    // A stored 見積名称 longer than its column (another program wrote it) is held whole: the
+    // ledger opens with every row, that one whole.
+    const QString longName(256, QChar(u'長'));
+    Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + longName + "' WHERE [見積ID] = '0000000002'");
     Recordset rs;
-    const AppError e = RaisedError([&] { rm.GetUriKakeData(3, "", "", 0, 0, count, rs, "[顧客見積情報].[受付日]"); });
-    EXPECT_EQ(e.Number(), long(int32_t(0x80040201)));
-    EXPECT_EQ(e.Source(), "GetUriKakeData");
+    rm.GetUriKakeData(3, "", "", 0, 0, count, rs, "[顧客見積情報].[受付日]");
     EXPECT_EQ(count, rs.RecordCount());
-    EXPECT_GE(count, 1);
+    bool whole = false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        for (int f = 0; f < rs.FieldCount(); ++f)
+            whole = whole || rs.Fields(f).Value() == longName;
+    EXPECT_TRUE(whole);
 
     Conn()->Execute("ALTER TABLE [顧客見積請求] RENAME TO [旧請求]");
     const AppError e2 = RaisedError([&] { rm.GetUriKakeData2(0, "", "", 0, 0, count, rs); });

@@ -363,38 +363,40 @@ TEST_F(PaymentRowsTest, FailuresAndEmptyResults)
         EXPECT_EQ(rs.FieldCount(), k.columns) << k.what;
     }
 
-    // A stored text longer than its column (SQLite keeps what it is given) stops the list at that
-    // row: the rows before it stay, the row begun is counted. All three members report under
-    // the unpaid list's name.
-    Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + QString(256, u'長') +
-                    "' WHERE [見積ID] = '0000000003'");
-    struct Failing {
-        const char *what;
-        std::function<void(int32_t &, Recordset &)> call;
-        int rowsKept;
-    } failing[] = {
-        {"unpaid: a malformed sort text",
-         [&](int32_t &n, Recordset &rs) {
-             rm.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, n, rs, "[見積名称");
-         },
-         0},
-        {"paid: the third row", [&](int32_t &n, Recordset &rs) { rm.GetStPaymentData("", "", n, rs); }, 3},
-        {"export: the third row",
-         [&](int32_t &n, Recordset &rs) {
-             rm.GetStPaymentDataSearch("", "", "", "", "1", false, false, false, false, n, rs);
-         },
-         3},
+    // A stored text longer than its column (SQLite keeps what it is given, another program may
+    // have written it) is held whole: the paid list and its file show every row, that one whole.
+    const QString longName(256, u'長');
+    Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + longName + "' WHERE [見積ID] = '0000000003'");
+    const auto holdsItWhole = [&](const char *what, Recordset &rs, int32_t count) {
+        EXPECT_EQ(count, rs.RecordCount()) << what;
+        bool found = false;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            for (int f = 0; f < rs.FieldCount(); ++f)
+                found = found || rs.Fields(f).Value() == longName;
+        EXPECT_TRUE(found) << what;
     };
-    for (const Failing &k : failing) {
+    {
         int32_t count = -1;
         Recordset rs;
-        const AppError err = RaisedError([&] { k.call(count, rs); });
-        EXPECT_EQ(err.Number(), ERR_APP) << k.what;
-        EXPECT_EQ(err.Source(), "GetStNoPaymentData") << k.what;
-        EXPECT_FALSE(err.Description().isEmpty()) << k.what;
-        EXPECT_EQ(rs.RecordCount(), k.rowsKept) << k.what;
-        EXPECT_EQ(count, k.rowsKept) << k.what;
+        rm.GetStPaymentData("", "", count, rs);
+        holdsItWhole("paid", rs, count);
     }
+    {
+        int32_t count = -1;
+        Recordset rs;
+        rm.GetStPaymentDataSearch("", "", "", "", "1", false, false, false, false, count, rs);
+        holdsItWhole("export", rs, count);
+    }
+    // A failure reports under the unpaid list's name.
+    int32_t count = -1;
+    Recordset rs;
+    const AppError err = RaisedError(
+        [&] { rm.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, count, rs, "[見積名称"); });
+    EXPECT_EQ(err.Number(), ERR_APP);
+    EXPECT_EQ(err.Source(), "GetStNoPaymentData");
+    EXPECT_FALSE(err.Description().isEmpty());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_EQ(count, 0);
 }
 
 TEST_F(PaymentRowsTest, CollectionsOfTheListFiles)
