@@ -1,0 +1,129 @@
+// The registry of the files the program keeps is asked at every write and every delete of a name
+// the clerk chose: what one look-up costs with 13,300 kept files (a backup folder of many sets, a
+// log folder of years, a price folder) against 10, for the names a list file or a PDF takes. The
+// costly kind is a name with a second hard link, which only the kept folders' own lists can tell
+// from a kept file; each folder is listed once and again only when it changes.
+//
+// Targets: each kind of look-up at 13,300 kept files at most twice its cost at 10, and at most
+// 0.05 ms.
+#include "BenchMode.h"
+#include "BenchProgram.h"
+
+#include "platform/os/FileSystem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr double kTargetRatio = 2.0;
+constexpr double kTargetMs = 0.05;
+
+void Put(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write("kept") != 4)
+        std::printf("error: cannot make %s\n", qPrintable(path));
+}
+
+// The folder has been quiet for a while, as the workshop's folders are between two saves.
+void Quiet(const QString &folder)
+{
+    const struct timespec past[2] = {{1700000000, 0}, {1700000000, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), past, 0);
+}
+
+struct Kind {
+    const char *what;
+    QString name;
+    bool refused;
+};
+
+// The median over rounds of one look-up's time in milliseconds; -1 where an answer was wrong.
+double LookUp(const Kind &k)
+{
+    const int calls = Sized(2000, 20);
+    std::vector<double> rounds;
+    for (int r = 0; r < Rounds(7) + WarmUps(1); ++r) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < calls; ++i)
+            if (FileSystem::KeptFileRefusal(k.name).isEmpty() == k.refused) {
+                std::printf("error: %s answered wrongly\n", k.what);
+                return -1;
+            }
+        if (r >= WarmUps(1))
+            rounds.push_back(t.nsecsElapsed() / 1e6 / calls);
+    }
+    return Median(rounds);
+}
+
+// Every kind of look-up with that many kept files in three folders.
+std::vector<double> Measure(const QString &root, int kept)
+{
+    const QString backup = root + QStringLiteral("/backup"), log = root + QStringLiteral("/log"),
+                  prices = root + QStringLiteral("/kakaku"), out = root + QStringLiteral("/out");
+    for (const QString &f : {backup, log, prices, out})
+        QDir(f).removeRecursively(), QDir().mkpath(f);
+    for (int i = 0; i < kept; ++i) {
+        if (i % 3 == 0)
+            Put(backup + QStringLiteral("/Kelmora2026%1.mdb").arg(i, 10, 10, QChar(u'0')));
+        else if (i % 3 == 1)
+            Put(log + QStringLiteral("/Log%1.txt").arg(i, 8, 10, QChar(u'0')));
+        else
+            Put(prices + QStringLiteral("/Kakaku_%1.mdb").arg(i));
+    }
+    Put(out + QStringLiteral("/一覧.csv"));
+    Put(out + QStringLiteral("/二つの名.csv"));
+    ::link(QFile::encodeName(out + QStringLiteral("/二つの名.csv")).constData(),
+           QFile::encodeName(out + QStringLiteral("/控え.csv")).constData());
+    for (const QString &f : {backup, log, prices, out})
+        Quiet(f);
+    FileSystem::KeepFromChosenNames(QStringLiteral("bench"),
+                                    {{backup, QStringLiteral("このプログラムのバックアップデータ"), QStringLiteral(".*\\.mdb")},
+                                     {log, QStringLiteral("このプログラムのログ"), QStringLiteral("Log.*\\.txt")},
+                                     {prices, QStringLiteral("このプログラムの価格データ"), QStringLiteral(".*\\.mdb")}});
+    const std::vector<Kind> kinds = {
+        {"a new name", out + QStringLiteral("/新しい一覧.csv"), false},
+        {"a file of one name", out + QStringLiteral("/一覧.csv"), false},
+        {"a file with a second hard link", out + QStringLiteral("/二つの名.csv"), false},
+        {"a kept file", prices + QStringLiteral("/Kakaku_2.mdb"), true},
+    };
+    std::vector<double> ms;
+    for (const Kind &k : kinds)
+        ms.push_back(LookUp(k));
+    FileSystem::KeepFromChosenNames(QStringLiteral("bench"), {});
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    const int many = Sized(13300, 300);
+    const std::vector<double> few = Measure(dir.path(), 10);
+    const std::vector<double> lots = Measure(dir.path(), many);
+    const char *what[] = {"a new name", "a file of one name", "a file with a second hard link", "a kept file"};
+    bool failed = false;
+    for (size_t i = 0; i < lots.size(); ++i) {
+        failed = failed || few[i] < 0 || lots[i] < 0;
+        const double ratio = few[i] > 0 ? lots[i] / few[i] : 0;
+        std::printf("look-up of %s, %d kept files: %.4f ms (10 kept files: %.4f ms; target %.2f ms and %.0f "
+                    "times)%s\n",
+                    what[i], many, lots[i], few[i], kTargetMs, kTargetRatio,
+                    lots[i] > kTargetMs || ratio > kTargetRatio ? "  ABOVE TARGET" : "");
+    }
+    return failed ? 1 : 0;
+}
