@@ -332,6 +332,12 @@ def run(argv, since):
     compiler = os.path.basename(clang) if clang else "the build's compiler"
     if clang_name and not clang:
         compiler += f" ({clang_name} not found)"
+    # A build by clang (the sanitizers') already has clang's precompiled headers, made with the very
+    # flags of its sources: its own commands serve as they stand, warnings off.
+    if work and all(os.path.basename(w[2][0]).startswith("clang") for w in work):
+        clang = None
+        compiler = os.path.basename(work[0][2][0])
+        work = [(t, p, args + ["-w"], d) for t, p, args, d in work]
     with tempfile.TemporaryDirectory(prefix="compile-alone-") as into, \
             concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         if clang and work:
