@@ -87,10 +87,11 @@ std::vector<double> Measure(const QString &root, int kept)
            QFile::encodeName(out + QStringLiteral("/控え.csv")).constData());
     for (const QString &f : {backup, log, prices, out})
         Quiet(f);
-    FileSystem::KeepFromChosenNames(QStringLiteral("bench"),
-                                    {{backup, QStringLiteral("このプログラムのバックアップデータ"), QStringLiteral(".*\\.mdb")},
-                                     {log, QStringLiteral("このプログラムのログ"), QStringLiteral("Log.*\\.txt")},
-                                     {prices, QStringLiteral("このプログラムの価格データ"), QStringLiteral(".*\\.mdb")}});
+    FileSystem::KeepFromChosenNames(
+        QStringLiteral("bench"),
+        {{backup, QStringLiteral("このプログラムのバックアップデータ"), QStringLiteral(".*\\.mdb")},
+         {log, QStringLiteral("このプログラムのログ"), QStringLiteral("Log.*\\.txt")},
+         {prices, QStringLiteral("このプログラムの価格データ"), QStringLiteral(".*\\.mdb")}});
     const std::vector<Kind> kinds = {
         {"a new name", out + QStringLiteral("/新しい一覧.csv"), false},
         {"a file of one name", out + QStringLiteral("/一覧.csv"), false},
