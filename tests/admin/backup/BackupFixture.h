@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <functional>
+#include <sys/stat.h>
+#include <utility>
 
 class BackupFixture : public CustomerTestBase {
 protected:
@@ -116,6 +119,23 @@ protected:
 
     // The question every backup and restore asks first, answered.
     void ExpectQuestion(const QString &text, int answer = vbOK) { Msgs().ExpectBox(text, answer); }
+
+    // A folder and a named pipe under the database's name, each named by the settings file (ini
+    // as it was) in turn: press says each as what it is, never as a missing file.
+    void ExpectOddDatabasesSaid(const QByteArray &ini, const std::function<void()> &press)
+    {
+        QDir().mkpath(Folder().FilePath(QStringLiteral("data/folder.mdb")));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(Folder().FilePath(QStringLiteral("data/pipe.mdb"))).constData(), 0600), 0);
+        for (const auto &[name, what] : {std::pair{QStringLiteral("folder.mdb"), QStringLiteral("フォルダ")},
+                                         std::pair{QStringLiteral("pipe.mdb"), QStringLiteral("名前付きパイプ")}}) {
+            WriteIni(QString::fromUtf8(ini)
+                         .replace(QStringLiteral("Database=Kelmora.mdb"), QStringLiteral("Database=") + name)
+                         .toUtf8());
+            Msgs().ExpectBox(QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。")
+                                 .arg(Folder().FilePath(QStringLiteral("data/") + name), what));
+            press();
+        }
+    }
 
     FrozenClock clock;
 

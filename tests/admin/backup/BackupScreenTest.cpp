@@ -139,17 +139,7 @@ TEST_F(BackupScreenTest, WarningsChangeNothing)
                      Folder().FilePath(QStringLiteral("data/none.mdb")));
     press();
     // Anything else under the database's name is said as what it is, never as a missing file.
-    QDir().mkpath(Folder().FilePath(QStringLiteral("data/folder.mdb")));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(Folder().FilePath(QStringLiteral("data/pipe.mdb"))).constData(), 0600), 0);
-    for (const auto &[name, what] : {std::pair{QStringLiteral("folder.mdb"), QStringLiteral("フォルダ")},
-                                     std::pair{QStringLiteral("pipe.mdb"), QStringLiteral("名前付きパイプ")}}) {
-        WriteIni(QString::fromUtf8(ini)
-                     .replace(QStringLiteral("Database=Kelmora.mdb"), QStringLiteral("Database=") + name)
-                     .toUtf8());
-        Msgs().ExpectBox(QStringLiteral("ファイル '%1' を読み込めません。通常のファイルではなく%2です。")
-                             .arg(Folder().FilePath(QStringLiteral("data/") + name), what));
-        press();
-    }
+    ExpectOddDatabasesSaid(ini, press);
     WriteIni(ini);
 
     ExpectQuestion(kQuestion, vbCancel);
