@@ -737,6 +737,7 @@ bool frmSystem::SaveSystemData()
 // read) must be as the dialog read them; settings it never writes may change meanwhile.
 void frmSystem::VerifyUnchangedSinceRead(Connection *conn, const QList<clsSysSetting> &settings) const
 {
+    m_read.RequireRead(QStringLiteral("自社情報、システム設定"));
     const QStringList changed = m_read.ChangedKeys(conn);
     QStringList names;
     if (changed.contains(QString()))

@@ -187,15 +187,27 @@ bool ConfirmDiscountExcesses(const QList<UrikakeEdit> &rows)
     return true;
 }
 
+QStringList UrikakeNames(const QList<UrikakeEdit> &rows)
+{
+    QStringList whose;
+    for (const UrikakeEdit &r : rows)
+        whose << ListedEstimateName(r.EstNo, r.CustNm);
+    return whose;
+}
+
+// The ledger lists paid estimates too: searched again, it shows what is stored now.
+const QString kSearchAgain = QStringLiteral("売掛台帳を検索し直してから入力し直してください。");
+
 } // namespace
 
 QString UrikakeChangedText(const QList<UrikakeEdit> &changed, bool othersStored)
 {
-    QStringList whose;
-    for (const UrikakeEdit &r : changed)
-        whose << ListedEstimateName(r.EstNo, r.CustNm);
-    // The ledger lists paid estimates too: searched again, it shows what is stored now.
-    return ListedChangedText(whose, QStringLiteral("売掛台帳を検索し直してから入力し直してください。"), othersStored);
+    return ListedChangedText(UrikakeNames(changed), kSearchAgain, othersStored);
+}
+
+QString UrikakeUnreadText(const QList<UrikakeEdit> &rows)
+{
+    return clsReadStamp::UnreadText(UrikakeNames(rows).join(QStringLiteral("、")), kSearchAgain);
 }
 
 bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read, QSet<QString> *leftOut)
@@ -224,6 +236,9 @@ bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read, QSet<QStrin
                                        QStringLiteral("】の見積が見つかりません。"),
                                    QStringLiteral("SaveUrikake"));
             }
+            // Every row is a stored estimate: the ledger must have read them.
+            if (read.IsEmpty() && !rows.isEmpty())
+                throw AppError(ERR_APP, UrikakeUnreadText(rows), QStringLiteral("SaveUrikake"));
             // A row changed since the ledger read it is left out; the others are stored, so that
             // the clerk's typing on them is not lost. When every row changed, nothing is.
             if (const QStringList found = read.ChangedKeys(conn, ids); !found.isEmpty()) {

@@ -74,3 +74,5 @@ bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read, QSet<QStrin
 // The refusal of rows changed since the ledger read them; othersStored: the save stored its other
 // rows.
 QString UrikakeChangedText(const QList<UrikakeEdit> &changed, bool othersStored);
+// The refusal of rows the ledger never read (a stamp that took nothing): nothing is stored.
+QString UrikakeUnreadText(const QList<UrikakeEdit> &rows);

@@ -98,6 +98,13 @@ clsPayListStore::LeftOut clsPayListStore::ChangedRows(const QList<Row> &rows, co
         Read(read, row, est, claims);
     // A row whose estimate changed since the list read it (another list or workstation paid it,
     // the editor changed an amount) stores nothing: the list would overwrite what it never saw.
+    if (m_read.IsEmpty() && !rows.isEmpty()) {
+        // Every row is a stored estimate: a list that never read them stores nothing over them.
+        QStringList whose;
+        for (const Row &row : rows)
+            whose << ListedEstimateName(row.EstNo, row.CustNm);
+        throw AppError(ERR_APP, clsReadStamp::UnreadText(whose.join(QStringLiteral("、")), kReopenAdvice), kSource);
+    }
     const QStringList ids = EstIdsOf(rows);
     const QStringList changedIds = m_read.ChangedKeys(gDbManager->Connection(), ids);
     LeftOut out;

@@ -293,6 +293,7 @@ QStringList clsReadStamp::ChangedKeys(Connection *conn, const QStringList &keys)
 
 void clsReadStamp::Verify(Connection *conn, const QString &whose) const
 {
+    RequireRead(whose);
     if (!ChangedKeys(conn).isEmpty())
         DataAccess::RaiseError(ChangedText(whose), clsReadStamp_detail::kSource);
 }
@@ -304,10 +305,30 @@ void clsReadStamp::VerifyBeforeDelete(Connection *conn, const QString &whose) co
     Verify(conn, whose);
 }
 
+void clsReadStamp::RequireRead(const QString &whose, const QString &redo) const
+{
+    if (IsEmpty())
+        DataAccess::RaiseError(UnreadText(whose, redo), clsReadStamp_detail::kSource);
+}
+
+namespace clsReadStamp_detail {
+
+QString UnreadText(const QString &whose, const QString &nothing, const QString &redo)
+{
+    return whose + QStringLiteral("は、この画面で読み込んでいないため、") + nothing + QStringLiteral("\r\n") + redo;
+}
+
+} // namespace clsReadStamp_detail
+
+QString clsReadStamp::UnreadText(const QString &whose, const QString &redo)
+{
+    return clsReadStamp_detail::UnreadText(whose, QStringLiteral("何も保存していません。"), redo);
+}
+
 QString clsReadStamp::DeleteUnreadText(const QString &whose)
 {
-    return whose + QStringLiteral("は、この画面で読み込んでいないため、何も削除していません。\r\n") +
-           QStringLiteral("画面を開き直してから削除してください。");
+    return clsReadStamp_detail::UnreadText(whose, QStringLiteral("何も削除していません。"),
+                                           QStringLiteral("画面を開き直してから削除してください。"));
 }
 
 void clsReadStamp::Renew(Connection *conn)

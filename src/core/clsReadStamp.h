@@ -61,12 +61,24 @@ public:
     QStringList ChangedKeys(Connection *conn) const;
     // The same over the given keys of the reads of many keys.
     QStringList ChangedKeys(Connection *conn, const QStringList &keys) const;
-    // Raises error 0x80040201 with ChangedText(whose) when any rows changed since.
+    // A store or delete over stored rows is checked against the stamp the screen took as it read
+    // them. A stamp that took no query checks nothing another workstation did: the caller never
+    // read the rows it writes over (the program's own fault, never the clerk's), so the write is
+    // refused before anything goes, naming whose rows they are.
+    //
+    // Raises error 0x80040201 with UnreadText(whose) when the stamp took no query, else with
+    // ChangedText(whose) when any rows changed since: the check of a store over stored rows.
     void Verify(Connection *conn, const QString &whose) const;
-    // The same before a delete of stored rows: a stamp that took no query checks nothing, so the
-    // delete is refused too (a caller that never read the rows it removes is the program's own
-    // fault), with DeleteUnreadText(whose).
+    // The same before a delete of stored rows, a stamp that took no query refused with
+    // DeleteUnreadText(whose).
     void VerifyBeforeDelete(Connection *conn, const QString &whose) const;
+    // Raises error 0x80040201 with UnreadText(whose, redo) when the stamp took no query: for a
+    // store that compares the keys it writes itself (ChangedKeys), called for stored rows only (a
+    // new row has nothing to have been read).
+    void RequireRead(const QString &whose,
+                     const QString &redo = QStringLiteral("画面を開き直してから入力し直してください。")) const;
+    static QString UnreadText(const QString &whose,
+                              const QString &redo = QStringLiteral("画面を開き直してから入力し直してください。"));
     static QString DeleteUnreadText(const QString &whose);
     // Takes every query again: what the screen's own save left is what it read from now on.
     void Renew(Connection *conn);

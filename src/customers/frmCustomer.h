@@ -132,7 +132,8 @@ private:
                        QString &refusal);
     QString RemovedChartInUse(const QString &custId, int16_t custSubId) const;
     QStringList RenumberNewCharts(const QString &custId, int16_t custSubId);
-    // "顧客 00000007-1（山田 太郎）": the customer the screen read, for the refusals.
+    // "顧客 00000007-1（山田 太郎）": the customer the screen read, for the refusals (the key
+    // shown, should it have read nothing).
     QString ReadCustomerName() const;
 
     // Handlers.

@@ -84,7 +84,7 @@ bool frmCustomer::SaveCustomer(int index, QString &custNo)
             // Over the key shown, nothing is stored when its rows changed since the screen
             // read them. A new branch replaces nothing of it.
             if (index == 0 && !m_custId.isEmpty())
-                m_read.Verify(conn, m_readName);
+                m_read.Verify(conn, ReadCustomerName());
             // A chart renumbered by an attempt that stopped at a question keeps its new number
             // and its line.
             if (index == 0)
@@ -280,6 +280,15 @@ void frmCustomer::cmdCancel_Click()
     });
 }
 
+QString frmCustomer::ReadCustomerName() const
+{
+    // A screen that read nothing names the key it would write over, with the names shown.
+    if (m_readName.isEmpty())
+        return CustomerKeys::CustomerName(m_custId, QString::number(m_custSubId), RTrim(txtName1->Text()),
+                                          RTrim(txtName2->Text()));
+    return m_readName;
+}
+
 void frmCustomer::cmdDel_Click()
 {
     Connection *conn = gDbManager->Connection();
@@ -301,7 +310,7 @@ void frmCustomer::cmdDel_Click()
         DataAccess::InTransaction(conn, [&] {
             // A delete stores over what the screen read: a customer whose row, insurance rows or
             // charts changed since (or gained a chart) is left as it is.
-            m_read.Verify(conn, m_readName);
+            m_read.VerifyBeforeDelete(conn, ReadCustomerName());
             Shared<clsCustomerManager>().DeleteData(m_custId, m_custSubId);
         });
         frmCustomer_detail::WriteLog(QStringLiteral("顧客削除 顧客ID－枝番：") + m_custId + QStringLiteral(" - ") +

@@ -856,22 +856,30 @@ int frmMasterList::ChangeScan()
 void frmMasterList::VerifyRowsAsRead(Connection *conn, const QList<int> &rows,
                                      const std::function<int(int)> &shownAt) const
 {
-    const QStringList changed = m_read.ChangedKeys(conn);
-    QStringList names;
-    for (int r : rows) {
-        if (!HasKey(r) || !changed.contains(grid->TextMatrix(r, m_keyCol)))
-            continue;
-        QStringList texts;
-        for (int c : m_textCols)
-            if (!grid->TextMatrix(r, c).isEmpty())
-                texts << grid->TextMatrix(r, c);
-        names << QString::number(shownAt ? shownAt(r) : r) + QStringLiteral("行目（") +
-                     texts.join(QStringLiteral("　")) + QStringLiteral("）");
+    // The stored rows among them (a new row has nothing to have been read) for which pick holds.
+    const auto named = [&](const std::function<bool(const QString &key)> &pick) {
+        QStringList names;
+        for (int r : rows) {
+            if (!HasKey(r) || !pick(grid->TextMatrix(r, m_keyCol)))
+                continue;
+            QStringList texts;
+            for (int c : m_textCols)
+                if (!grid->TextMatrix(r, c).isEmpty())
+                    texts << grid->TextMatrix(r, c);
+            names << QString::number(shownAt ? shownAt(r) : r) + QStringLiteral("行目（") +
+                         texts.join(QStringLiteral("　")) + QStringLiteral("）");
+        }
+        return names.isEmpty() ? QString() : m_desc.subject + QStringLiteral("の") + names.join(QStringLiteral("、"));
+    };
+    if (m_read.IsEmpty()) {
+        if (const QString whose = named([](const QString &) { return true; }); !whose.isEmpty())
+            DataAccess::RaiseError(clsReadStamp::UnreadText(whose), m_desc.formName);
+        return;
     }
-    if (!names.isEmpty())
-        DataAccess::RaiseError(
-            clsReadStamp::ChangedText(m_desc.subject + QStringLiteral("の") + names.join(QStringLiteral("、"))),
-            m_desc.formName);
+    const QStringList changed = m_read.ChangedKeys(conn);
+    if (const QString whose = named([&changed](const QString &key) { return changed.contains(key); });
+        !whose.isEmpty())
+        DataAccess::RaiseError(clsReadStamp::ChangedText(whose), m_desc.formName);
 }
 
 // The rows are checked against what the list read and written in one transaction: a refusal

@@ -310,6 +310,9 @@ bool PriceRowEditor::SaveRow()
     bool written = false;
     Connection *conn = gDbManager->Connection();
     DataAccess::InTransaction(conn, [&] {
+        // A stored row is written over only as the editor read it.
+        if (!id.isEmpty())
+            m_read.RequireRead(m_setup.Subject + QStringLiteral(" ID ") + id);
         if (!m_read.ChangedKeys(conn).isEmpty()) {
             // A row deleted since is told as before; one changed since is refused.
             if (DataAccess::Open(conn, RowQuery(QStringLiteral("[ID]"))).Eof())

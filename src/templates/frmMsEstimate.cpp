@@ -775,7 +775,7 @@ void frmMsEstimate::cmdDel_Click()
         DataAccess::InTransaction(conn, [&] {
             // A delete stores over what the screen read: a template changed since (its header, an
             // item or a line stored or added elsewhere) is left as it is.
-            m_read.Verify(conn, m_readName);
+            m_read.VerifyBeforeDelete(conn, ReadTemplateName());
             Shared<clsMstMakeElmtManager>().DeleteData(m_productId);
             Shared<clsMstCmpltElmtManager>().DeleteData(m_productId);
             Shared<clsMstItemManager>().DeleteData(m_productId);

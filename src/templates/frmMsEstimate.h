@@ -221,6 +221,9 @@ private:
     bool CheckInput();
     // The stored code of the template shown ("" for a new one).
     QString StoredProductCode() const;
+    // "製品コード A01（下腿義足）": the template the screen read, for the refusals (the code shown,
+    // should it have read nothing).
+    QString ReadTemplateName() const;
     // The items of the grid (the rows with 種目 and 採型区分) and their lines, numbered as stored.
     void NumberItemsAndLines(QList<clsMstItem> &items, QList<clsMstMakeElmt> &mks, QList<clsMstCmpltElmt> &cps);
     bool SaveMstEstimate(QString &savedCd);

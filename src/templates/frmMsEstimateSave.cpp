@@ -92,6 +92,14 @@ bool frmMsEstimate::CheckInput()
     return true;
 }
 
+QString frmMsEstimate::ReadTemplateName() const
+{
+    if (m_readName.isEmpty())
+        return QStringLiteral("製品コード ") + RTrim(txtProductCd->Text()) + QStringLiteral("（") +
+               RTrim(txtProductNm->Text()) + QStringLiteral("）");
+    return m_readName;
+}
+
 QString frmMsEstimate::StoredProductCode() const
 {
     clsMstEstimate h;
@@ -176,7 +184,7 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
     try {
         // Over the template shown, nothing is stored when its rows changed since they were read.
         if (m_editMode == 1)
-            m_read.Verify(conn, m_readName);
+            m_read.Verify(conn, ReadTemplateName());
         // The code was free when the input was checked, before the transaction; another
         // workstation may have taken it since.
         if (!Shared<clsMstEstimateManager>().SaveWhole(h, items, mks, cps)) {
