@@ -5,8 +5,14 @@
 #include "app/stalesaves/StaleSaveCase.h"
 
 #include "app/stalesaves/SuiteWrites.h"
+#include "billing/basListedEstimates.h"
+#include "billing/basUrikakeLedger.h"
+#include "billing/clsPayListStore.h"
 #include "core/basDataAccess.h"
+#include "core/basError.h"
 #include "core/clsReadStamp.h"
+#include "estimates/basCsEstimateDraft.h"
+#include "estimates/clsCsEstimateDraft.h"
 #include "fixturescreens/WriteFixtureInline.h"
 #include "fixturescreens/frmWriteFixture.h"
 #include "platform/runtime/AppError.h"
@@ -473,6 +479,55 @@ TEST_F(SuiteWriteCheckTest, RefusesACoveredDeleteGivenAReadStampThatReadNothing)
     }
     EXPECT_EQ(refusal, clsReadStamp::DeleteUnreadText("見積 " + estId));
     EXPECT_EQ(One(rows), before);
+}
+
+// New callers of the covered stores over a stored estimate, each handing a read stamp that read
+// nothing: the store would check nothing another workstation did, so it is refused before
+// anything goes, said as a failure naming the estimate (never 「保存しました。」); every row of
+// the estimate stays as stored.
+TEST_F(SuiteWriteCheckTest, RefusesACoveredStoreGivenAReadStampThatReadNothing)
+{
+    SampleEstimate e = MakeSampleEstimate();
+    StoreSampleEstimate(e);
+    const QString estId = e.Est.EstId;
+    clsCsEstimateDraft shown;
+    ASSERT_TRUE(ReadStoredCsEstimate(estId, shown));
+    const QString listed = ListedEstimateName(e.Est.EstNo, e.Cust.CustNm1);
+    const struct {
+        const char *what;
+        QString refusal;
+        std::function<bool(frmWriteFixture &)> store; // whether the store said it stored
+    } cases[] = {
+        {"the estimate editor's save", clsReadStamp::UnreadText(CsEstimateName(shown)),
+         [&](frmWriteFixture &s) { return s.cmdSaveUnread_Click(estId); }},
+        {"the ledger's save", clsReadStamp::UnreadText(listed, "売掛台帳を検索し直してから入力し直してください。"),
+         [&](frmWriteFixture &) {
+             clsReadStamp none;
+             return SaveUrikake({{estId, "改めた装具", "", "振込", "", "Ⅰ", e.Est.EstNo, e.Cust.CustNm1}}, none);
+         }},
+        {"the bulk payment list's store", clsReadStamp::UnreadText(listed, clsPayListStore::kReopenAdvice),
+         [&](frmWriteFixture &) {
+             clsPayListStore store;
+             store.Remember(clsReadStamp());
+             try {
+                 DataAccess::InTransaction(
+                     Conn(), [&] { store.Store({{estId, e.Est.EstNo, e.Cust.CustNm1, "2026/09/01", false}}, "1"); });
+             } catch (...) {
+                 ShowError();
+                 return false;
+             }
+             return true;
+         }},
+    };
+    const clsReadStamp stored = CsEstimateReads(Conn(), estId);
+    frmWriteFixture screen(Conn());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Msgs().ExpectMsg(901, c.refusal);
+        EXPECT_FALSE(c.store(screen));
+        Msgs().Verify();
+        EXPECT_TRUE(stored.ChangedKeys(Conn()).isEmpty());
+    }
 }
 
 // A log kept and empty is a finding, not a run that passes; so is a log whose program was built

@@ -2,6 +2,7 @@
 // golden files byte for byte (CP932, CR LF), one per date kind and one of the balance filter.
 #include "support/app/ListFixture.h"
 
+#include "billing/basListedEstimates.h"
 #include "billing/basUrikakeLedger.h"
 #include "platform/db/Connection.h"
 #include "platform/os/TextFile.h"
@@ -116,9 +117,11 @@ TEST_F(UrikakeListCsvTest, SaveStoresAllRowsOrNone)
                     "BEGIN SELECT RAISE(ABORT, '書き込めません'); END");
     const QList<UrikakeEdit> rows{{"0000000002", "短下肢装具", "短下肢装具一式", "振込", "1,234", "Ⅰ", "", ""},
                                   {"0000000004", "整形靴", "", "", "", "", "", ""}};
-    // Nothing read to compare with: what changed elsewhere is the ledger list's test. Estimate 2
-    // is paid in full: its larger 値引額 is asked about first.
-    clsReadStamp read;
+    // The two estimates as the ledger's search reads them: what changed elsewhere is the ledger
+    // list's test. Estimate 2 is paid in full: its larger 値引額 is asked about first.
+    Recordset listed =
+        Conn()->OpenRecordset("SELECT [見積ID] AS [EstId] FROM [顧客見積情報] WHERE [見積ID] IN ('0000000002', '0000000004')");
+    clsReadStamp read = ReadListedEstimates(Conn(), listed, [] {});
     Msgs().ExpectMsg(905, QString(), vbYes).ExpectMsg(901);
     EXPECT_FALSE(SaveUrikake(rows, read));
     Msgs().Verify();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -213,6 +214,51 @@ TEST_F(ReadStampTest, ManyKeysOverSeveralStatements)
     conn.Execute(QStringLiteral("DELETE FROM m WHERE k = 'k3' AND v = 4"));
     EXPECT_EQ(read.ChangedKeys(&conn, some), QStringList{"k3"});
     EXPECT_TRUE(other.ChangedKeys(&conn, {"k900"}).isEmpty());
+}
+
+// A stamp that took no query checks nothing: a store or delete over stored rows given one is
+// refused in the house's words, naming whose rows they are, while a stamp whose query answered
+// no rows (a key read and found empty) is a read like any other; a change is still told as one.
+TEST_F(ReadStampTest, AStampThatReadNothingRefusesTheWriteOverStoredRows)
+{
+    clsReadStamp none;
+    clsReadStamp noRows;
+    noRows.Take(&conn, QStringLiteral("SELECT * FROM t WHERE k = 'z'"));
+    clsReadStamp rows;
+    rows.Take(&conn, kAll);
+    const auto refusal = [](const std::function<void()> &check) {
+        try {
+            check();
+        } catch (const AppError &error) {
+            return error.Description();
+        }
+        return QString();
+    };
+    const QString whose = QStringLiteral("顧客 00000007-1（山田 太郎）");
+    const QString storeText =
+        whose + "は、この画面で読み込んでいないため、何も保存していません。\r\n画面を開き直してから入力し直してください。";
+    const QString deleteText =
+        whose + "は、この画面で読み込んでいないため、何も削除していません。\r\n画面を開き直してから削除してください。";
+    EXPECT_EQ(clsReadStamp::UnreadText(whose), storeText);
+    EXPECT_EQ(clsReadStamp::DeleteUnreadText(whose), deleteText);
+    const struct {
+        const char *what;
+        const clsReadStamp &read;
+        QString store, remove, required;
+    } cases[] = {
+        {"took no query", none, storeText, deleteText, clsReadStamp::UnreadText(whose, "検索し直してください。")},
+        {"a query that answered no rows", noRows, {}, {}, {}},
+        {"rows read", rows, {}, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusal([&] { c.read.Verify(&conn, whose); }), c.store);
+        EXPECT_EQ(refusal([&] { c.read.VerifyBeforeDelete(&conn, whose); }), c.remove);
+        EXPECT_EQ(refusal([&] { c.read.RequireRead(whose, "検索し直してください。"); }), c.required);
+    }
+    conn.Execute(QStringLiteral("UPDATE t SET a = 'z' WHERE k = 'x' AND n = 1"));
+    EXPECT_EQ(refusal([&] { rows.Verify(&conn, whose); }), clsReadStamp::ChangedText(whose));
+    EXPECT_EQ(refusal([&] { rows.VerifyBeforeDelete(&conn, whose); }), clsReadStamp::ChangedText(whose));
 }
 
 } // namespace
