@@ -877,8 +877,7 @@ void frmMasterList::VerifyRowsAsRead(Connection *conn, const QList<int> &rows,
         return;
     }
     const QStringList changed = m_read.ChangedKeys(conn);
-    if (const QString whose = named([&changed](const QString &key) { return changed.contains(key); });
-        !whose.isEmpty())
+    if (const QString whose = named([&changed](const QString &key) { return changed.contains(key); }); !whose.isEmpty())
         DataAccess::RaiseError(clsReadStamp::ChangedText(whose), m_desc.formName);
 }
 

@@ -510,8 +510,9 @@ TEST_F(SuiteWriteCheckTest, RefusesACoveredStoreGivenAReadStampThatReadNothing)
              clsPayListStore store;
              store.Remember(clsReadStamp());
              try {
-                 DataAccess::InTransaction(
-                     Conn(), [&] { store.Store({{estId, e.Est.EstNo, e.Cust.CustNm1, "2026/09/01", false}}, "1"); });
+                 DataAccess::InTransaction(Conn(), [&] {
+                     store.Store({{estId, e.Est.EstNo, e.Cust.CustNm1, "2026/09/01", false}}, "1");
+                 });
              } catch (...) {
                  ShowError();
                  return false;

@@ -119,8 +119,8 @@ TEST_F(UrikakeListCsvTest, SaveStoresAllRowsOrNone)
                                   {"0000000004", "整形靴", "", "", "", "", "", ""}};
     // The two estimates as the ledger's search reads them: what changed elsewhere is the ledger
     // list's test. Estimate 2 is paid in full: its larger 値引額 is asked about first.
-    Recordset listed =
-        Conn()->OpenRecordset("SELECT [見積ID] AS [EstId] FROM [顧客見積情報] WHERE [見積ID] IN ('0000000002', '0000000004')");
+    Recordset listed = Conn()->OpenRecordset(
+        "SELECT [見積ID] AS [EstId] FROM [顧客見積情報] WHERE [見積ID] IN ('0000000002', '0000000004')");
     clsReadStamp read = ReadListedEstimates(Conn(), listed, [] {});
     Msgs().ExpectMsg(905, QString(), vbYes).ExpectMsg(901);
     EXPECT_FALSE(SaveUrikake(rows, read));

@@ -236,7 +236,8 @@ TEST_F(ReadStampTest, AStampThatReadNothingRefusesTheWriteOverStoredRows)
     };
     const QString whose = QStringLiteral("顧客 00000007-1（山田 太郎）");
     const QString storeText =
-        whose + "は、この画面で読み込んでいないため、何も保存していません。\r\n画面を開き直してから入力し直してください。";
+        whose +
+        "は、この画面で読み込んでいないため、何も保存していません。\r\n画面を開き直してから入力し直してください。";
     const QString deleteText =
         whose + "は、この画面で読み込んでいないため、何も削除していません。\r\n画面を開き直してから削除してください。";
     EXPECT_EQ(clsReadStamp::UnreadText(whose), storeText);
