@@ -96,15 +96,15 @@ clsPayListStore::LeftOut clsPayListStore::ChangedRows(const QList<Row> &rows, co
     QList<clsCsEstAsk> claims;
     for (const Row &row : rows)
         Read(read, row, est, claims);
-    // A row whose estimate changed since the list read it (another list or workstation paid it,
-    // the editor changed an amount) stores nothing: the list would overwrite what it never saw.
+    // Every row is a stored estimate: a list that never read them stores nothing over them.
     if (m_read.IsEmpty() && !rows.isEmpty()) {
-        // Every row is a stored estimate: a list that never read them stores nothing over them.
         QStringList whose;
         for (const Row &row : rows)
             whose << ListedEstimateName(row.EstNo, row.CustNm);
         throw AppError(ERR_APP, clsReadStamp::UnreadText(whose.join(QStringLiteral("、")), kReopenAdvice), kSource);
     }
+    // A row whose estimate changed since the list read it (another list or workstation paid it,
+    // the editor changed an amount) stores nothing: the list would overwrite what it never saw.
     const QStringList ids = EstIdsOf(rows);
     const QStringList changedIds = m_read.ChangedKeys(gDbManager->Connection(), ids);
     LeftOut out;
