@@ -324,14 +324,12 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
     } else {
         a.Stack = seen.join(QStringLiteral(" < "));
     }
-    // The path ends at the action (a lambda its writer called stands in that function): what
-    // called the action is not held by this check.
-    if (const qsizetype at = a.Path.indexOf(a.Action); at >= 0)
-        a.Path = a.Path.mid(0, at + 1);
-    else if (a.Path.isEmpty() && !a.Action.File.isEmpty())
+    // The path runs on past the action to the first function of the program the test called: a
+    // new caller of a covered save or delete (a button, a close that saves through its question)
+    // is held as the save is.
+    const auto holds = [&a](const Function &f) { return f == a.Action || f.IsParentOf(a.Action); };
+    if (a.Who == Attribution::To::Action && std::none_of(a.Path.cbegin(), a.Path.cend(), holds))
         a.Path << a.Action;
-    else
-        a.Path = a.Path.mid(0, 1);
     return a;
 }
 

@@ -33,10 +33,12 @@
 // save). A store (a file the registry exempts whole) and the database layer (its runners) are
 // never the action: the program function that called them is. The path of a write is every
 // function of the program outside the stores and the database layer from the action to the write
-// (an override written into a covered save's transaction among them; what called the action is
-// not on it); a lambda stands on it apart from the function it is written in unless it runs
-// inside that function's call (a lambda the event loop runs, through a timer or a connection, or
-// one kept and called later, is a function of its own). Code of the executable without
+// and on to the first function of the program the test called (an override written into a
+// covered save's transaction among them, and every caller above the action: a new button calling
+// a covered delete, a close that saves through its question); a lambda stands on it apart from
+// the function it is written in unless it runs inside that function's call (a lambda the event
+// loop runs, through a timer or a connection, or one kept and called later, is a function of its
+// own). Code of the executable without
 // line tables (other than the test framework's) met before the action or the test's code leaves
 // the write unplaced: a finding that names the test that made it.
 //

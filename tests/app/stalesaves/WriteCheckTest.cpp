@@ -7,6 +7,7 @@
 #include "app/stalesaves/SuiteWrites.h"
 #include "core/basDataAccess.h"
 #include "core/clsReadStamp.h"
+#include "estimates/basCsEstimateDraft.h"
 #include "fixturescreens/WriteFixtureInline.h"
 #include "fixturescreens/frmWriteFixture.h"
 #include "platform/runtime/AppError.h"
@@ -437,6 +438,53 @@ TEST_F(SuiteWriteCheckTest, NamesAnOverrideInsideACoveredSave)
     EXPECT_TRUE(m_whole[0].contains("add a case that runs it under tests/app/stalesaves") &&
                 m_whole[0].contains("README"))
         << m_whole[0].toStdString();
+}
+
+// A new button calling the covered delete with a read stamp it took, the delete's own case run:
+// the check held the path from the delete down and passed the button; it holds every function of
+// the program from the test's call down to the write, so the button is named, and an exempt line
+// naming it stands for it.
+TEST_F(SuiteWriteCheckTest, NamesANewCallerOfACoveredDelete)
+{
+    SampleEstimatesOfOneCustomer stored;
+    SampleEstimate cased = MakeSampleEstimate(), other = MakeSampleEstimate();
+    stored.Store(cased);
+    stored.Store(other);
+    const QString file = QStringLiteral("src/fixturescreens/frmWriteFixtureOther.cpp");
+    const auto run = [&](frmWriteFixture &s) {
+        {
+            WriteLog::CaseScope running(QStringLiteral("Fixture_Delete"));
+            clsReadStamp read;
+            read.Take(Conn(), "SELECT * FROM [顧客見積情報] WHERE [見積ID] = " + Quoted(cased.Est.EstId));
+            DeleteCsEstimate(Conn(), cased.Est.EstId, read, QStringLiteral("見本"));
+        }
+        s.cmdDeleteRead_Click(other.Est.EstId);
+    };
+    const std::vector<StaleSaveCase> cases{FixtureCase(
+        "Fixture_Delete", "FixtureCases", {"UPDATE [顧客見積情報] SET [売掛区分] = '1' WHERE [見積ID] = '00000951'"})};
+    const QList<SuiteWrites::Registry::Covered> covered{
+        {"src/estimates/basCsEstimateDraft.cpp", "DeleteCsEstimate", {"FixtureCases"}, 1}};
+    QStringList findings = Findings(run, cases, covered);
+    ASSERT_EQ(findings.size(), 1) << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(findings[0].startsWith(file + " frmWriteFixture::cmdDeleteRead_Click(QString const&) writes ") &&
+                findings[0].contains("顧客見積情報") && findings[0].endsWith(" and no stale-save case runs it"))
+        << findings[0].toStdString();
+    EXPECT_TRUE(m_whole[0].contains("add a case that runs it under tests/app/stalesaves") &&
+                m_whole[0].contains("README"))
+        << m_whole[0].toStdString();
+    // Both estimates are gone: the button's delete went through.
+    EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("0"));
+
+    // An exempt line naming the caller, with its reason, stands for it.
+    SampleEstimate again = MakeSampleEstimate(), more = MakeSampleEstimate();
+    stored.Store(again);
+    stored.Store(more);
+    cased = again;
+    other = more;
+    findings = Findings(run, cases, covered,
+                        {{file + "\tfrmWriteFixture::cmdDeleteRead_Click", "calls DeleteCsEstimate: a button of the "
+                                                                            "fixture no case can open"}});
+    EXPECT_EQ(findings, QStringList()) << findings.join(QLatin1Char('\n')).toStdString();
 }
 
 // An exempt line whose reason says the function writes nothing is held to the log.
