@@ -21,7 +21,7 @@ enum class Typed { EstimateMemo, CustomerPhone, ChartDisease };
 
 class EstimateEditor : public StaleSaveScreen {
 public:
-    explicit EstimateEditor(Typed typed) : m_typed(typed) {}
+    explicit EstimateEditor(Typed typed, bool closing = false) : m_typed(typed), m_closing(closing) {}
 
     QString Action() const override { return QStringLiteral("clsCsEstimateSaver::Save"); }
 
@@ -78,13 +78,20 @@ public:
                 fx.Msgs().ExpectMsg(904, QString(), vbNo);
             break;
         }
+        // Saved with 反映, or by closing the editor and answering the save question with yes (the
+        // opener refreshes after yes whatever the save did).
+        if (m_closing)
+            ExpectSaveQuestion(fx, QStringLiteral("見積"));
         if (refused)
             fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(m_whose));
-        else
+        else if (!m_closing)
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         m_changed = Changed()->Text();
-        m_form->cmdExec->click();
-        EXPECT_EQ(m_form->Updated(), !refused);
+        if (m_closing)
+            CloseToSave(m_form.get(), outcome);
+        else
+            m_form->cmdExec->click();
+        EXPECT_EQ(m_form->Updated(), !refused || m_closing);
     }
 
 private:
@@ -101,6 +108,7 @@ private:
     }
 
     Typed m_typed;
+    bool m_closing;
     QString m_changed;
     std::unique_ptr<frmCsEstimate> m_form;
     QString m_whose;
@@ -159,6 +167,11 @@ KELMORA_STALE_SAVE_CASE({"EstimateEditor_ElementLineChanged",
 KELMORA_STALE_SAVE_CASE({"EstimateEditor_PartLineChanged",
                          MakeMemo,
                          {"UPDATE [顧客見積完成要素] SET [数量] = 2 WHERE [要素No] = 1"}});
+// Closing the editor with the change unsaved runs the same save after the question.
+KELMORA_STALE_SAVE_CASE({"EstimateEditorClosing_PaidInBulk",
+                         [] { return std::make_unique<EstimateEditor>(Typed::EstimateMemo, true); },
+                         {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/04/05#",
+                          "UPDATE [顧客見積請求] SET [入金日] = #2026/04/05#, [領収金額] = [請求金額]"}});
 KELMORA_STALE_SAVE_CASE({"EstimateEditor_CustomerPhoneChangedToo",
                          MakePhone,
                          {"UPDATE [顧客情報] SET [電話] = '03-3999-0000'"}});

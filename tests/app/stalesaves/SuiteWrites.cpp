@@ -738,9 +738,9 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
                                       "names %3 %4 there, not this one (%5): %6")
                            .arg(r.Named, written)
                            .arg(definitions)
-                           .arg(f.Lambda ? QStringLiteral("lambdas of that tag") : QStringLiteral("functions of that name"),
-                                Where(r.Tests),
-                                QLatin1String(kAddCase));
+                           .arg(f.Lambda ? QStringLiteral("lambdas of that tag")
+                                         : QStringLiteral("functions of that name"),
+                                Where(r.Tests), QLatin1String(kAddCase));
         else if (const QString reason = registry.Exempt.value(key); SaysNothingWritten(reason))
             uncased << QStringLiteral("%1 writes %2, where its exempt line%3 says it writes nothing (%4) (%5): %6")
                            .arg(r.Named, written,

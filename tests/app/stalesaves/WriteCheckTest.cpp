@@ -416,10 +416,10 @@ TEST_F(SuiteWriteCheckTest, NamesALambdaTheEventLoopRunsByItsLine)
     // An exempt line names a lambda by its function and a word its statement alone holds before it,
     // whatever line it stands on: the timer's lambda passes; one tagging the other lambda of the
     // covered save stands not for the connection's.
-    const QStringList tagged = Findings(
-        run, cases, covered,
-        {{file + "\tfrmWriteFixture::cmdLawLater_Click[singleShot]", "a later save no case can wait for"},
-         {file + "\tfrmWriteFixture::SaveAndFollow[InTransaction]", "the save's own statement"}});
+    const QStringList tagged =
+        Findings(run, cases, covered,
+                 {{file + "\tfrmWriteFixture::cmdLawLater_Click[singleShot]", "a later save no case can wait for"},
+                  {file + "\tfrmWriteFixture::SaveAndFollow[InTransaction]", "the save's own statement"}});
     EXPECT_EQ(tagged, QStringList({file + " frmWriteFixture::SaveAndFollow() lambda at line 199 writes 法別 and no "
                                           "stale-save case runs it"}))
         << tagged.join(QLatin1Char('\n')).toStdString();
@@ -447,12 +447,13 @@ TEST_F(SuiteWriteCheckTest, NamesAnOverrideAndANewCallerInsideACoveredSave)
     EXPECT_TRUE(findings.contains(file + " frmWriteFixture::cmdSaveDevicePlus_Click() writes 装具 and no stale-save "
                                          "case runs it"))
         << findings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(findings
-                  .filter(QRegularExpression("^" + QRegularExpression::escape(file) +
-                                             " (\\{anonymous\\}::clsFixtureSaverPlus::)?WriteMore(\\(Connection\\*\\))? "
-                                             "writes 装具 and no stale-save case runs it$"))
-                  .size(),
-              1)
+    EXPECT_EQ(
+        findings
+            .filter(QRegularExpression("^" + QRegularExpression::escape(file) +
+                                       " (\\{anonymous\\}::clsFixtureSaverPlus::)?WriteMore(\\(Connection\\*\\))? "
+                                       "writes 装具 and no stale-save case runs it$"))
+            .size(),
+        1)
         << findings.join(QLatin1Char('\n')).toStdString();
     // Each says what to add, and where the house explains which.
     for (const QString &f : m_whole)
@@ -475,7 +476,7 @@ TEST_F(SuiteWriteCheckTest, NamesANewCallerOfACoveredDelete)
         {
             WriteLog::CaseScope running(QStringLiteral("Fixture_Delete"));
             clsReadStamp read;
-            read.Take(Conn(), "SELECT * FROM [顧客見積情報] WHERE [見積ID] = " + Quoted(cased.Est.EstId));
+            read.Take(Conn(), "SELECT * FROM [顧客見積情報] WHERE [見積ID] = " + DataAccess::Quoted(cased.Est.EstId));
             DeleteCsEstimate(Conn(), cased.Est.EstId, read, QStringLiteral("見本"));
         }
         s.cmdDeleteRead_Click(other.Est.EstId);
@@ -503,7 +504,7 @@ TEST_F(SuiteWriteCheckTest, NamesANewCallerOfACoveredDelete)
     other = more;
     findings = Findings(run, cases, covered,
                         {{file + "\tfrmWriteFixture::cmdDeleteRead_Click", "calls DeleteCsEstimate: a button of the "
-                                                                            "fixture no case can open"}});
+                                                                           "fixture no case can open"}});
     EXPECT_EQ(findings, QStringList()) << findings.join(QLatin1Char('\n')).toStdString();
 }
 
