@@ -18,10 +18,13 @@ namespace {
 
 // What the clerk changes on the editor before 反映.
 enum class Typed { EstimateMemo, CustomerPhone, ChartDisease };
+// How the change is saved: 反映; closing the editor; or 顧客見積検索 choosing an estimate to show in
+// its place. The last two ask the save question first and save on yes.
+enum class Saving { Exec, Closing, OpeningAnother };
 
 class EstimateEditor : public StaleSaveScreen {
 public:
-    explicit EstimateEditor(Typed typed, bool closing = false) : m_typed(typed), m_closing(closing) {}
+    explicit EstimateEditor(Typed typed, Saving saving = Saving::Exec) : m_typed(typed), m_saving(saving) {}
 
     QString Action() const override { return QStringLiteral("clsCsEstimateSaver::Save"); }
 
@@ -78,20 +81,31 @@ public:
                 fx.Msgs().ExpectMsg(904, QString(), vbNo);
             break;
         }
-        // Saved with 反映, or by closing the editor and answering the save question with yes (the
-        // opener refreshes after yes whatever the save did).
-        if (m_closing)
+        if (m_saving != Saving::Exec)
             ExpectSaveQuestion(fx, QStringLiteral("見積"));
         if (refused)
             fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(m_whose));
-        else if (!m_closing)
+        else if (m_saving == Saving::Exec)
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         m_changed = Changed()->Text();
-        if (m_closing)
+        switch (m_saving) {
+        case Saving::Exec: m_form->cmdExec->click(); break;
+        // The opener refreshes after yes whatever the save did.
+        case Saving::Closing:
             CloseToSave(m_form.get(), outcome);
-        else
-            m_form->cmdExec->click();
-        EXPECT_EQ(m_form->Updated(), !refused || m_closing);
+            EXPECT_TRUE(m_form->Updated());
+            return;
+        case Saving::OpeningAnother: {
+            // The list chooses the estimate shown (the next test's start installs the real list).
+            const QString shown = m_form->EstId();
+            frmCsEstimate::SetEstimateListOpener([shown](QWidget *) { return shown; });
+            m_form->cmdEstList->click();
+            // A refused save keeps the estimate on the screen as typed; one stored shows it again.
+            EXPECT_EQ(m_form->IsEdited(), refused);
+            break;
+        }
+        }
+        EXPECT_EQ(m_form->Updated(), !refused);
     }
 
 private:
@@ -108,7 +122,7 @@ private:
     }
 
     Typed m_typed;
-    bool m_closing;
+    Saving m_saving;
     QString m_changed;
     std::unique_ptr<frmCsEstimate> m_form;
     QString m_whose;
@@ -167,11 +181,15 @@ KELMORA_STALE_SAVE_CASE({"EstimateEditor_ElementLineChanged",
 KELMORA_STALE_SAVE_CASE({"EstimateEditor_PartLineChanged",
                          MakeMemo,
                          {"UPDATE [顧客見積完成要素] SET [数量] = 2 WHERE [要素No] = 1"}});
-// Closing the editor with the change unsaved runs the same save after the question.
+// Closing the editor, or choosing an estimate to show in its place, with the change unsaved runs
+// the same save after the question.
 KELMORA_STALE_SAVE_CASE({"EstimateEditorClosing_PaidInBulk",
-                         [] { return std::make_unique<EstimateEditor>(Typed::EstimateMemo, true); },
+                         [] { return std::make_unique<EstimateEditor>(Typed::EstimateMemo, Saving::Closing); },
                          {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/04/05#",
                           "UPDATE [顧客見積請求] SET [入金日] = #2026/04/05#, [領収金額] = [請求金額]"}});
+KELMORA_STALE_SAVE_CASE({"EstimateEditorOpeningAnother_ItemRemoved",
+                         [] { return std::make_unique<EstimateEditor>(Typed::EstimateMemo, Saving::OpeningAnother); },
+                         {"DELETE FROM [顧客見積種目] WHERE [見積種目No] = 2"}});
 KELMORA_STALE_SAVE_CASE({"EstimateEditor_CustomerPhoneChangedToo",
                          MakePhone,
                          {"UPDATE [顧客情報] SET [電話] = '03-3999-0000'"}});
