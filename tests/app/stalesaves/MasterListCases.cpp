@@ -118,12 +118,12 @@ public:
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         m_case.Change.Edit(*m_form, g, m_row);
         if (m_closing)
-            CloseToSave(m_form.get(), outcome);
+            CloseToSave(m_form.get(), outcome, m_form->cbClose);
         else if (!m_case.WrittenAtOnce)
             m_form->cbExec->click();
     }
 
-    // Saved by closing the list with the change unsaved and answering the save question with yes.
+    // Saved by closing the list (閉じる) with the change unsaved and answering the save question with yes.
     bool m_closing = false;
 
     void ExpectTypingKept(StaleSaveFixture &) override

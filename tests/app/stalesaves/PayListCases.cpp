@@ -73,7 +73,7 @@ public:
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         }
         if (m_closing)
-            CloseToSave(m_form.get(), outcome);
+            CloseToSave(m_form.get(), outcome, m_form->cmdClose);
         else
             m_form->cmdExec->click();
     }

@@ -76,9 +76,12 @@ void ExpectSaveQuestion(StaleSaveFixture &fx, const QString &subject)
     fx.Msgs().ExpectMsg(201, subject + QStringLiteral("は変更されています。保存しますか？"), vbYes);
 }
 
-void CloseToSave(QWidget *form, StaleSaveOutcome outcome)
+void CloseToSave(QWidget *form, StaleSaveOutcome outcome, QAbstractButton *closeButton)
 {
-    EXPECT_EQ(form->close(), outcome != StaleSaveOutcome::Refused);
+    if (closeButton)
+        closeButton->click();
+    else
+        EXPECT_EQ(form->close(), outcome != StaleSaveOutcome::Refused);
     EXPECT_EQ(form->isVisible(), outcome == StaleSaveOutcome::Refused);
 }
 

@@ -37,7 +37,7 @@ public:
     }
 
     // Saved with 実行, or by closing the window with the change unsaved and answering 201 with yes
-    // (the close box: a refused save keeps the window open).
+    // (閉じる: a refused save keeps the window open).
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
     {
         SetFax();
@@ -48,7 +48,7 @@ public:
         else if (!m_closing)
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         if (m_closing)
-            CloseToSave(m_form.get(), outcome);
+            CloseToSave(m_form.get(), outcome, m_form->cmdClose);
         else
             m_form->cmdExec->click();
     }
