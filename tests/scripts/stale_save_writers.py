@@ -38,9 +38,16 @@ maintenance task), each on the function of the program that writes for it:
     ignore   <member> <reason>        a member of a writing name that writes no rows (the
                                       settings file's SaveValue, a screen's Updated)
 <function> is as the file defines it ("frmCustomer::cmdDel_Click", or a free function's name);
-<path> is relative to SRC's parent; "#" starts a comment line. The check fails on a writing
+<path> is relative to SRC's parent; "#" starts a comment line. The check after the test run holds
+every function from the test's call down to a write, so an exempt line may name a caller above a
+writer that writes nothing itself (a close that saves through its question, the start-up chain):
+its reason begins "calls <the function it calls>", and the function's text calls it. A lambda is
+named by the function it is written in and a tag, "frmX::BuildControls[cmdSave]": a word that its
+statement holds before it and no other lambda's of that function does (the button's member in a
+connect, "singleShot"), so the name outlives edits above it and reads alike under every compiler. The check fails on a writing
 function without its line, a line naming a file or function that writes nothing (or is gone), a
-line without a case or reason, a second line for one function, and a case file (in CASES,
+line without a case or reason, a second line for one function, a caller's line whose function
+does not call what its reason names, a tag that names no lambda or several, and a case file (in CASES,
 without ".cpp") that is not there or registers no case (KELMORA_STALE_SAVE_CASE or
 KELMORA_STALE_SAVE_KEPT_CASE). An awaiting
 line names the case file another branch brings: it is noted while the file is missing and fails
@@ -141,6 +148,30 @@ LAMBDA_HEAD = re.compile(r'\](?:\s*<[^<>{};]*>)?\s*(?:\((?:[^()]|\([^()]*\))*\))
                          r'(?:mutable|constexpr|noexcept|->\s*[\w:<>&*\s]+?|\s)*\{')
 
 
+def head(code, start, at):
+    """The words of the statement a lambda introduced at code[at] stands in, before it (what an
+    exempt line tags it by: "connect(cmdSave, &QPushButton::clicked, this, [this] {" gives
+    connect cmdSave QPushButton clicked this); braces before it in the statement (another
+    lambda's body) are passed over."""
+    depth = 0
+    words = []
+    j = at - 1
+    while j >= start:
+        c = code[j]
+        if c == '}':
+            depth += 1
+        elif c == '{':
+            if depth == 0:
+                break
+            depth -= 1
+        elif c == ';' and depth == 0:
+            break
+        if depth == 0:
+            words.append(c)
+        j -= 1
+    return re.findall(r'[A-Za-z_]\w*', ''.join(reversed(words)))
+
+
 def lambdas(code, start, end):
     """[(introducer, open brace, close brace)] of the lambdas written in code[start:end]."""
     found = []
@@ -164,8 +195,10 @@ def spans():
     """--functions: for each source file named on the standard input (one a line), its functions
     as this scan splits them, one "file<TAB>first line<TAB>last line<TAB>name<TAB>kind" line each,
     kind "function" or "lambda" (a lambda's first line is the one it is written on, its name the
-    function it is written in): the check after the test run names the function of a place in
-    the source by them, as the registry does, and tells a lambda from the function around it."""
+    function it is written in; a lambda's line ends with a tab and the words of its statement
+    before it, see head()): the check after the test run names the function of a place in the
+    source by them, as the registry does, tells a lambda from the function around it, and finds
+    the lambda an exempt line tags."""
     for path in sys.stdin.read().split('\n'):
         if not path:
             continue
@@ -178,8 +211,60 @@ def spans():
         for name, start, end in functions(code):
             print('%s\t%d\t%d\t%s\tfunction' % (path, line(start), line(end), name))
             for at, _, close in lambdas(code, start, end):
-                print('%s\t%d\t%d\t%s\tlambda' % (path, line(at), line(close), name))
+                print('%s\t%d\t%d\t%s\tlambda\t%s' % (path, line(at), line(close), name,
+                                                      ' '.join(head(code, start, at))))
     return 0
+
+
+TAGGED = re.compile(r'^(?P<name>[^\[\]]+)\[(?P<tag>[A-Za-z_]\w*)\]$')
+CALLS_NAMED = re.compile(r'^calls\s+(?P<callee>[A-Za-z_]\w*(?:::[A-Za-z_]\w*)*)')
+
+
+def tagged(file, function):
+    """The lambdas of function "Name[tag]" in a scanned file: [(introducer, close brace)] of every
+    lambda written in a function of that name whose statement holds the word tag before it."""
+    m = TAGGED.match(function)
+    code, _, funcs = file
+    found = []
+    for name, start, end in funcs:
+        if name != m.group('name'):
+            continue
+        for at, _, close in lambdas(code, start, end):
+            if m.group('tag') in head(code, start, at):
+                found.append((at, close))
+    return found
+
+
+def caller_findings(file, path, function, reason, where, ignored):
+    """The findings of an exempt line on a function (or a lambda, "Name[tag]") that writes nothing
+    itself: a caller above a writer (a close that saves through its question, the start-up chain),
+    whose reason begins "calls <the function it calls>" and whose text calls it."""
+    code, literals, funcs = file
+    if '[' in function:
+        if not TAGGED.match(function):
+            return ['%s: %s %s tags no lambda: write "Name[word]", the word one of its statement before it '
+                    '(the button\'s member, the timer)' % (where, path, function)]
+        spans = tagged(file, function)
+        if len(spans) != 1:
+            return ['%s: %s %s tags %d lambdas: tag it by a word only its statement holds' %
+                    (where, path, function, len(spans))]
+        spans = [(spans[0][0], spans[0][1] + 1)]
+        if sites(code, literals, spans[0][0], spans[0][1], None, ignored):
+            return []
+    else:
+        spans = [(start, end) for name, start, end in funcs if name == function]
+        if not spans:
+            return ['%s: %s %s writes no rows (or is gone): take its line out' % (where, path, function)]
+    m = CALLS_NAMED.match(reason)
+    if not m:
+        return ['%s: %s %s writes no rows: take its line out, or, for a caller of a writer, begin its reason '
+                'with "calls <the function it calls>"' % (where, path, function)]
+    callee = m.group('callee').split('::')[-1]
+    call = re.compile(r'\b%s\s*\(' % re.escape(callee))
+    if not any(call.search(code, start, end) for start, end in spans):
+        return ['%s: %s %s does not call %s: take its line out, or name what it calls' %
+                (where, path, function, callee)]
+    return []
 
 
 def main():
@@ -305,6 +390,9 @@ def main():
         if function == '*':
             if not any(rel == path for rel, _ in writing):
                 failures.append('%s: %s writes no rows: take its line out' % (where, path))
+        elif kind == 'exempt' and (('[' in function) or (path, function) not in writing):
+            # A caller of a writer, or a lambda by its tag: held to calling what its reason names.
+            failures.extend(caller_findings(files[path], path, function, rest, where, ignored))
         elif (path, function) not in writing:
             failures.append('%s: %s %s writes no rows (or is gone): take its line out' % (where, path, function))
         if kind == 'awaiting':

@@ -31,7 +31,7 @@ void OpenCustomer(StaleSaveFixture &fx, std::unique_ptr<frmCustomer> &form, int 
 
 class CustomerEditor : public StaleSaveScreen {
 public:
-    explicit CustomerEditor(int mode = 1) : m_mode(mode) {}
+    explicit CustomerEditor(int mode = 1, bool closing = false) : m_mode(mode), m_closing(closing) {}
 
     QString Action() const override { return QStringLiteral("frmCustomer::SaveCustomer"); }
 
@@ -55,14 +55,20 @@ public:
         EXPECT_TRUE(m_form->IsEdited());
     }
 
+    // Saved with 反映, or by closing the screen and answering the save question with yes.
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
     {
         m_form->txtAddr1->SetText(QStringLiteral("北一条西3丁目"));
+        if (m_closing)
+            ExpectSaveQuestion(fx, QStringLiteral("顧客情報"));
         if (outcome == StaleSaveOutcome::Refused)
             fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(QStringLiteral("顧客 00000007-1（北村　誠司）")));
-        else
+        else if (!m_closing)
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-        m_form->cmdExec[0]->click();
+        if (m_closing)
+            CloseToSave(m_form.get(), outcome);
+        else
+            m_form->cmdExec[0]->click();
     }
 
 protected:
@@ -70,6 +76,7 @@ protected:
 
 private:
     int m_mode;
+    bool m_closing;
 };
 
 // 削除 of the customer shown.
@@ -160,6 +167,10 @@ KELMORA_STALE_SAVE_CASE({"CustomerEditor_ChartAdded",
 KELMORA_STALE_SAVE_CASE({"CustomerEditor_InsuranceAdded",
                          MakeCustomerEditor,
                          {"INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) VALUES ('00000007',1,1,2)"}});
+// Closing the screen with the change unsaved runs the same save after the question.
+KELMORA_STALE_SAVE_CASE({"CustomerEditorClosing_PhoneChanged",
+                         [] { return std::make_unique<CustomerEditor>(1, true); },
+                         {"UPDATE [顧客情報] SET [電話] = '011-000-0000' WHERE [顧客ID] = '00000007'"}});
 KELMORA_STALE_SAVE_CASE({"CustomerDelete_PhoneChanged",
                          MakeCustomerDelete,
                          {"UPDATE [顧客情報] SET [電話] = '011-000-0000' WHERE [顧客ID] = '00000007'"}});

@@ -18,10 +18,13 @@ namespace {
 
 // What the clerk changes on the editor before 反映.
 enum class Typed { EstimateMemo, CustomerPhone, ChartDisease };
+// How the change is saved: 反映; closing the editor; or 顧客見積検索 choosing an estimate to show in
+// its place. The last two ask the save question first and save on yes.
+enum class Saving { Exec, Closing, OpeningAnother };
 
 class EstimateEditor : public StaleSaveScreen {
 public:
-    explicit EstimateEditor(Typed typed) : m_typed(typed) {}
+    explicit EstimateEditor(Typed typed, Saving saving = Saving::Exec) : m_typed(typed), m_saving(saving) {}
 
     QString Action() const override { return QStringLiteral("clsCsEstimateSaver::Save"); }
 
@@ -78,12 +81,30 @@ public:
                 fx.Msgs().ExpectMsg(904, QString(), vbNo);
             break;
         }
+        if (m_saving != Saving::Exec)
+            ExpectSaveQuestion(fx, QStringLiteral("見積"));
         if (refused)
             fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(m_whose));
-        else
+        else if (m_saving == Saving::Exec)
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         m_changed = Changed()->Text();
-        m_form->cmdExec->click();
+        switch (m_saving) {
+        case Saving::Exec: m_form->cmdExec->click(); break;
+        // The opener refreshes after yes whatever the save did.
+        case Saving::Closing:
+            CloseToSave(m_form.get(), outcome);
+            EXPECT_TRUE(m_form->Updated());
+            return;
+        case Saving::OpeningAnother: {
+            // The list chooses the estimate shown (the next test's start installs the real list).
+            const QString shown = m_form->EstId();
+            frmCsEstimate::SetEstimateListOpener([shown](QWidget *) { return shown; });
+            m_form->cmdEstList->click();
+            // A refused save keeps the estimate on the screen as typed; one stored shows it again.
+            EXPECT_EQ(m_form->IsEdited(), refused);
+            break;
+        }
+        }
         EXPECT_EQ(m_form->Updated(), !refused);
     }
 
@@ -101,6 +122,7 @@ private:
     }
 
     Typed m_typed;
+    Saving m_saving;
     QString m_changed;
     std::unique_ptr<frmCsEstimate> m_form;
     QString m_whose;
@@ -159,6 +181,15 @@ KELMORA_STALE_SAVE_CASE({"EstimateEditor_ElementLineChanged",
 KELMORA_STALE_SAVE_CASE({"EstimateEditor_PartLineChanged",
                          MakeMemo,
                          {"UPDATE [顧客見積完成要素] SET [数量] = 2 WHERE [要素No] = 1"}});
+// Closing the editor, or choosing an estimate to show in its place, with the change unsaved runs
+// the same save after the question.
+KELMORA_STALE_SAVE_CASE({"EstimateEditorClosing_PaidInBulk",
+                         [] { return std::make_unique<EstimateEditor>(Typed::EstimateMemo, Saving::Closing); },
+                         {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/04/05#",
+                          "UPDATE [顧客見積請求] SET [入金日] = #2026/04/05#, [領収金額] = [請求金額]"}});
+KELMORA_STALE_SAVE_CASE({"EstimateEditorOpeningAnother_ItemRemoved",
+                         [] { return std::make_unique<EstimateEditor>(Typed::EstimateMemo, Saving::OpeningAnother); },
+                         {"DELETE FROM [顧客見積種目] WHERE [見積種目No] = 2"}});
 KELMORA_STALE_SAVE_CASE({"EstimateEditor_CustomerPhoneChangedToo",
                          MakePhone,
                          {"UPDATE [顧客情報] SET [電話] = '03-3999-0000'"}});

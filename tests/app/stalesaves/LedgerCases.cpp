@@ -14,6 +14,8 @@ const QString kEst8 = QStringLiteral("'0000000008'");
 
 class LedgerList : public StaleSaveScreen {
 public:
+    explicit LedgerList(bool closing = false) : m_closing(closing) {}
+
     QString Action() const override { return QStringLiteral("SaveUrikake"); }
 
     void Open(StaleSaveFixture &fx) override
@@ -46,18 +48,25 @@ public:
     {
         FlexGrid *g = m_form->flxEstList;
         ASSERT_TRUE(ScreenDriving::TypeInCell(g, m_row, frmCsUrikakeList::ColArticles, QStringLiteral("特注")));
+        // Saved with 反映, or by closing the ledger and answering the save question with yes.
+        if (m_closing)
+            ExpectSaveQuestion(fx, QStringLiteral("売掛台帳処理"));
         if (outcome == StaleSaveOutcome::Refused) {
             UrikakeEdit edit;
             edit.EstNo = g->TextMatrix(m_row, frmCsUrikakeList::ColEstNo);
             edit.CustNm = g->TextMatrix(m_row, frmCsUrikakeList::ColCustNm);
             fx.Msgs().ExpectMsg(refusal, UrikakeChangedText({edit}, false));
-        } else {
+        } else if (!m_closing) {
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         }
-        m_form->cmdExec->click();
+        if (m_closing)
+            CloseToSave(m_form.get(), outcome);
+        else
+            m_form->cmdExec->click();
     }
 
 private:
+    bool m_closing;
     std::unique_ptr<frmCsUrikakeList> m_form;
     int m_row = 0;
 };
@@ -66,6 +75,10 @@ std::unique_ptr<StaleSaveScreen> MakeLedgerList() { return std::make_unique<Ledg
 
 KELMORA_STALE_SAVE_CASE({"Ledger_DiscountStoredElsewhere",
                          MakeLedgerList,
+                         {"UPDATE [顧客見積情報] SET [値引額] = 3000 WHERE [見積ID] = " + kEst8}});
+// Closing the ledger with the change unsaved runs the same save after the question.
+KELMORA_STALE_SAVE_CASE({"LedgerClosing_DiscountStoredElsewhere",
+                         [] { return std::make_unique<LedgerList>(true); },
                          {"UPDATE [顧客見積情報] SET [値引額] = 3000 WHERE [見積ID] = " + kEst8}});
 KELMORA_STALE_SAVE_CASE({"Ledger_ArticlesStoredElsewhere",
                          MakeLedgerList,

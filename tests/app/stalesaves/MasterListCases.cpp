@@ -108,16 +108,23 @@ public:
         FlexGrid *g = m_form->grid;
         m_row = ScreenDriving::RowReading(g, 1, QStringLiteral("901"));
         ASSERT_GT(m_row, 0);
+        if (m_closing)
+            ExpectSaveQuestion(fx, m_form->Description().subject);
         if (outcome == StaleSaveOutcome::Refused)
             fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(m_case.Whose.contains(QStringLiteral("%1"))
                                                                        ? m_case.Whose.arg(m_row)
                                                                        : m_case.Whose));
-        else if (!m_case.WrittenAtOnce)
+        else if (!m_case.WrittenAtOnce && !m_closing)
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         m_case.Change.Edit(*m_form, g, m_row);
-        if (!m_case.WrittenAtOnce)
+        if (m_closing)
+            CloseToSave(m_form.get(), outcome, m_form->cbClose);
+        else if (!m_case.WrittenAtOnce)
             m_form->cbExec->click();
     }
+
+    // Saved by closing the list (閉じる) with the change unsaved and answering the save question with yes.
+    bool m_closing = false;
 
     void ExpectTypingKept(StaleSaveFixture &) override
     {
@@ -148,6 +155,16 @@ std::function<std::unique_ptr<StaleSaveScreen>()> List(QStringList seed, ListCha
     return [=] {
         return std::make_unique<MasterList>(
             ListCase{[] { return std::make_unique<Form>(); }, seed, change, whose, aside, writtenAtOnce, reread});
+    };
+}
+
+// The same list closed to save (a change that 反映 writes).
+std::function<std::unique_ptr<StaleSaveScreen>()> Closing(std::function<std::unique_ptr<StaleSaveScreen>()> make)
+{
+    return [make] {
+        std::unique_ptr<StaleSaveScreen> s = make();
+        static_cast<MasterList &>(*s).m_closing = true;
+        return s;
     };
 }
 
@@ -313,6 +330,10 @@ KELMORA_STALE_SAVE_CASE(
     {"ClaimList_RowChanged",
      Claims,
      {"UPDATE [請求先] SET [請求先] = '札幌社保', [電話] = '011-000-0000' WHERE [請求先No] = 901"}});
+// Closing the list with the change unsaved runs the same writing after the question.
+KELMORA_STALE_SAVE_CASE({"ClaimListClosing_RowChanged",
+                         Closing(Claims),
+                         {"UPDATE [請求先] SET [電話] = '011-000-0000' WHERE [請求先No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"ClaimList_RowDeleted", Claims, {"DELETE FROM [請求先] WHERE [請求先No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"ClaimList_HiddenNullBecameEmpty",
                          Claims,

@@ -17,6 +17,8 @@ const QString kPaidEst8 = QStringLiteral("'0000000008'");
 
 class PayList : public StaleSaveScreen {
 public:
+    explicit PayList(bool closing = false) : m_closing(closing) {}
+
     QString Action() const override { return QStringLiteral("frmCsPayList::SavePayments"); }
 
     void Open(StaleSaveFixture &fx) override
@@ -54,6 +56,9 @@ public:
     {
         FlexGrid *g = m_form->flxEstList;
         ASSERT_TRUE(ScreenDriving::TypeInCell(g, m_row, frmCsPayList::ColPayDate, QStringLiteral("2026/09/01")));
+        // Saved with 反映, or by closing the list and answering the save question with yes.
+        if (m_closing)
+            ExpectSaveQuestion(fx, QStringLiteral("入金情報"));
         if (outcome == StaleSaveOutcome::Refused) {
             const clsPayListStore::Row row{g->TextMatrix(m_row, frmCsPayList::ColEstId),
                                            g->TextMatrix(m_row, frmCsPayList::ColEstNo),
@@ -64,13 +69,17 @@ public:
             const bool paidNow = fx.One("SELECT [処理区分] FROM [顧客見積情報] WHERE [見積ID] = " + kPaidEst8) == "1";
             fx.Msgs().ExpectMsg(refusal, clsPayListStore::ChangedText(
                                              {row}, paidNow ? QSet<QString>{row.EstId} : QSet<QString>(), false));
-        } else {
+        } else if (!m_closing) {
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         }
-        m_form->cmdExec->click();
+        if (m_closing)
+            CloseToSave(m_form.get(), outcome, m_form->cmdClose);
+        else
+            m_form->cmdExec->click();
     }
 
 private:
+    bool m_closing;
     std::unique_ptr<frmCsPayList> m_form;
     int m_row = 0;
 };
@@ -85,6 +94,12 @@ KELMORA_STALE_SAVE_CASE({"PayList_ClaimDateStoredElsewhere",
 KELMORA_STALE_SAVE_CASE(
     {"PayList_PaidElsewhere",
      MakePayList,
+     {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/08/27# WHERE [見積ID] = " + kPaidEst8,
+      "UPDATE [顧客見積請求] SET [入金日] = #2026/08/27#, [領収金額] = 45800 WHERE [見積ID] = " + kPaidEst8}});
+// Closing the list with the dates unsaved runs the same save after the question.
+KELMORA_STALE_SAVE_CASE(
+    {"PayListClosing_PaidElsewhere",
+     [] { return std::make_unique<PayList>(true); },
      {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/08/27# WHERE [見積ID] = " + kPaidEst8,
       "UPDATE [顧客見積請求] SET [入金日] = #2026/08/27#, [領収金額] = 45800 WHERE [見積ID] = " + kPaidEst8}});
 KELMORA_STALE_SAVE_CASE({"PayList_LedgerDiscountElsewhere",

@@ -17,6 +17,8 @@
 
 #include <QMap>
 #include <QSet>
+#include <QAbstractButton>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -91,6 +93,14 @@ public:
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome, int) override { Run(fx); }
     virtual void Run(StaleSaveFixture &fx) = 0;
 };
+
+// The close that saves through its question: the clerk closes the window with the change unsaved
+// (its close box) and answers the save question (201, "<subject>は変更されています。保存しますか？")
+// with yes, which runs the screen's own save. Queue the question first, then what the save says;
+// then close (with the screen's close button where one is given): a refused save keeps the window
+// open.
+void ExpectSaveQuestion(StaleSaveFixture &fx, const QString &subject);
+void CloseToSave(QWidget *form, StaleSaveOutcome outcome, QAbstractButton *closeButton = nullptr);
 
 // The row lines the other workstation changed (ChangedRowLines of read and left) that are not
 // as it left them after the action: a line it added that is gone, a line it took away that is

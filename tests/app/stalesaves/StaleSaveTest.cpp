@@ -5,6 +5,7 @@
 #include "app/stalesaves/SuiteWrites.h"
 #include "core/DatabaseInstaller.h"
 #include "core/basDataAccess.h"
+#include "core/basMessage.h"
 #include "platform/db/DatabaseFile.h"
 #include "support/WriteLog.h"
 #include "support/app/SecondWorkstation.h"
@@ -68,6 +69,20 @@ std::vector<StaleSaveCase> EveryStaleSaveCase()
     std::vector<StaleSaveCase> all = StaleSaveCases();
     all.insert(all.end(), KeptCases().begin(), KeptCases().end());
     return all;
+}
+
+void ExpectSaveQuestion(StaleSaveFixture &fx, const QString &subject)
+{
+    fx.Msgs().ExpectMsg(201, subject + QStringLiteral("は変更されています。保存しますか？"), vbYes);
+}
+
+void CloseToSave(QWidget *form, StaleSaveOutcome outcome, QAbstractButton *closeButton)
+{
+    if (closeButton)
+        closeButton->click();
+    else
+        EXPECT_EQ(form->close(), outcome != StaleSaveOutcome::Refused);
+    EXPECT_EQ(form->isVisible(), outcome == StaleSaveOutcome::Refused);
 }
 
 QStringList LinesNotKept(const QString &read, const QString &left, const QString &after,

@@ -60,6 +60,7 @@ struct Function {
     // A lambda's: the definition it is written in (its first line; whether a lambda too).
     int ParentFirst = 0;
     bool ParentLambda = false;
+    QStringList Head = {}; // a lambda's: the words of its statement before it
     bool IsParentOf(const Function &lambda) const
     {
         return lambda.Lambda && File == lambda.File && First == lambda.ParentFirst && Lambda == lambda.ParentLambda;
@@ -179,7 +180,7 @@ Function FunctionOf(const SuiteWrites::Places &places, const QString &file, int 
     const SuiteWrites::Places::Definition d = places.DefinitionAt(file, line, lambda);
     if (d.First == 0)
         return Function{WriteLog::ProgramSource(file), line, false, QStringLiteral("(line %1)").arg(line)};
-    return Function{WriteLog::ProgramSource(file), d.First, d.Lambda, d.Name, d.ParentFirst, d.ParentLambda};
+    return Function{WriteLog::ProgramSource(file), d.First, d.Lambda, d.Name, d.ParentFirst, d.ParentLambda, d.Head};
 }
 
 // Whom a write is laid to.
@@ -324,14 +325,12 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
     } else {
         a.Stack = seen.join(QStringLiteral(" < "));
     }
-    // The path ends at the action (a lambda its writer called stands in that function): what
-    // called the action is not held by this check.
-    if (const qsizetype at = a.Path.indexOf(a.Action); at >= 0)
-        a.Path = a.Path.mid(0, at + 1);
-    else if (a.Path.isEmpty() && !a.Action.File.isEmpty())
+    // The path runs on past the action to the first function of the program the test called: a
+    // new caller of a covered save or delete (a button, a close that saves through its question)
+    // is held as the save is.
+    const auto holds = [&a](const Function &f) { return f == a.Action || f.IsParentOf(a.Action); };
+    if (a.Who == Attribution::To::Action && std::none_of(a.Path.cbegin(), a.Path.cend(), holds))
         a.Path << a.Action;
-    else
-        a.Path = a.Path.mid(0, 1);
     return a;
 }
 
@@ -350,7 +349,9 @@ struct ActionRecord {
 // What to add for each kind of finding, and where the house explains it.
 const char *const kAddCase = "add a case that runs it under tests/app/stalesaves and name it on a covered line of "
                              "tests/app/stalesaves/writers.txt, or an exempt line naming it there with the reason no "
-                             "case can run it (README, \"The house's checks\", the whole run's writes, says which)";
+                             "case can run it (a caller's reason begins \"calls <what it calls>\"; a lambda is named "
+                             "Function[word], a word only its statement holds before it) (README, \"The house's "
+                             "checks\", the whole run's writes, says which)";
 const char *const kBeginTransaction = "begin the transaction in the action itself (DataAccess::InTransaction), its "
                                       "reads and writes inside it (README, \"The house's checks\", the whole run's "
                                       "writes)";
@@ -576,9 +577,10 @@ void Places::Load(const QList<WriteLog::Write> &writes, const QString &scan)
         m_errors << QStringLiteral("the sources are not split into functions: %1").arg(split[0].Error);
     for (const QByteArray &line : split[0].Output.split('\n')) {
         const QStringList parts = QString::fromUtf8(line).split(QLatin1Char('\t'));
-        if (parts.size() == 5)
-            m_functions[parts[0]].append(
-                Definition{parts[1].toInt(), parts[2].toInt(), parts[3], parts[4] == QLatin1String("lambda")});
+        if (parts.size() >= 5)
+            m_functions[parts[0]].append(Definition{parts[1].toInt(), parts[2].toInt(), parts[3],
+                                                    parts[4] == QLatin1String("lambda"), 0, false,
+                                                    parts.value(5).split(QLatin1Char(' '), Qt::SkipEmptyParts)});
     }
 }
 
@@ -614,6 +616,14 @@ int Places::Definitions(const QString &file, const QString &name) const
     int n = 0;
     for (const Definition &d : m_functions.value(file))
         n += !d.Lambda && d.Name == name;
+    return n;
+}
+
+int Places::Tagged(const QString &file, const QString &name, const QString &tag) const
+{
+    int n = 0;
+    for (const Definition &d : m_functions.value(file))
+        n += d.Lambda && d.Name == name && d.Head.contains(tag);
     return n;
 }
 
@@ -709,17 +719,28 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
         if (!casesRunning.value(f).isEmpty())
             continue;
         const QString written = r.Tables.isEmpty() ? QStringLiteral("the whole file") : Listed(r.Tables);
-        const QString key = f.File + QLatin1Char('\t') + f.Name;
-        const int definitions = places.Definitions(places.Compiled(f.File), f.Name);
-        if (!registry.Exempt.contains(key) || f.Lambda)
+        // A lambda by the exempt line that tags it: the function it is written in and a word its
+        // statement holds before it.
+        QString key = f.File + QLatin1Char('\t') + f.Name;
+        int definitions = places.Definitions(places.Compiled(f.File), f.Name);
+        if (f.Lambda) {
+            const auto tagged = std::find_if(f.Head.cbegin(), f.Head.cend(), [&](const QString &word) {
+                return registry.Exempt.contains(key + QLatin1Char('[') + word + QLatin1Char(']'));
+            });
+            key = tagged == f.Head.cend() ? QString() : key + QLatin1Char('[') + *tagged + QLatin1Char(']');
+            definitions = key.isEmpty() ? 0 : places.Tagged(places.Compiled(f.File), f.Name, *tagged);
+        }
+        if (!registry.Exempt.contains(key))
             uncased << QStringLiteral("%1 writes %2 and no stale-save case runs it (%3): %4")
                            .arg(r.Named, written, Where(r.Tests), QLatin1String(kAddCase));
         else if (definitions > 1)
             uncased << QStringLiteral("%1 writes %2 and no stale-save case runs it; the registry's exempt line "
-                                      "names %3 functions of that name there, not this one (%4): %5")
+                                      "names %3 %4 there, not this one (%5): %6")
                            .arg(r.Named, written)
                            .arg(definitions)
-                           .arg(Where(r.Tests), QLatin1String(kAddCase));
+                           .arg(f.Lambda ? QStringLiteral("lambdas of that tag")
+                                         : QStringLiteral("functions of that name"),
+                                Where(r.Tests), QLatin1String(kAddCase));
         else if (const QString reason = registry.Exempt.value(key); SaysNothingWritten(reason))
             uncased << QStringLiteral("%1 writes %2, where its exempt line%3 says it writes nothing (%4) (%5): %6")
                            .arg(r.Named, written,

@@ -19,8 +19,11 @@
 // (a lambda "{lambda()#1}" or "$_0", a lambda inlined into Qt's slot object or std::function's
 // invoker named among that template's arguments). The registry's lines name functions as its scan
 // does (a bare name for a member written in its class): a covered line holds where a case ran a
-// definition of that name there or a lambda written in one; an exempt line exempts no lambda,
-// nor a name that stands for several definitions in its file.
+// definition of that name there or a lambda written in one; an exempt line exempts no lambda but
+// the one it tags ("frmX::BuildControls[cmdSave]": a word that lambda's statement holds before it
+// and no other lambda's of that function does), nor a name that stands for several definitions in
+// its file. An exempt line may name a caller above a covered save (a window's close forwarding
+// to its question, the start-up chain).
 //
 // The action of a write is the function of the program that began the outermost open
 // transaction, when that function stands outside the stores; otherwise (no transaction, or one a
@@ -33,10 +36,12 @@
 // save). A store (a file the registry exempts whole) and the database layer (its runners) are
 // never the action: the program function that called them is. The path of a write is every
 // function of the program outside the stores and the database layer from the action to the write
-// (an override written into a covered save's transaction among them; what called the action is
-// not on it); a lambda stands on it apart from the function it is written in unless it runs
-// inside that function's call (a lambda the event loop runs, through a timer or a connection, or
-// one kept and called later, is a function of its own). Code of the executable without
+// and on to the first function of the program the test called (an override written into a
+// covered save's transaction among them, and every caller above the action: a new button calling
+// a covered delete, a close that saves through its question); a lambda stands on it apart from
+// the function it is written in unless it runs inside that function's call (a lambda the event
+// loop runs, through a timer or a connection, or one kept and called later, is a function of its
+// own). Code of the executable without
 // line tables (other than the test framework's) met before the action or the test's code leaves
 // the write unplaced: a finding that names the test that made it.
 //
@@ -117,6 +122,8 @@ public:
         // The definition a lambda is written in (its first line, whether a lambda too).
         int ParentFirst = 0;
         bool ParentLambda = false;
+        // A lambda's: the words of its statement before it, which an exempt line tags it by.
+        QStringList Head = {};
     };
     // The function around a line of a source file, or the lambda that many deep in it (the
     // compiler's name of the code says how deep); First 0 where none is.
@@ -124,6 +131,9 @@ public:
     // How many functions of a source file (as compiled) the scan names so (overloads, a
     // member written in its class beside another's).
     int Definitions(const QString &file, const QString &name) const;
+    // How many lambdas written in the functions of that name there hold tag among the words of
+    // their statement (an exempt line "name[tag]" stands for one of them only).
+    int Tagged(const QString &file, const QString &name, const QString &tag) const;
     // The source file as compiled of a file of the program ("src/..."), "" where none was met.
     QString Compiled(const QString &source) const { return m_compiled.value(source); }
     // Whether program was built again after it wrote to the log: its addresses mean nothing now.

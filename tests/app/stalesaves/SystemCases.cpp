@@ -36,14 +36,21 @@ public:
         ScreenDriving::Activate(m_form.get());
     }
 
+    // Saved with 実行, or by closing the window with the change unsaved and answering 201 with yes
+    // (閉じる: a refused save keeps the window open).
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
     {
         SetFax();
+        if (m_closing)
+            ExpectSaveQuestion(fx, QStringLiteral("システム情報"));
         if (outcome == StaleSaveOutcome::Refused)
             fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(m_whose));
-        else
+        else if (!m_closing)
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-        m_form->cmdExec->click();
+        if (m_closing)
+            CloseToSave(m_form.get(), outcome, m_form->cmdClose);
+        else
+            m_form->cmdExec->click();
     }
 
     void SetFax()
@@ -55,13 +62,15 @@ public:
 
     std::unique_ptr<frmSystem> m_form;
     QString m_whose;
+    bool m_closing = false;
 };
 
-std::function<std::unique_ptr<StaleSaveScreen>()> Naming(const QString &whose)
+std::function<std::unique_ptr<StaleSaveScreen>()> Naming(const QString &whose, bool closing = false)
 {
-    return [whose] {
+    return [whose, closing] {
         auto s = std::make_unique<SystemDialog>();
         s->m_whose = whose;
+        s->m_closing = closing;
         return s;
     };
 }
@@ -82,6 +91,10 @@ KELMORA_STALE_SAVE_CASE({"System_PriceYearWrittenByARevision",
                          Naming(QStringLiteral("システム設定 No 3（消費税）、No 20（価格年度）")),
                          {"UPDATE [システム設定] SET [設定値] = '2099' WHERE [No] = 20",
                           "UPDATE [システム設定] SET [設定値] = '12' WHERE [No] = 3"}});
+// Closing the window with the change unsaved runs the same save after the question.
+KELMORA_STALE_SAVE_CASE({"SystemClosing_TaxChanged",
+                         Naming(QStringLiteral("システム設定 No 3（消費税）"), true),
+                         {"UPDATE [システム設定] SET [設定値] = '12' WHERE [No] = 3"}});
 KELMORA_STALE_SAVE_CASE({"System_SettingRowDeleted",
                          Naming(QStringLiteral("自社情報、システム設定 No 2（仕入れ消費税）")),
                          {"DELETE FROM [システム設定] WHERE [No] = 2",

@@ -15,7 +15,7 @@ namespace {
 
 class TemplateEditor : public StaleSaveScreen {
 public:
-    explicit TemplateEditor(int mode = 1) : m_mode(mode) {}
+    explicit TemplateEditor(int mode = 1, bool closing = false) : m_mode(mode), m_closing(closing) {}
 
     QString Action() const override { return QStringLiteral("frmMsEstimate::SaveMstEstimate"); }
 
@@ -48,15 +48,21 @@ public:
         ScreenDriving::Activate(m_form.get());
     }
 
+    // Saved with 反映, or by closing the editor and answering the save question with yes.
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
     {
         m_form->txtMemo->SetText(QStringLiteral("両側"));
+        if (m_closing)
+            ExpectSaveQuestion(fx, QStringLiteral("マスタ見積"));
         if (outcome == StaleSaveOutcome::Refused)
             fx.Msgs().ExpectMsg(refusal,
                                 clsReadStamp::ChangedText(QStringLiteral("製品コード P-901（長下肢装具採型）")));
-        else
+        else if (!m_closing)
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-        m_form->cmdExec->click();
+        if (m_closing)
+            CloseToSave(m_form.get(), outcome);
+        else
+            m_form->cmdExec->click();
     }
 
 protected:
@@ -64,6 +70,7 @@ protected:
 
 private:
     int m_mode;
+    bool m_closing;
 };
 
 // 削除 of the template shown.
@@ -110,6 +117,10 @@ KELMORA_STALE_SAVE_CASE({"TemplateEditor_ElementLineAdded",
                          MakeTemplateEditor,
                          {"INSERT INTO [マスタ見積基本製作要素] ([製品ID], [製品種目No], [要素No], [製作要素], [数量]) "
                           "VALUES ('000000000901', 1, 1, '基本価格', 1)"}});
+// Closing the editor with the change unsaved runs the same save after the question.
+KELMORA_STALE_SAVE_CASE({"TemplateEditorClosing_ItemChanged",
+                         [] { return std::make_unique<TemplateEditor>(1, true); },
+                         {"UPDATE [マスタ見積種目] SET [形式] = '片側支柱' WHERE [製品ID] = '000000000901'"}});
 KELMORA_STALE_SAVE_CASE({"TemplateDelete_RemarksChanged",
                          MakeTemplateDelete,
                          {"UPDATE [マスタ見積情報] SET [備考] = '片側' WHERE [製品ID] = '000000000901'"}});

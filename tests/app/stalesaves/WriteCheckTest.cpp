@@ -176,11 +176,13 @@ TEST_F(SuiteWriteCheckTest, NamesEveryActionByItsFileAndFunction)
                   screen + "frmWriteFixture::cmdMark_Click() writes 装具 outside any transaction",
                   screen + "frmWriteFixture::cmdRenameLaw_Click() writes 法別 outside any transaction",
                   screen + "SaveUrikake(Connection*) writes 顧客見積情報 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdLedger_Click() writes 顧客見積情報 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdMark_Click() writes 装具 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdNewBase_Click() writes 価格基本, 採番 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdNewLaw_Click() writes 法別 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdNewPart_Click() writes 価格部品, 採番 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdRenameLaw_Click() writes 法別 and no stale-save case runs it",
+                  screen + "frmWriteFixture::cmdRowsHere_Click() writes 装具 and no stale-save case runs it",
                   screen + "{anonymous}::SaveRows(Connection*) writes 装具 and no stale-save case runs it",
               }))
         << findings.join(QLatin1Char('\n')).toStdString();
@@ -249,6 +251,8 @@ TEST_F(SuiteWriteCheckTest, NamesAWriterWrittenInAHeader)
                   header + "MarkDeviceInline(Connection*) writes 装具 and no stale-save case runs it",
                   header + "NewLawInline(Connection*) writes 法別 and no stale-save case runs it",
                   header + "NewLawThroughPointer(Connection*) writes 法別 and no stale-save case runs it",
+                  QStringLiteral("src/fixturescreens/frmWriteFixture.cpp frmWriteFixture::cmdMarkInline_Click() writes "
+                                 "装具 and no stale-save case runs it"),
               }))
         << findings.join(QLatin1Char('\n')).toStdString();
 }
@@ -282,6 +286,7 @@ TEST_F(SuiteWriteCheckTest, NamesAFunctionBySignatureAndALambdaByItsLine)
         QStringList({
             source + "frmWriteFixture::SaveSettings() lambda at line 111 writes 法別 and no stale-save case runs it",
             source + "frmWriteFixture::SaveSettings(QString const&) writes 法別 and no stale-save case runs it",
+            source + "frmWriteFixture::cmdMemo_Click() writes 装具 and no stale-save case runs it",
             header + "clsFixtureMemo::Save(Connection*) writes 装具 and no stale-save case runs it",
         }))
         << findings.join(QLatin1Char('\n')).toStdString();
@@ -392,18 +397,20 @@ TEST_F(SuiteWriteCheckTest, FailsOnAWriteItCannotPlace)
 TEST_F(SuiteWriteCheckTest, NamesALambdaTheEventLoopRunsByItsLine)
 {
     const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
-    const QStringList findings = Findings(
-        [](frmWriteFixture &s) {
-            {
-                WriteLog::CaseScope running(QStringLiteral("Fixture_Follow"));
-                s.SaveAndFollow();
-            }
-            s.cmdLawLater_Click();
-            QCoreApplication::processEvents();
-        },
-        {FixtureCase("Fixture_Follow", "FixtureCases", {"UPDATE [法別] SET [順番] = '9' WHERE [法別No] = 951"})},
-        {{file, "frmWriteFixture::SaveAndFollow", {"FixtureCases"}, 1}},
-        {{file + "\tfrmWriteFixture::cmdLawLater_Click", "a button that only asks for a later save"}});
+    const auto run = [](frmWriteFixture &s) {
+        {
+            WriteLog::CaseScope running(QStringLiteral("Fixture_Follow"));
+            s.SaveAndFollow();
+        }
+        s.cmdLawLater_Click();
+        QCoreApplication::processEvents();
+    };
+    const std::vector<StaleSaveCase> cases{
+        FixtureCase("Fixture_Follow", "FixtureCases", {"UPDATE [法別] SET [順番] = '9' WHERE [法別No] = 951"})};
+    const QList<SuiteWrites::Registry::Covered> covered{{file, "frmWriteFixture::SaveAndFollow", {"FixtureCases"}, 1}};
+    const QStringList findings =
+        Findings(run, cases, covered,
+                 {{file + "\tfrmWriteFixture::cmdLawLater_Click", "a button that only asks for a later save"}});
     EXPECT_EQ(findings, QStringList({
                             file + " frmWriteFixture::SaveAndFollow() lambda at line 199 writes 法別 and no "
                                    "stale-save case runs it",
@@ -411,12 +418,22 @@ TEST_F(SuiteWriteCheckTest, NamesALambdaTheEventLoopRunsByItsLine)
                                    "stale-save case runs it",
                         }))
         << findings.join(QLatin1Char('\n')).toStdString();
+    // An exempt line names a lambda by its function and a word its statement alone holds before it,
+    // whatever line it stands on: the timer's lambda passes; one tagging the other lambda of the
+    // covered save stands not for the connection's.
+    const QStringList tagged =
+        Findings(run, cases, covered,
+                 {{file + "\tfrmWriteFixture::cmdLawLater_Click[singleShot]", "a later save no case can wait for"},
+                  {file + "\tfrmWriteFixture::SaveAndFollow[InTransaction]", "the save's own statement"}});
+    EXPECT_EQ(tagged, QStringList({file + " frmWriteFixture::SaveAndFollow() lambda at line 199 writes 法別 and no "
+                                          "stale-save case runs it"}))
+        << tagged.join(QLatin1Char('\n')).toStdString();
 }
 
-// Every function of the program between the action and a write is held to a case that ran it: a
-// new subclass's override written into a covered save's transaction is named beside the save its
-// case ran.
-TEST_F(SuiteWriteCheckTest, NamesAnOverrideInsideACoveredSave)
+// Every function of the program between the test and a write is held to a case that ran it: a new
+// subclass's override written into a covered save's transaction, and the new button that calls
+// it, are named beside the save their case ran.
+TEST_F(SuiteWriteCheckTest, NamesAnOverrideAndANewCallerInsideACoveredSave)
 {
     const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
     const QStringList findings = Findings(
@@ -431,18 +448,69 @@ TEST_F(SuiteWriteCheckTest, NamesAnOverrideInsideACoveredSave)
         {{file, "clsFixtureSaver::Save", {"FixtureCases"}, 1}});
     // The override is named by its class and signature where the line tables give them (GCC names
     // code it inlined by its bare name, as the registry does a member written in its class).
+    ASSERT_EQ(findings.size(), 2) << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(findings.contains(file + " frmWriteFixture::cmdSaveDevicePlus_Click() writes 装具 and no stale-save "
+                                         "case runs it"))
+        << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(
+        findings
+            .filter(QRegularExpression("^" + QRegularExpression::escape(file) +
+                                       " (\\{anonymous\\}::clsFixtureSaverPlus::)?WriteMore(\\(Connection\\*\\))? "
+                                       "writes 装具 and no stale-save case runs it$"))
+            .size(),
+        1)
+        << findings.join(QLatin1Char('\n')).toStdString();
+    // Each says what to add, and where the house explains which.
+    for (const QString &f : m_whole)
+        EXPECT_TRUE(f.contains("add a case that runs it under tests/app/stalesaves") && f.contains("README"))
+            << f.toStdString();
+}
+
+// A new button calling the covered delete with a read stamp it took, the delete's own case run:
+// the check held the path from the delete down and passed the button; it holds every function of
+// the program from the test's call down to the write, so the button is named, and an exempt line
+// naming it stands for it.
+TEST_F(SuiteWriteCheckTest, NamesANewCallerOfACoveredDelete)
+{
+    SampleEstimatesOfOneCustomer stored;
+    SampleEstimate cased = MakeSampleEstimate(), other = MakeSampleEstimate();
+    stored.Store(cased);
+    stored.Store(other);
+    const QString file = QStringLiteral("src/fixturescreens/frmWriteFixtureOther.cpp");
+    const auto run = [&](frmWriteFixture &s) {
+        {
+            WriteLog::CaseScope running(QStringLiteral("Fixture_Delete"));
+            clsReadStamp read;
+            read.Take(Conn(), "SELECT * FROM [顧客見積情報] WHERE [見積ID] = " + DataAccess::Quoted(cased.Est.EstId));
+            DeleteCsEstimate(Conn(), cased.Est.EstId, read, QStringLiteral("見本"));
+        }
+        s.cmdDeleteRead_Click(other.Est.EstId);
+    };
+    const std::vector<StaleSaveCase> cases{FixtureCase(
+        "Fixture_Delete", "FixtureCases", {"UPDATE [顧客見積情報] SET [売掛区分] = '1' WHERE [見積ID] = '00000951'"})};
+    const QList<SuiteWrites::Registry::Covered> covered{
+        {"src/estimates/basCsEstimateDraft.cpp", "DeleteCsEstimate", {"FixtureCases"}, 1}};
+    QStringList findings = Findings(run, cases, covered);
     ASSERT_EQ(findings.size(), 1) << findings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(file) +
-                                   " (\\{anonymous\\}::clsFixtureSaverPlus::)?WriteMore(\\(Connection\\*\\))? "
-                                   "writes 装具 and no stale-save case runs it$")
-                    .match(findings[0])
-                    .hasMatch())
+    EXPECT_TRUE(findings[0].startsWith(file + " frmWriteFixture::cmdDeleteRead_Click(QString const&) writes ") &&
+                findings[0].contains("顧客見積情報") && findings[0].endsWith(" and no stale-save case runs it"))
         << findings[0].toStdString();
-    // It says what to add, and where the house explains which.
-    ASSERT_EQ(m_whole.size(), 1);
     EXPECT_TRUE(m_whole[0].contains("add a case that runs it under tests/app/stalesaves") &&
                 m_whole[0].contains("README"))
         << m_whole[0].toStdString();
+    // Both estimates are gone: the button's delete went through.
+    EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("0"));
+
+    // An exempt line naming the caller, with its reason, stands for it.
+    SampleEstimate again = MakeSampleEstimate(), more = MakeSampleEstimate();
+    stored.Store(again);
+    stored.Store(more);
+    cased = again;
+    other = more;
+    findings = Findings(run, cases, covered,
+                        {{file + "\tfrmWriteFixture::cmdDeleteRead_Click", "calls DeleteCsEstimate: a button of the "
+                                                                           "fixture no case can open"}});
+    EXPECT_EQ(findings, QStringList()) << findings.join(QLatin1Char('\n')).toStdString();
 }
 
 // An exempt line whose reason says the function writes nothing is held to the log.
