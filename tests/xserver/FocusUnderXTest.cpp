@@ -404,6 +404,28 @@ TEST_F(EstimateUnderXTest, TypingAtOnceAfterAClickOnTheCurrentCellKeepsEveryKey)
     EXPECT_TRUE(XInput::WaitFor([&] { return !grid->IsEditing(); }));
 }
 
+// A screen that hides with the focus in its billing grid, another window of the program taking
+// the focus: the grid is not left (no handler of a closing screen runs), as a box reads nothing.
+TEST_F(EstimateUnderXTest, AGridOfAClosingWindowIsNotLeft)
+{
+    SKIP_WITHOUT_X();
+    QWidget other;
+    auto *box = new QLineEdit(&other);
+    other.resize(200, 60);
+    ASSERT_TRUE(XInput::ShowActive(&other));
+    auto f = XInput::NewScreenShown<frmCsEstimate>();
+    ASSERT_NE(f, nullptr);
+    FlexGrid *grid = f->flxIns;
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+    QSignalSpy left(grid, &FlexGrid::LeaveGrid);
+    f->hide();
+    other.activateWindow();
+    ASSERT_TRUE(XInput::WaitFor([&] { return box->hasFocus(); }));
+    XInput::Settle();
+    EXPECT_EQ(left.count(), 0);
+}
+
 // 見本 太郎's claim (47,998 received on 2026/03/13) across real clicks out of the billing grid:
 // his name corrected to 見本 花子 keeps the claim; his row emptied sets it aside; his name typed
 // back into the row brings it back without a question. Typed into row 4 while row 3 shows 見本

@@ -1501,7 +1501,8 @@ void FlexGrid::OnFocusChanged(QWidget *old, QWidget *now)
     } else if (!inside && m_focusInside) {
         m_focusInside = false;
         viewport()->update();
-        emit LeaveGrid();
+        if (!WidgetKit::WindowClosing(this)) // a window that closes reads nothing
+            emit LeaveGrid();
     }
 }
 
