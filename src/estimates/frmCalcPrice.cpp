@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmCalcPrice::frmCalcPrice(QWidget *parent) : QDialog(parent)
+frmCalcPrice::frmCalcPrice(QWidget *parent) : EntryTakingDialog(parent)
 {
     setObjectName(QStringLiteral("frmCalcPrice"));
     setWindowTitle(QStringLiteral("金額計算"));

@@ -9,6 +9,8 @@
 // and the close box leave Edited() false.
 #pragma once
 
+#include "ui/basScreenKit.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -17,7 +19,7 @@ class ImNumber;
 class QLabel;
 class QPushButton;
 
-class frmCalcPrice : public QDialog {
+class frmCalcPrice : public EntryTakingDialog {
     Q_OBJECT
 public:
     explicit frmCalcPrice(QWidget *parent = nullptr);

@@ -5,9 +5,11 @@
 #include "core/basMessage.h"
 #include "core/clsDbManager.h"
 #include "masters/MasterRowHelpers.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 
 #include <QLabel>
@@ -228,7 +230,7 @@ int frmMasterList::LengthFinding(int row) const
 {
     for (int c : m_textCols) {
         const MasterListColumn &mc = m_desc.columns[c];
-        if (mc.checkLimit > 0 && grid->TextMatrix(row, c).size() > mc.checkLimit)
+        if (mc.checkLimit > 0 && CharCount(grid->TextMatrix(row, c)) > mc.checkLimit)
             return mc.lengthFinding;
     }
     return 0;
@@ -336,7 +338,7 @@ QStringList frmMasterList::RowCells(int row) const
         const MasterListColumn &mc = m_desc.columns[c];
         QString t = grid->TextMatrix(row, c);
         if (mc.cutOnSave && mc.checkLimit > 0)
-            t = t.left(mc.checkLimit);
+            t = LeftChars(t, mc.checkLimit);
         cells << t;
     }
     return cells;
@@ -842,6 +844,25 @@ int frmMasterList::PreSaveCheck()
     return 0;
 }
 
+bool frmMasterList::CellsReadWhole()
+{
+    for (int r = 1; r < grid->Rows(); ++r) {
+        if (!IsNewOrChanged(r) || (m_desc.tick == MasterListDescription::Delete && Ticked(r)))
+            continue;
+        const QStringList cells = RowCells(r);
+        for (int c : m_textCols) {
+            const QString refusal = StoredTextRefusal(cells.value(c), 0);
+            if (refusal.isEmpty())
+                continue;
+            grid->setFocus();
+            SelectCell(r, c);
+            TakeTextCell(grid, r, c, 0); // says why, naming the row and the column
+            return false;
+        }
+    }
+    return true;
+}
+
 int frmMasterList::ChangeScan()
 {
     for (int r = 1; r < grid->Rows(); ++r) {
@@ -950,6 +971,8 @@ void frmMasterList::cbExec_Click()
         backToCell();
         return;
     }
+    if (!CellsReadWhole())
+        return;
     WaitCursorScope wait;
     const bool written = WriteRows();
     wait.End();
@@ -970,6 +993,9 @@ bool frmMasterList::QueryUnload()
         grid->setFocus();
         SelectCell(row, col);
     };
+    // The question comes only when every cell it would store reads whole.
+    if (!CellsReadWhole())
+        return false;
     switch (ShowMsg(201, m_desc.subject)) {
     case vbYes:
         if (const int finding = PreSaveCheck()) {

@@ -103,8 +103,13 @@ protected:
     bool CellEmpty(int row, int col) const;
     bool AllEmpty(int row, const QVector<int> &cols) const;
     bool SameCells(int a, int b, const QVector<int> &cols) const;
-    // The finding of the first text longer than its check limit (0: none).
+    // The finding of the first text longer than its check limit in characters (0: none).
     int LengthFinding(int row) const;
+    // Every text cell of a row the save writes, as it would be stored, is read whole by the rule
+    // every save's reading follows (StoredTextRefusal): half of a surrogate pair is refused with
+    // message 101 naming the row and the column, the cell current; false then, and nothing is
+    // written. Lengths are the findings' (LengthFinding, counted in characters).
+    bool CellsReadWhole();
     // Puts "×" (ticked for deletion) or "○" (new) in front of the row's number.
     void RefreshMark(int row);
     // A changed row: a saved one gets the changed state, one without a key the new state and its

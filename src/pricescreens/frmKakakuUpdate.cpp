@@ -75,7 +75,7 @@ QLabel *IndexedLabel(QWidget *parent, const QString &name, int index, const QStr
 
 } // namespace
 
-frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
+frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : EntryTakingDialog(parent)
 {
     InitScreen(this, QStringLiteral("frmKakakuUpdate"), QStringLiteral("価格改訂"));
     Label_top = MakeTitleLabel(this, QStringLiteral("価　格　デ　ー　タ　改　訂"));
@@ -237,7 +237,7 @@ void frmKakakuUpdate::opData_Click(int index)
 void frmKakakuUpdate::reject()
 {
     if (!m_busy)
-        QDialog::reject();
+        EntryTakingDialog::reject();
 }
 
 void frmKakakuUpdate::done(int result)

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "prices/clsPriceProgress.h"
+#include "ui/basScreenKit.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ class QPushButton;
 class QRadioButton;
 class clsKakakuImport;
 
-class frmKakakuUpdate : public QDialog, public clsPriceProgress {
+class frmKakakuUpdate : public EntryTakingDialog, public clsPriceProgress {
     Q_OBJECT
 public:
     // The places of opData: the four shared sources and the switch to a saved year.

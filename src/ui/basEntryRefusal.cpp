@@ -419,11 +419,8 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
         edit->SetNumberCheckedOnLeaving(true);
     }
     OnGotFocus(combo, [combo] { combo->setProperty(kEntered, combo->currentText()); });
-    // A window that has closed reads nothing (a screen that stores took the entry in first).
-    OnLostFocus(combo, [combo] {
-        if (combo->window()->isVisible())
-            TakeNumber(combo);
-    });
+    // A window that closes reads nothing (OnLostFocus runs no handler then).
+    OnLostFocus(combo, [combo] { TakeNumber(combo); });
     // A text dropped onto the combo while the clerk is in another box is read at once, whole, as
     // if the clerk had typed it and left.
     if (auto *edit = qobject_cast<ImText *>(combo->lineEdit())) {

@@ -1,6 +1,7 @@
 #include "ui/basFocusEvents.h"
 
 #include "platform/widgets/FocusMoves.h"
+#include "platform/widgets/WidgetKit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -70,7 +71,9 @@ private:
         if (!m_inside || !FocusMoves::LeftFor(m_control, now))
             return;
         m_inside = false;
-        Run(left);
+        // A window that closes reads nothing as the focus leaves its control.
+        if (!WidgetKit::WindowClosing(m_control))
+            Run(left);
     }
 
     void Run(const std::vector<std::function<void()>> &list)

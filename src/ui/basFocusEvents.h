@@ -3,7 +3,8 @@
 // the program, and when the focus moves on to another control. Focus that only passes to the
 // control's own popup (a drop-down list, a calendar, a completer's list, a context menu), a
 // message box or another window is no move: the user has not left the box, and the return
-// from there is no new entry.
+// from there is no new entry. A control whose window closes (hides, or goes as it is destroyed)
+// runs no leaving handler.
 #pragma once
 
 #include <functional>

@@ -1,10 +1,16 @@
 // The master list screen on its two one-column tables, 法別 (frmIns) and 装具 (frmCsEquipment):
-// every case runs on both. Opening, the new-entry row, the findings when a row is left and on
+// every case runs on both (and the reading of the text cells a save writes on every master list). Opening, the new-entry row, the findings when a row is left and on
 // 反映, the 無効 tick, sorting, display order and ▲/▼, キャンセル and the closing question.
 #include "MasterListFixture.h"
+#include "support/app/StoreChecks.h"
 
+#include "masterscreens/frmChargeData.h"
+#include "masterscreens/frmClaimData.h"
 #include "masterscreens/frmCsEquipment.h"
+#include "masterscreens/frmDoctorData.h"
 #include "masterscreens/frmIns.h"
+#include "masterscreens/frmOrderData.h"
+#include "masterscreens/frmPrefectureData.h"
 #include "ui/clsIME.h"
 
 #include <QHeaderView>
@@ -497,6 +503,70 @@ TEST_P(MasterListScreenTest, WritingThatFailsHalfWay)
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(Rows(QString("SELECT [%1] FROM [%2] ORDER BY [%3]").arg(T().name, T().table, T().key)),
               QStringList({"一", "二", T().names[2], "新"}));
+}
+
+// Every master list reads each text cell of a row it writes whole at 反映, as it would store it:
+// a character outside the basic plane counts as one against the limit (a text of the limit's 𠮷,
+// twice as many UTF-16 units, is stored whole), and a cell holding half of a surrogate pair
+// (put in past the ways a clerk types) is refused naming the row and the column, the cell
+// current, nothing stored; the closing question waits for it too.
+TEST_F(MasterListFixture, EveryMasterListReadsTheTextCellsItWritesWhole)
+{
+    const std::function<std::unique_ptr<frmMasterList>()> screens[] = {
+        [] { return std::make_unique<frmIns>(); },
+        [] { return std::make_unique<frmCsEquipment>(); },
+        [] { return std::make_unique<frmClaimData>(); },
+        [] { return std::make_unique<frmChargeData>(); },
+        [] { return std::make_unique<frmOrderData>(); },
+        [] { return std::make_unique<frmDoctorData>(); },
+        [] { return std::make_unique<frmPrefectureData>(); },
+    };
+    const QString astral = QString::fromUcs4(U"\U00020BB7"); // 𠮷
+    int serial = 0;
+    for (const auto &make : screens) {
+        const MasterListDescription desc = make()->Description();
+        QVector<int> texts;
+        for (int c = 0; c < desc.columns.size(); ++c)
+            if (desc.columns[c].role == MasterListColumn::Text)
+                texts << c;
+        for (const int c : texts) {
+            const MasterListColumn &col = desc.columns[c];
+            SCOPED_TRACE((desc.formName + QStringLiteral(" ") + col.header).toStdString());
+            const int limit = col.checkLimit > 0 ? col.checkLimit : 5;
+            for (const bool whole : {true, false}) {
+                auto f = Opened(make());
+                FlexGrid *g = GridOf(*f);
+                const int row = g->Rows() - 1; // the new-entry row
+                for (const int t : texts)
+                    ASSERT_TRUE(Type(g, row, t, QStringLiteral("T%1").arg(++serial)));
+                const QString probe =
+                    whole ? astral.repeated(limit) : QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+                g->SetTextMatrix(row, c, probe); // a program's set
+                const QString before = DatabaseText(Conn());
+                if (whole) {
+                    Write(*f);
+                    EXPECT_TRUE(DatabaseText(Conn()).contains(probe));
+                    continue;
+                }
+                const QString refusal =
+                    QStringLiteral("%1行目の「%2」に保存できる文字を入力して下さい。").arg(row).arg(col.header);
+                Msgs().ExpectMsg(101, refusal);
+                Named(*f, "cbExec")->click();
+                Msgs().Verify();
+                EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(row, c));
+                EXPECT_EQ(g->TextMatrix(row, c), probe);
+                Msgs().ExpectMsg(101, refusal);
+                f->close();
+                Msgs().Verify();
+                EXPECT_TRUE(f->isVisible()) << "closed past a cell it cannot store";
+                EXPECT_EQ(DatabaseText(Conn()), before);
+                g->SetTextMatrix(row, c, QStringLiteral("b"));
+                Msgs().ExpectMsg(201, QString(), vbNo);
+                f->close();
+                Msgs().Verify();
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MasterListScreenTest, ::testing::ValuesIn(kTables),

@@ -6,7 +6,8 @@
 // nothing (the paid estimate's first Enters once answered 未払's question with はい). A key typed
 // right after the opening lands in that box: the master lists open on the first text cell of
 // their first row (the new-entry row while a list is empty), never on the 無効 or 削除 tick,
-// which the first Space flipped.
+// which the first Space flipped. A date box holding the digit refuses it as the clerk closes its
+// screen, which stays open; a screen hidden or destroyed with the digit typed says nothing.
 #include "support/app/AppFixture.h"
 #include "support/app/EstimateFixture.h"
 #include "support/app/MenuScreens.h"
@@ -149,10 +150,20 @@ protected:
             return;
         }
         EXPECT_EQ(landed, QStringList{MenuScreens::NameOf(first)}) << name << ": the typed key landed elsewhere";
-        // A date box left with the one digit refuses it as no date, naming itself, as the screen
-        // closes.
-        if (qobject_cast<ImDate *>(first))
+        // A date box left with the one digit refuses it as no date, naming itself, as the clerk
+        // closes the screen: the screen stays open with the clerk in the box. The digit typed
+        // again, a screen that hides or goes reads nothing and says nothing (the caller hides it or
+        // destroys it).
+        if (auto *date = qobject_cast<ImDate *>(first)) {
             Msgs().ExpectMsg(101);
+            screen->close();
+            Msgs().Verify();
+            EXPECT_TRUE(screen->isVisible()) << name << " closed past a refused entry";
+            EXPECT_TRUE(XInput::WaitFor([&] { return date->hasFocus(); })) << name << ": the clerk is not in the box";
+            XInput::Key('a', {XInput::ControlL}); // over the old value it has back
+            XInput::Key(kTyped);
+            EXPECT_TRUE(XInput::WaitFor([&] { return date->text() == QChar(kTyped); })) << name;
+        }
         if (grid) {
             EXPECT_TRUE(grid->IsEditing()) << name << ": the typed key opened no editor";
             auto *editor = grid->Editor();
@@ -247,7 +258,8 @@ TEST_F(FirstFocusUnderXTest, EveryEditorAndDialogOpensInItsFirstEntryBox)
     for (const auto &make : screens) {
         std::unique_ptr<QDialog> f = make();
         ExpectOpensInFirstEntry(f.get());
-        f->hide();
+        f.reset(); // destroyed as it shows
+        XInput::Settle();
     }
     std::cerr << opened.join(u' ').toStdString() << std::endl;
     std::cerr << typed.join(u' ').toStdString() << std::endl;

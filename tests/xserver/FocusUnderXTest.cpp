@@ -23,7 +23,10 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QSignalSpy>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -324,6 +327,103 @@ TEST_F(EstimateUnderXTest, RefusedCellStopsTheSaveByClickOrKey)
         XInput::Settle();
         Msgs().Verify();
     }
+}
+
+// One click on the cell already current, then typing at once (before a double click could have
+// come): the keys replace what the cell held, none lost, on a typed list cell (請求先ｺｰﾄﾞ), a text
+// cell (原材料等) and a number cell (数量); F4 opens a list cell's list.
+TEST_F(EstimateUnderXTest, TypingAtOnceAfterAClickOnTheCurrentCellKeepsEveryKey)
+{
+    SKIP_WITHOUT_X();
+    auto f = OpenShown(StoreEstimate());
+    ASSERT_NE(f, nullptr);
+    ChooseItem(*f, frmCsEstimate::TabMkElm, "1");
+    const struct {
+        const char *name;
+        int tab;
+        FlexGrid *grid;
+        int col;
+        const char *typed;
+    } cells[] = {
+        {"請求先ｺｰﾄﾞ", frmCsEstimate::TabBasic, f->flxIns, frmCsEstimate::BcClaimCd, "0003"},
+        {"原材料等", frmCsEstimate::TabMkElm, f->flxMkElm, frmCsEstimate::McMaterials, "abc"},
+        {"数量", frmCsEstimate::TabMkElm, f->flxMkElm, frmCsEstimate::McSuryo, "27"},
+    };
+    for (const auto &cell : cells) {
+        SCOPED_TRACE(cell.name);
+        f->tabCsEst->SetTab(cell.tab);
+        FlexGrid *grid = cell.grid;
+        grid->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+        grid->SetCurrentCell(1, cell.col);
+        XInput::Settle();
+        const QModelIndex at = grid->model()->index(1 - grid->FixedRows(), cell.col - grid->FixedCols());
+        ASSERT_TRUE(XInput::WaitActivePlaced(f.get(), 20000));
+        QSignalSpy pressed(grid, &QAbstractItemView::pressed);
+        XInput::Click(grid->viewport(), grid->visualRect(at).center());
+        XInput::WaitFor([&] { return pressed.count() > 0; }, 2000); // the keys follow at once
+        ASSERT_EQ(pressed.count(), 1) << "the click did not reach the cell";
+        const QString want = QString::fromLatin1(cell.typed);
+        for (const QChar key : want)
+            XInput::Key(key.unicode());
+        const auto typed = [&] {
+            QWidget *editor = grid->Editor();
+            if (auto *combo = qobject_cast<QComboBox *>(editor))
+                return combo->currentText();
+            auto *line = qobject_cast<QLineEdit *>(editor);
+            return line ? line->text() : QString();
+        };
+        XInput::WaitFor([&] { return typed().endsWith(want); });
+        QTest::qWait(QApplication::doubleClickInterval() + 100); // the view's wait for a double click is over
+        XInput::Settle();
+        EXPECT_EQ(typed(), want);
+        XInput::Key(XInput::Escape);
+        ASSERT_TRUE(XInput::WaitFor([&] { return !grid->IsEditing(); }));
+        EXPECT_EQ(std::pair(grid->Row(), grid->Col()), std::pair(1, cell.col));
+    }
+
+    // F4 at once after a click on the current list cell opens its list.
+    f->tabCsEst->SetTab(frmCsEstimate::TabBasic);
+    FlexGrid *grid = f->flxIns;
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+    grid->SetCurrentCell(1, frmCsEstimate::BcInsNm);
+    XInput::Settle();
+    QSignalSpy pressed(grid, &QAbstractItemView::pressed);
+    const QModelIndex at = grid->model()->index(1 - grid->FixedRows(), frmCsEstimate::BcInsNm - grid->FixedCols());
+    XInput::Click(grid->viewport(), grid->visualRect(at).center());
+    XInput::WaitFor([&] { return pressed.count() > 0; }, 2000);
+    ASSERT_EQ(pressed.count(), 1) << "the click did not reach the cell";
+    XInput::Key(0xffc1); // F4
+    auto *list = qobject_cast<QComboBox *>(grid->Editor());
+    ASSERT_NE(list, nullptr) << "F4 opened no editor";
+    EXPECT_TRUE(XInput::WaitFor([&] { return XInput::ListOpen(list); })) << "F4 opened no list";
+    XInput::Key(XInput::Escape);
+    XInput::WaitFor([&] { return !XInput::ListOpen(list); });
+    XInput::Key(XInput::Escape);
+    EXPECT_TRUE(XInput::WaitFor([&] { return !grid->IsEditing(); }));
+}
+
+// A screen that hides with the focus in its billing grid, another window of the program taking
+// the focus: the grid is not left (no handler of a closing screen runs), as a box reads nothing.
+TEST_F(EstimateUnderXTest, AGridOfAClosingWindowIsNotLeft)
+{
+    SKIP_WITHOUT_X();
+    QWidget other;
+    auto *box = new QLineEdit(&other);
+    other.resize(200, 60);
+    ASSERT_TRUE(XInput::ShowActive(&other));
+    auto f = XInput::NewScreenShown<frmCsEstimate>();
+    ASSERT_NE(f, nullptr);
+    FlexGrid *grid = f->flxIns;
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+    QSignalSpy left(grid, &FlexGrid::LeaveGrid);
+    f->hide();
+    other.activateWindow();
+    ASSERT_TRUE(XInput::WaitFor([&] { return box->hasFocus(); }));
+    XInput::Settle();
+    EXPECT_EQ(left.count(), 0);
 }
 
 // 見本 太郎's claim (47,998 received on 2026/03/13) across real clicks out of the billing grid:

@@ -400,11 +400,8 @@ public:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
-        // An editor whose window has closed (hidden, or going as it is destroyed: the focus leaves it
-        // while the window is being hidden, before it stops counting as visible) reads nothing and
-        // tells no one: the entry goes with the window, as a box's does (a screen that stores takes
-        // it in before it closes, or stays), and no handler of a screen that may be half gone runs.
-        if (editor && event->type() == QEvent::FocusOut && m_grid->window()->isHidden()) {
+        // An editor whose window closes reads nothing and tells no one, as a box does.
+        if (editor && event->type() == QEvent::FocusOut && WidgetKit::WindowClosing(m_grid)) {
             m_grid->DropEditor(editor);
             return false;
         }
@@ -1231,6 +1228,12 @@ bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
     m_editCol = c;
     m_committed = false;
     m_editTyped = trigger == QAbstractItemView::AnyKeyPressed;
+    // A click on the cell already current opens its editor only once a double click can no longer
+    // come, and the view turns away every other way in while it waits: a key typed meanwhile would
+    // be lost. Any other way in (a key, F2, F4, the program) opens the editor at once: the view's
+    // wait ends first, as a move of the current cell ends it.
+    if (trigger != QAbstractItemView::SelectedClicked)
+        QTableView::edit(index, QAbstractItemView::CurrentChanged, nullptr);
     return QTableView::edit(index, trigger, event);
 }
 
@@ -1498,7 +1501,8 @@ void FlexGrid::OnFocusChanged(QWidget *old, QWidget *now)
     } else if (!inside && m_focusInside) {
         m_focusInside = false;
         viewport()->update();
-        emit LeaveGrid();
+        if (!WidgetKit::WindowClosing(this)) // a window that closes reads nothing
+            emit LeaveGrid();
     }
 }
 

@@ -196,7 +196,8 @@ signals:
     void AfterEdit(int row, int col);
     // The editor has closed, whether its text was kept (after AfterEdit) or dropped.
     void EditEnded(int row, int col);
-    // Focus came into / left the grid as a whole (its own editor counts as the grid).
+    // Focus came into / left the grid as a whole (its own editor counts as the grid); not left as
+    // its window closes.
     void EnterGrid();
     void LeaveGrid();
     void RowColChange(int row, int col);

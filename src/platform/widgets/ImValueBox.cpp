@@ -5,6 +5,7 @@
 #include "platform/widgets/EntryRefusals.h"
 #include "platform/widgets/FocusMoves.h"
 #include "platform/widgets/TypedNumber.h"
+#include "platform/widgets/WidgetKit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -137,9 +138,7 @@ void ImValueBox::focusOutEvent(QFocusEvent *e)
     QLineEdit::focusOutEvent(e);
     // The box's own context menu (or another popup) takes the focus only while it is open.
     if (m_editing && e->reason() != Qt::PopupFocusReason && !FocusMoves::InPopup(QApplication::focusWidget())) {
-        // A window that has closed reads nothing: the entry typed and not taken goes with it (a
-        // screen that stores takes it in before it closes, or stays).
-        if (window()->isVisible())
+        if (!WidgetKit::WindowClosing(this))
             CommitEdit();
         m_editing = false;
         Refresh();

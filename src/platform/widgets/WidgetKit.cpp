@@ -68,6 +68,8 @@ void SetComboText(QComboBox *combo, const QString &text)
     combo->setEditText(text);
 }
 
+bool WindowClosing(const QWidget *w) { return w && w->window()->isHidden(); }
+
 bool ClipboardTextConsistsOf(const QString &allowedChars)
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();

@@ -32,6 +32,13 @@ bool WaitCursorShown();
 bool OwnVisible(const QWidget *w);
 bool OwnEnabled(const QWidget *w);
 
+// Whether the control's window is closing or closed: hidden, or hiding or going as it is
+// destroyed (the focus leaves its control then, while the window still counts as visible). A
+// control of such a window reads nothing as the focus leaves it and tells no one: the entry goes
+// with the window (a screen that stores takes it in before it closes, or stays open), and no
+// handler of a screen that may be half gone runs.
+bool WindowClosing(const QWidget *w);
+
 // Whether a paste of the clipboard's text would bring only the allowed characters (true when
 // the clipboard holds no text). The clipboard is only read: a refused paste is cancelled by
 // the caller (a grid's key handler answers 0 for Ctrl+V), never by emptying the user's
