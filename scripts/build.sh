@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 GEN=()
 command -v ninja >/dev/null && GEN=(-G Ninja)
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build "${GEN[@]}" -DCMAKE_BUILD_TYPE=Release "-DKELMORA_BENCH=${KELMORA_BENCH:-OFF}"
+  cmake -S . -B build "${GEN[@]}" -DCMAKE_BUILD_TYPE=Release "-DKELMORA_BENCH=${KELMORA_BENCH:-OFF}" \
+    "-DKELMORA_TESTS_BY_PROGRAM=${KELMORA_TESTS_BY_PROGRAM:-OFF}"
 fi
 [ "${1:-}" = "--configure" ] && exit 0
 TARGETS=()

@@ -6,9 +6,14 @@ bash scripts/install-deps.sh --test
 bash scripts/format-check.sh
 # The benchmarks are built with the tests, and each runs once as a test in its short mode.
 export KELMORA_BENCH=ON
+# Each test a process of its own (ctest -R picks one test), or with KELMORA_TESTS_BY_PROGRAM=ON
+# (CI) each test program one test that runs all its tests in one process (tests/CMakeLists.txt).
+export KELMORA_TESTS_BY_PROGRAM="${KELMORA_TESTS_BY_PROGRAM:-OFF}"
 # A build folder that scripts/run.sh configured before GoogleTest was installed builds no tests:
 # configured again, it finds GoogleTest now (and builds the benchmarks).
-if [ -f build/CMakeCache.txt ]; then cmake -S . -B build -DKELMORA_BENCH=ON >/dev/null; fi
+if [ -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -DKELMORA_BENCH=ON "-DKELMORA_TESTS_BY_PROGRAM=$KELMORA_TESTS_BY_PROGRAM" >/dev/null
+fi
 bash scripts/build.sh --configure
 # The check that every joined source compiles on its own needs the configured tree only: its
 # compiles start now, beside the build, at the lowest priority (they take the processor time the
