@@ -358,6 +358,14 @@ const char *const kBeginTransaction = "begin the transaction in the action itsel
 const char *const kLookAtTable = "give a case of it a statement of another workstation that changes a row of that "
                                  "table, or read the table first inside the save's transaction (README, \"The "
                                  "house's checks\", the whole run's writes)";
+const char *const kCallFromProgram = "make the write from a function of the program (the slot, the timer's or "
+                                     "the thread's function, written in the program's sources) and give that function "
+                                     "a case under tests/app/stalesaves or an exempt line in "
+                                     "tests/app/stalesaves/writers.txt (README, \"The house's checks\", the whole "
+                                     "run's writes)";
+const char *const kLineTables = "build the program's libraries and the tests with line tables as CMakeLists.txt does "
+                                "where the tests are built (KELMORA_WRITE_LOG_FLAGS), or move the code that writes "
+                                "into the program's sources (README, \"The house's checks\", the whole run's writes)";
 const char *const kTrueReason = "make the reason say what it writes and add a case that runs it under "
                                 "tests/app/stalesaves, or an exempt reason no case can run it (README, \"The house's "
                                 "checks\", the whole run's writes)";
@@ -657,14 +665,16 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
         if (a.Who == Attribution::To::Nobody || a.Who == Attribution::To::Unplaced ||
             a.Who == Attribution::To::Detached) {
             nobody << (a.Who == Attribution::To::Nobody
-                           ? QStringLiteral("a write of %1 (%2) has neither a program function nor a test above it: %3")
+                           ? QStringLiteral("a write of %1 (%2) has neither a program function nor a test above it: "
+                                            "%3; %4")
                        : a.Who == Attribution::To::Unplaced
                            ? QStringLiteral("a write of %1 (%2) passes through code without line tables before any "
-                                            "function of the program: the function behind it cannot be told: %3")
+                                            "function of the program: the function behind it cannot be told: %3; %4")
                            : QStringLiteral("a write of %1 (%2) is run by the event loop or a thread with no function "
                                             "of the program above it but the stores and the database layer: the "
-                                            "action behind it cannot be told: %3"))
-                          .arg(w.Table, TestOf(w), a.Stack);
+                                            "action behind it cannot be told: %3; %4"))
+                          .arg(w.Table, TestOf(w), a.Stack,
+                               QLatin1String(a.Who == Attribution::To::Unplaced ? kLineTables : kCallFromProgram));
             continue;
         }
         if (a.Who != Attribution::To::Action || !w.Database)
