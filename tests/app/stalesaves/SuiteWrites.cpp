@@ -371,13 +371,16 @@ const char *const kTrueReason = "make the reason say what it writes and add a ca
                                 "checks\", the whole run's writes)";
 
 // Whether an exempt line's reason says the function writes nothing: "…, no statement" or
-// "…, no table" at its end, "no row written", "writes nothing" ("a file that holds no table" says
+// "…, no table" at its end, "no row written", "writes nothing", "stores nothing", "nothing is
+// stored", "writes no rows", "never writes", "makes no write" ("a file that holds no table" says
 // nothing of what the function writes).
 bool SaysNothingWritten(const QString &reason)
 {
     static const QRegularExpression nothing(
         QStringLiteral("\\bno (statements?|tables?|rows?)\\s*$|\\bno (statements?|tables?|rows?) (is |are )?"
-                       "(written|made|run)\\b|\\bwrites nothing\\b|\\bnothing (is )?written\\b"),
+                       "(written|made|run)\\b|\\b(writes|stores|saves|changes) nothing\\b|\\bnothing (is )?"
+                       "(written|stored|saved|changed)\\b|\\bwrites no (rows?|tables?|statements?)\\b|"
+                       "\\bnever (writes|stores|saves)\\b|\\bmakes no writes?\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return nothing.match(reason).hasMatch();
 }

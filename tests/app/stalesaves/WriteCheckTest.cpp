@@ -521,17 +521,22 @@ TEST_F(SuiteWriteCheckTest, NamesANewCallerOfACoveredDelete)
     EXPECT_EQ(findings, QStringList()) << findings.join(QLatin1Char('\n')).toStdString();
 }
 
-// An exempt line whose reason says the function writes nothing is held to the log.
+// An exempt line whose reason says the function writes nothing, in any of the ways a reason says
+// it, is held to the log.
 TEST_F(SuiteWriteCheckTest, HoldsAnExemptLineThatSaysNothingIsWrittenToTheLog)
 {
     const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
-    const QStringList findings =
-        Findings([](frmWriteFixture &s) { s.cmdQuiet_Click(); }, {}, {},
-                 {{file + "\tfrmWriteFixture::cmdQuiet_Click", "runs the focus handlers of a list, no statement"}});
-    EXPECT_EQ(findings,
-              QStringList({file + " frmWriteFixture::cmdQuiet_Click() writes 装具, where its exempt line "
-                                  "says it writes nothing (runs the focus handlers of a list, no statement)"}))
-        << findings.join(QLatin1Char('\n')).toStdString();
+    for (const char *reason : {"runs the focus handlers of a list, no statement", "the search: stores nothing",
+                               "writes no rows, reads the list again", "a look at the settings, never writes"}) {
+        SCOPED_TRACE(reason);
+        const QStringList findings = Findings([](frmWriteFixture &s) { s.cmdQuiet_Click(); }, {}, {},
+                                              {{file + "\tfrmWriteFixture::cmdQuiet_Click", reason}});
+        EXPECT_EQ(findings, QStringList({file +
+                                         " frmWriteFixture::cmdQuiet_Click() writes 装具, where its exempt "
+                                         "line says it writes nothing (" +
+                                         reason + ")"}))
+            << findings.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // A new button calling the covered delete of an estimate with a read stamp that read nothing: the
