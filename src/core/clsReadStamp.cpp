@@ -248,6 +248,12 @@ void clsReadStamp::Clear()
     m_batch.reset();
 }
 
+bool clsReadStamp::Took(const QString &sql) const
+{
+    return std::any_of(m_reads.cbegin(), m_reads.cend(),
+                       [&sql](const Read &read) { return !read.ManyKeys && read.Sql == sql; });
+}
+
 QStringList clsReadStamp::Changed(Connection *conn, const QStringList *keys) const
 {
     QStringList changed;

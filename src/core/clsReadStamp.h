@@ -55,6 +55,9 @@ public:
     // Forgets every query (a screen that shows nothing stored yet).
     void Clear();
     bool IsEmpty() const { return m_reads.isEmpty(); }
+    // Whether the stamp took the query sql whole (Take): a store over one record asks whether its
+    // stamp read that record, not another's.
+    bool Took(const QString &sql) const;
 
     // The keys ("" for a query without a key field) whose rows differ now from what was taken,
     // in the order the queries were taken; none when nothing changed.

@@ -38,13 +38,19 @@ QString LatestClaimDate(const QList<clsCsEstAsk> &Claims, QString clsCsEstAsk::*
     return latest;
 }
 
+// The read of the estimate's header row, the first of its stamp's.
+QString CsEstimateHeaderRead(const QString &EstId)
+{
+    return QStringLiteral("SELECT * FROM [顧客見積情報] WHERE [見積ID] = ") + DataAccess::Quoted(EstId);
+}
+
 } // namespace
 
 clsReadStamp CsEstimateReads(Connection *Conn, const QString &EstId)
 {
     const QString where = QStringLiteral(" WHERE [見積ID] = ") + DataAccess::Quoted(EstId);
     clsReadStamp read;
-    read.Take(Conn, QStringLiteral("SELECT * FROM [顧客見積情報]") + where);
+    read.Take(Conn, CsEstimateHeaderRead(EstId));
     read.Take(Conn, QStringLiteral("SELECT * FROM [顧客見積種目]") + where + QStringLiteral(" ORDER BY [見積種目No]"));
     for (const char16_t *lines : {u"顧客見積基本製作要素", u"顧客見積完成要素"})
         read.Take(Conn, QStringLiteral("SELECT * FROM [") + QString::fromUtf16(lines) + QLatin1Char(']') + where +
@@ -323,6 +329,17 @@ void FollowChangedClaims(clsCsEstimateDraft &Draft, const QList<clsCsEstAsk> &Wa
     }
 }
 
+void VerifyCsEstimateRead(Connection *Conn, const QString &EstId, const clsReadStamp &Read, const QString &Whose,
+                          bool Deleting)
+{
+    if (!Read.Took(CsEstimateHeaderRead(EstId)))
+        DataAccess::RaiseError(Deleting ? clsReadStamp::DeleteUnreadText(Whose) : clsReadStamp::UnreadText(Whose));
+    if (Deleting)
+        Read.VerifyBeforeDelete(Conn, Whose);
+    else
+        Read.Verify(Conn, Whose);
+}
+
 CsPrintRecords CsDocumentRecords(const clsCsEstimateDraft &Draft)
 {
     CsPrintRecords rec;
@@ -342,7 +359,7 @@ CsPrintRecords CsDocumentRecords(const clsCsEstimateDraft &Draft)
 void DeleteCsEstimate(Connection *Conn, const QString &EstId, const clsReadStamp &Read, const QString &Whose)
 {
     DataAccess::InTransaction(Conn, [&] {
-        Read.VerifyBeforeDelete(Conn, Whose);
+        VerifyCsEstimateRead(Conn, EstId, Read, Whose, true);
         Shared<clsCsEstAskManager>().DeleteData(EstId);
         Shared<clsCsMakeElmtManager>().DeleteData(EstId);
         Shared<clsCsCmpltElmtManager>().DeleteData(EstId);

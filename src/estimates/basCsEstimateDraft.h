@@ -100,5 +100,11 @@ CsPrintRecords CsDocumentRecords(const clsCsEstimateDraft &Draft);
 // Deletes the estimate's claims, lines, items and header in one transaction, when its rows are
 // still what Read took (the editor's read of the estimate): where they changed since (a payment
 // stored meanwhile, above all) nothing is deleted and the refusal names Whose; so it is where Read
-// took nothing (a caller that never read the estimate). An error is raised after the rollback.
+// took nothing or another estimate (a caller that never read this one). An error is raised after the rollback.
 void DeleteCsEstimate(Connection *Conn, const QString &EstId, const clsReadStamp &Read, const QString &Whose);
+// The check of a store over (Deleting: a delete of) the estimate stored under EstId against
+// Read: refused naming Whose, before anything is written, where Read took nothing or read
+// another estimate than this one (clsReadStamp::UnreadText, DeleteUnreadText), else where the
+// rows it read changed since (clsReadStamp::Verify). Raised as the program's error.
+void VerifyCsEstimateRead(Connection *Conn, const QString &EstId, const clsReadStamp &Read, const QString &Whose,
+                          bool Deleting);

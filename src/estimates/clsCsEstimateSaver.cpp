@@ -417,7 +417,7 @@ bool clsCsEstimateSaver::Save(clsCsEstimateDraft &Draft)
                     // editor read them (a payment stored by the bulk list on another workstation,
                     // say).
                     if (!RTrim(Draft.EstId).isEmpty())
-                        Draft.Read.Verify(m_conn, CsEstimateName(Draft));
+                        VerifyCsEstimateRead(m_conn, RTrim(Draft.EstId), Draft.Read, CsEstimateName(Draft), false);
                     const StoredEstimate stored = ReadStored(RTrim(Draft.EstId));
                     // The money is decided once, on the payers as they are stored: after the
                     // billing parties' registration, whose question may name another party.

@@ -358,18 +358,29 @@ const char *const kBeginTransaction = "begin the transaction in the action itsel
 const char *const kLookAtTable = "give a case of it a statement of another workstation that changes a row of that "
                                  "table, or read the table first inside the save's transaction (README, \"The "
                                  "house's checks\", the whole run's writes)";
+const char *const kCallFromProgram = "make the write from a function of the program (the slot, the timer's or "
+                                     "the thread's function, written in the program's sources) and give that function "
+                                     "a case under tests/app/stalesaves or an exempt line in "
+                                     "tests/app/stalesaves/writers.txt (README, \"The house's checks\", the whole "
+                                     "run's writes)";
+const char *const kLineTables = "build the program's libraries and the tests with line tables as CMakeLists.txt does "
+                                "where the tests are built (KELMORA_WRITE_LOG_FLAGS), or move the code that writes "
+                                "into the program's sources (README, \"The house's checks\", the whole run's writes)";
 const char *const kTrueReason = "make the reason say what it writes and add a case that runs it under "
                                 "tests/app/stalesaves, or an exempt reason no case can run it (README, \"The house's "
                                 "checks\", the whole run's writes)";
 
 // Whether an exempt line's reason says the function writes nothing: "…, no statement" or
-// "…, no table" at its end, "no row written", "writes nothing" ("a file that holds no table" says
+// "…, no table" at its end, "no row written", "writes nothing", "stores nothing", "nothing is
+// stored", "writes no rows", "never writes", "makes no write" ("a file that holds no table" says
 // nothing of what the function writes).
 bool SaysNothingWritten(const QString &reason)
 {
     static const QRegularExpression nothing(
         QStringLiteral("\\bno (statements?|tables?|rows?)\\s*$|\\bno (statements?|tables?|rows?) (is |are )?"
-                       "(written|made|run)\\b|\\bwrites nothing\\b|\\bnothing (is )?written\\b"),
+                       "(written|made|run)\\b|\\b(writes|stores|saves|changes) nothing\\b|\\bnothing (is )?"
+                       "(written|stored|saved|changed)\\b|\\bwrites no (rows?|tables?|statements?)\\b|"
+                       "\\bnever (writes|stores|saves)\\b|\\bmakes no writes?\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return nothing.match(reason).hasMatch();
 }
@@ -657,14 +668,16 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
         if (a.Who == Attribution::To::Nobody || a.Who == Attribution::To::Unplaced ||
             a.Who == Attribution::To::Detached) {
             nobody << (a.Who == Attribution::To::Nobody
-                           ? QStringLiteral("a write of %1 (%2) has neither a program function nor a test above it: %3")
+                           ? QStringLiteral("a write of %1 (%2) has neither a program function nor a test above it: "
+                                            "%3; %4")
                        : a.Who == Attribution::To::Unplaced
                            ? QStringLiteral("a write of %1 (%2) passes through code without line tables before any "
-                                            "function of the program: the function behind it cannot be told: %3")
+                                            "function of the program: the function behind it cannot be told: %3; %4")
                            : QStringLiteral("a write of %1 (%2) is run by the event loop or a thread with no function "
                                             "of the program above it but the stores and the database layer: the "
-                                            "action behind it cannot be told: %3"))
-                          .arg(w.Table, TestOf(w), a.Stack);
+                                            "action behind it cannot be told: %3; %4"))
+                          .arg(w.Table, TestOf(w), a.Stack,
+                               QLatin1String(a.Who == Attribution::To::Unplaced ? kLineTables : kCallFromProgram));
             continue;
         }
         if (a.Who != Attribution::To::Action || !w.Database)

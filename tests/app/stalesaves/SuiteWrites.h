@@ -50,7 +50,8 @@
 //   - a function of a write's path that no case ran in this run and that the registry does not
 //     exempt with a reason: a case runs a function when the function stands on the stack of a
 //     write made while the case's clerk's action runs (WriteLog::CaseScope); an exempt line whose
-//     reason says nothing is written ("no statement", "no table", "no row") is held to the log;
+//     reason says nothing is written ("no statement", "no table", "no row", "stores nothing",
+//     "never writes") is held to the log;
 //   - a table of the installed database an action wrote anywhere in the run that none of the
 //     cases that ran it looks at (TablesLookedAt: the other workstation writes it, or the case
 //     names it as replaced by design), unless the log shows every write of it by the action

@@ -13,6 +13,7 @@
 #include "core/clsReadStamp.h"
 #include "estimates/basCsEstimateDraft.h"
 #include "estimates/clsCsEstimateDraft.h"
+#include "estimates/clsCsEstimateSaver.h"
 #include "fixturescreens/WriteFixtureInline.h"
 #include "fixturescreens/frmWriteFixture.h"
 #include "platform/runtime/AppError.h"
@@ -359,7 +360,7 @@ TEST_F(SuiteWriteCheckTest, NamesAColumnDroppedAsAWriteOfItsTable)
 }
 
 // A store's write the event loop or a thread of the store's own makes has no action of the program
-// above it, and no test called it: the run fails, naming the test that ran.
+// above it, and no test called it: the run fails, naming the test that ran and saying what to do.
 TEST_F(SuiteWriteCheckTest, FailsOnAStoresWriteNoActionIsAbove)
 {
     const QStringList findings = Findings(
@@ -374,12 +375,15 @@ TEST_F(SuiteWriteCheckTest, FailsOnAStoresWriteNoActionIsAbove)
         EXPECT_TRUE(
             f.startsWith("a write of 装具 (test_app_stalesaves SuiteWriteCheckTest.FailsOnAStoresWriteNoActionIsAbove) "
                          "is run by the event loop or a thread with no function of the program above it but the "
-                         "stores and the database layer: the action behind it cannot be told: "))
+                         "stores and the database layer: the action behind it cannot be told: ") &&
+            f.contains("; make the write from a function of the program") &&
+            f.contains("a case under tests/app/stalesaves or an exempt line in tests/app/stalesaves/writers.txt") &&
+            f.endsWith("the whole run's writes)"))
             << f.toStdString();
 }
 
 // A write through code without line tables cannot be laid to a function: the run fails, naming
-// the test that made it.
+// the test that made it and saying what to do.
 TEST_F(SuiteWriteCheckTest, FailsOnAWriteItCannotPlace)
 {
     const QStringList findings = Findings([this](frmWriteFixture &) { WriteWithoutLineTables(Conn()); }, {});
@@ -389,6 +393,10 @@ TEST_F(SuiteWriteCheckTest, FailsOnAWriteItCannotPlace)
         "without line tables before any function of the program: the function behind it cannot be told: "))
         << findings[0].toStdString();
     EXPECT_TRUE(findings[0].contains("WriteWithoutLineTables")) << findings[0].toStdString();
+    // What to do about it, and where the house explains it.
+    EXPECT_TRUE(findings[0].contains("; build the program's libraries and the tests with line tables") &&
+                findings[0].endsWith("the whole run's writes)"))
+        << findings[0].toStdString();
 }
 
 // A lambda the event loop runs (a timer's, a signal's through connect) is an action of its own,
@@ -513,17 +521,22 @@ TEST_F(SuiteWriteCheckTest, NamesANewCallerOfACoveredDelete)
     EXPECT_EQ(findings, QStringList()) << findings.join(QLatin1Char('\n')).toStdString();
 }
 
-// An exempt line whose reason says the function writes nothing is held to the log.
+// An exempt line whose reason says the function writes nothing, in any of the ways a reason says
+// it, is held to the log.
 TEST_F(SuiteWriteCheckTest, HoldsAnExemptLineThatSaysNothingIsWrittenToTheLog)
 {
     const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
-    const QStringList findings =
-        Findings([](frmWriteFixture &s) { s.cmdQuiet_Click(); }, {}, {},
-                 {{file + "\tfrmWriteFixture::cmdQuiet_Click", "runs the focus handlers of a list, no statement"}});
-    EXPECT_EQ(findings,
-              QStringList({file + " frmWriteFixture::cmdQuiet_Click() writes 装具, where its exempt line "
-                                  "says it writes nothing (runs the focus handlers of a list, no statement)"}))
-        << findings.join(QLatin1Char('\n')).toStdString();
+    for (const char *reason : {"runs the focus handlers of a list, no statement", "the search: stores nothing",
+                               "writes no rows, reads the list again", "a look at the settings, never writes"}) {
+        SCOPED_TRACE(reason);
+        const QStringList findings = Findings([](frmWriteFixture &s) { s.cmdQuiet_Click(); }, {}, {},
+                                              {{file + "\tfrmWriteFixture::cmdQuiet_Click", reason}});
+        EXPECT_EQ(findings, QStringList({file +
+                                         " frmWriteFixture::cmdQuiet_Click() writes 装具, where its exempt "
+                                         "line says it writes nothing (" +
+                                         reason + ")"}))
+            << findings.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // A new button calling the covered delete of an estimate with a read stamp that read nothing: the
@@ -547,6 +560,42 @@ TEST_F(SuiteWriteCheckTest, RefusesACoveredDeleteGivenAReadStampThatReadNothing)
     }
     EXPECT_EQ(refusal, clsReadStamp::DeleteUnreadText("見積 " + estId));
     EXPECT_EQ(One(rows), before);
+}
+
+// A stamp that read another estimate checks nothing of this one: a delete or a store over an
+// estimate another workstation changed meanwhile, handed the stamp of the estimate read before,
+// is refused before anything goes, naming the estimate it was asked to write; both stay as
+// stored.
+TEST_F(SuiteWriteCheckTest, RefusesACoveredDeleteOrStoreGivenAnotherEstimatesReadStamp)
+{
+    SampleEstimatesOfOneCustomer stored;
+    SampleEstimate read = MakeSampleEstimate(), asked = MakeSampleEstimate();
+    stored.Store(read);
+    stored.Store(asked);
+    const QString estId = asked.Est.EstId;
+    clsCsEstimateDraft shown;
+    ASSERT_TRUE(ReadStoredCsEstimate(estId, shown));
+    const clsReadStamp other = CsEstimateReads(Conn(), read.Est.EstId);
+    // Another workstation stores a payment on the estimate asked for.
+    DataAccess::Run(Conn(), "UPDATE [顧客見積情報] SET [売掛区分] = '1' WHERE [見積ID] = " + DataAccess::Quoted(estId));
+    const clsReadStamp now = CsEstimateReads(Conn(), estId);
+    const clsReadStamp before = CsEstimateReads(Conn(), read.Est.EstId);
+
+    QString refusal;
+    try {
+        DeleteCsEstimate(Conn(), estId, other, QStringLiteral("見本"));
+    } catch (const AppError &error) {
+        refusal = error.Description();
+    }
+    EXPECT_EQ(refusal, clsReadStamp::DeleteUnreadText(QStringLiteral("見本")));
+    EXPECT_TRUE(now.ChangedKeys(Conn()).isEmpty());
+
+    shown.Read = other;
+    Msgs().ExpectMsg(901, clsReadStamp::UnreadText(CsEstimateName(shown)));
+    EXPECT_FALSE(clsCsEstimateSaver(Conn()).Save(shown));
+    Msgs().Verify();
+    EXPECT_TRUE(now.ChangedKeys(Conn()).isEmpty());
+    EXPECT_TRUE(before.ChangedKeys(Conn()).isEmpty());
 }
 
 // New callers of the covered stores over a stored estimate, each handing a read stamp that read
