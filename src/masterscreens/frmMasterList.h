@@ -16,6 +16,7 @@
 #include "ui/clsIME.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -103,7 +104,10 @@ protected:
     bool CellEmpty(int row, int col) const;
     bool AllEmpty(int row, const QVector<int> &cols) const;
     bool SameCells(int a, int b, const QVector<int> &cols) const;
-    // The finding of the first text longer than its check limit in characters (0: none).
+    // Whether the cell still shows the text the list read for its row (a stored row only).
+    bool ShowsAsRead(int row, int col) const;
+    // The finding of the first text longer than its check limit in characters (0: none); a text
+    // shown as read is not measured.
     int LengthFinding(int row) const;
     // Every text cell of a row the save writes, as it would be stored, is read whole by the rule
     // every save's reading follows (StoredTextRefusal): half of a surrogate pair is refused with
@@ -145,6 +149,9 @@ protected:
     int m_sortDir = 2;
     clsIME m_ime;
     clsReadStamp m_read; // the table's rows as the list read them, by key
+    // Each stored row's cells as the list showed them when it read them, by key: a cell still
+    // showing that text is stored as read, whatever its length (never cut, never measured).
+    QHash<QString, QStringList> m_shownAsRead;
 
 private:
     void BuildControls();
