@@ -862,14 +862,17 @@ bool frmMasterList::CellsReadWhole()
     for (int r = 1; r < grid->Rows(); ++r) {
         if (!IsNewOrChanged(r) || (m_desc.tick == MasterListDescription::Delete && Ticked(r)))
             continue;
-        const QStringList cells = RowCells(r);
         for (int c : m_textCols) {
-            const QString refusal = StoredTextRefusal(cells.value(c), 0);
-            if (refusal.isEmpty())
+            // A text shown as read is stored as read; any other is no longer than its editor
+            // takes (within its column), whether or not the row's findings measure it.
+            if (ShowsAsRead(r, c))
+                continue;
+            const int limit = m_desc.columns[c].editLimit;
+            if (StoredTextRefusal(grid->TextMatrix(r, c), limit).isEmpty())
                 continue;
             grid->setFocus();
             SelectCell(r, c);
-            TakeTextCell(grid, r, c, 0); // says why, naming the row and the column
+            TakeTextCell(grid, r, c, limit); // says why, naming the row and the column
             return false;
         }
     }

@@ -112,7 +112,8 @@ protected:
     // Every text cell of a row the save writes, as it would be stored, is read whole by the rule
     // every save's reading follows (StoredTextRefusal): half of a surrogate pair is refused with
     // message 101 naming the row and the column, the cell current; false then, and nothing is
-    // written. Lengths are the findings' (LengthFinding, counted in characters).
+    // written. So is a text longer than its editor takes, put in past the editor (a program's
+    // set) or on a ticked row the findings spare; a text the row shows as read is stored as read.
     bool CellsReadWhole();
     // Puts "×" (ticked for deletion) or "○" (new) in front of the row's number.
     void RefreshMark(int row);
