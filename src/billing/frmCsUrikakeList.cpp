@@ -221,12 +221,25 @@ bool frmCsUrikakeList::LedgerCellsReadWhole(int row)
     const auto reads = [&](int col, int at, const auto &take) {
         if (asRead != m_asRead.cend() && g->TextMatrix(row, col) == (*asRead)[at])
             return true;
-        return take(col);
+        if (take(col))
+            return true;
+        // The clerk is put on the cell refused, to correct it.
+        g->SetCurrentCell(row, col);
+        g->ShowCell(row, col);
+        return false;
     };
     return reads(ColEquipMent, 0, [&](int col) { return TakeTextCell(g, row, col, kEquipMentChars); }) &&
            reads(ColArticles, 1, [&](int col) { return TakeTextCell(g, row, col, kArticlesChars); }) &&
            reads(ColPayment, 2, [&](int col) { return TakeListCell(g, row, col, kPaymentChars, kPaymentList); }) &&
            reads(ColUrikake, 4, [&](int col) { return TakeListCell(g, row, col, kUrikakeChars, kUrikakeList); });
+}
+
+bool frmCsUrikakeList::CellsReadWhole()
+{
+    for (int row = 1; row < flxEstList->Rows(); ++row)
+        if (flxEstList->Checked(row, ColUpdate) && !LedgerCellsReadWhole(row))
+            return false;
+    return true;
 }
 
 frmCsUrikakeList::EditedTexts frmCsUrikakeList::EditedCells(int row) const

@@ -83,6 +83,7 @@ protected:
     void BeforeEdit(int row, int col, bool *cancel) override;
     void AfterEdit(int row, int col) override;
     bool SaveChanges() override { return SaveUrikake(); }
+    bool CellsReadWhole() override;
     void cmdExec_Click() override;
     bool MayExport() override;
     qsizetype ReadListData(clsReportManager &builder, const QString &order) override;

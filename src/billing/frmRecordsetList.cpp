@@ -416,8 +416,12 @@ bool frmRecordsetList::QueryUnload()
     // A cell still being typed in when the close box or a shortcut closes has been taken in before
     // (an entry it refuses keeps the screen open, as it stops 反映): it counts as an edit.
     flxEstList->FinishEdit(true);
-    if (m_loaded && m_dataChanged && !m_design.CloseSubject.isEmpty())
+    if (m_loaded && m_dataChanged && !m_design.CloseSubject.isEmpty()) {
+        // The question comes only when every box and every cell it would store reads whole.
+        if (!ReadEntriesWhole(this) || !CellsReadWhole())
+            return false;
         return AskToSave(m_design.CloseSubject, [this] { return SaveChanges(); });
+    }
     return true;
 }
 

@@ -147,6 +147,9 @@ protected:
     virtual void AfterEdit(int row, int col);
     // 反映; the closing question's Yes. False when storing failed (reported).
     virtual bool SaveChanges() { return true; }
+    // Whether every cell the save would store reads whole, as the save reads it; one that does
+    // not is refused naming its row and column, the clerk on it. Read before the closing question.
+    virtual bool CellsReadWhole() { return true; }
     virtual void cmdExec_Click() {}
     // Whether 反映 has rows to store (a row ticked in the check-box column tickCol); when none,
     // says so (message 122), never 「保存しました。」.

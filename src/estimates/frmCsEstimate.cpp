@@ -332,6 +332,16 @@ bool frmCsEstimate::QueryUnload()
 {
     if (!m_loaded || m_editMode == 2 || !IsEdited())
         return true;
+    // The question comes only when every box and every line text it would store reads whole.
+    try {
+        clsCsEstimateDraft draft;
+        ReadDraft(draft);
+        if (!ReadEntriesWhole(this) || !DraftLinesReadWhole(draft))
+            return false;
+    } catch (...) {
+        ShowError();
+        return false;
+    }
     return AskToSave(kSubject, [this] {
         // The opener refreshes after Yes, whether the save went through or not.
         m_updated = true;

@@ -33,7 +33,8 @@ struct MasterListColumn {
     ImeMode ime = ImeMode::Off;
     int checkLimit = 0;
     int lengthFinding = 0;
-    // A record built from the row carries the text cut to checkLimit characters.
+    // A record built from the row carries the text cut to checkLimit characters (a stored text the
+    // row still shows as read is kept whole).
     bool cutOnSave = false;
     // Left-aligned and vertically centred (else the grid's general alignment).
     bool left = false;

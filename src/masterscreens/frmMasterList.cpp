@@ -226,11 +226,19 @@ bool frmMasterList::SameCells(int a, int b, const QVector<int> &cols) const
     return true;
 }
 
+bool frmMasterList::ShowsAsRead(int row, int col) const
+{
+    if (!HasKey(row))
+        return false;
+    const auto read = m_shownAsRead.constFind(grid->TextMatrix(row, m_keyCol));
+    return read != m_shownAsRead.cend() && col < read->size() && read->at(col) == grid->TextMatrix(row, col);
+}
+
 int frmMasterList::LengthFinding(int row) const
 {
     for (int c : m_textCols) {
         const MasterListColumn &mc = m_desc.columns[c];
-        if (mc.checkLimit > 0 && CharCount(grid->TextMatrix(row, c)) > mc.checkLimit)
+        if (mc.checkLimit > 0 && CharCount(grid->TextMatrix(row, c)) > mc.checkLimit && !ShowsAsRead(row, c))
             return mc.lengthFinding;
     }
     return 0;
@@ -337,7 +345,7 @@ QStringList frmMasterList::RowCells(int row) const
     for (int c = 0; c < m_desc.columns.size(); ++c) {
         const MasterListColumn &mc = m_desc.columns[c];
         QString t = grid->TextMatrix(row, c);
-        if (mc.cutOnSave && mc.checkLimit > 0)
+        if (mc.cutOnSave && mc.checkLimit > 0 && !ShowsAsRead(row, c))
             t = LeftChars(t, mc.checkLimit);
         cells << t;
     }
@@ -401,6 +409,7 @@ void frmMasterList::LoadList()
         m_read.Take(gDbManager->Connection(), QStringLiteral("SELECT * FROM [") + m_desc.table + QLatin1Char(']'),
                     m_desc.keyColumn);
         const QList<QStringList> rows = m_desc.load(m_sortKey, m_desc.passDirection ? m_sortDir : 2);
+        m_shownAsRead.clear();
         grid->SetRedraw(false);
         grid->SetRows(1); // fresh cells: no texts, colours or boxes are left over
         grid->SetRows(1 + static_cast<int>(rows.size()));
@@ -413,6 +422,10 @@ void frmMasterList::LoadList()
                 if (role != Role::Tick && role != Role::State)
                     grid->SetTextMatrix(i, c, cells.value(c));
             }
+            QStringList shown;
+            for (int c = 0; c < m_desc.columns.size(); ++c)
+                shown << grid->TextMatrix(i, c);
+            m_shownAsRead.insert(grid->TextMatrix(i, m_keyCol), shown);
             if (m_desc.tick == MasterListDescription::Invalid) {
                 const bool invalid = cells.value(m_storedCol) == QStringLiteral("1");
                 if (invalid)
@@ -849,14 +862,17 @@ bool frmMasterList::CellsReadWhole()
     for (int r = 1; r < grid->Rows(); ++r) {
         if (!IsNewOrChanged(r) || (m_desc.tick == MasterListDescription::Delete && Ticked(r)))
             continue;
-        const QStringList cells = RowCells(r);
         for (int c : m_textCols) {
-            const QString refusal = StoredTextRefusal(cells.value(c), 0);
-            if (refusal.isEmpty())
+            // A text shown as read is stored as read; any other is no longer than its editor
+            // takes (within its column), whether or not the row's findings measure it.
+            if (ShowsAsRead(r, c))
+                continue;
+            const int limit = m_desc.columns[c].editLimit;
+            if (StoredTextRefusal(grid->TextMatrix(r, c), limit).isEmpty())
                 continue;
             grid->setFocus();
             SelectCell(r, c);
-            TakeTextCell(grid, r, c, 0); // says why, naming the row and the column
+            TakeTextCell(grid, r, c, limit); // says why, naming the row and the column
             return false;
         }
     }

@@ -16,6 +16,7 @@
 #include "ui/clsIME.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -103,12 +104,16 @@ protected:
     bool CellEmpty(int row, int col) const;
     bool AllEmpty(int row, const QVector<int> &cols) const;
     bool SameCells(int a, int b, const QVector<int> &cols) const;
-    // The finding of the first text longer than its check limit in characters (0: none).
+    // Whether the cell still shows the text the list read for its row (a stored row only).
+    bool ShowsAsRead(int row, int col) const;
+    // The finding of the first text longer than its check limit in characters (0: none); a text
+    // shown as read is not measured.
     int LengthFinding(int row) const;
     // Every text cell of a row the save writes, as it would be stored, is read whole by the rule
     // every save's reading follows (StoredTextRefusal): half of a surrogate pair is refused with
     // message 101 naming the row and the column, the cell current; false then, and nothing is
-    // written. Lengths are the findings' (LengthFinding, counted in characters).
+    // written. So is a text longer than its editor takes, put in past the editor (a program's
+    // set) or on a ticked row the findings spare; a text the row shows as read is stored as read.
     bool CellsReadWhole();
     // Puts "×" (ticked for deletion) or "○" (new) in front of the row's number.
     void RefreshMark(int row);
@@ -145,6 +150,9 @@ protected:
     int m_sortDir = 2;
     clsIME m_ime;
     clsReadStamp m_read; // the table's rows as the list read them, by key
+    // Each stored row's cells as the list showed them when it read them, by key: a cell still
+    // showing that text is stored as read, whatever its length (never cut, never measured).
+    QHash<QString, QStringList> m_shownAsRead;
 
 private:
     void BuildControls();

@@ -75,8 +75,10 @@ void SetCboCity(QWidget *ctl, bool All, bool None, const QString &Pref)
 {
     if (!IsListControl(ctl))
         return;
+    // A prefecture that shows nothing is no condition, as every search reads one.
+    const QString pref = ConditionText(Pref);
     const QString where =
-        Pref.isEmpty() ? QString() : QStringLiteral("[都道府県] = '") + EscapeSql(Pref) + QStringLiteral("'");
+        pref.isEmpty() ? QString() : QStringLiteral("[都道府県] = '") + EscapeSql(pref) + QStringLiteral("'");
     QList<clsPrefecture> list;
     Shared<clsPrefectureManager>().GetCityGrpList(list, where, QStringLiteral("[順番]"));
     FillRows(
@@ -98,8 +100,9 @@ void SetCboDoctor(QWidget *ctl, const QString &WhereString)
 void SetCboDoctorOfOrder(QComboBox *cbo, const QString &OrderCd)
 {
     const QString typed = cbo->currentText();
+    // A code that shows nothing is no condition, as every search reads one.
     SetCboDoctor(cbo, QStringLiteral("[受注先No] IN (SELECT [受注先No] FROM [受注先] WHERE [受注先コード] LIKE '") +
-                          EscapeSql(OrderCd, true) + QStringLiteral("%') AND [有効Flg] = 0"));
+                          EscapeSql(ConditionText(OrderCd), true) + QStringLiteral("%') AND [有効Flg] = 0"));
     cbo->setCurrentIndex(-1);
     cbo->setEditText(typed);
 }

@@ -13,14 +13,14 @@ class QComboBox;
 class QWidget;
 
 // ---- master and code-list fillers ----
-// Prefectures / the cities of a prefecture (all cities when it is empty), most recently used
+// Prefectures / the cities of a prefecture (all cities when it is empty or shows nothing), most recently used
 // first; row value the group's largest 管理No (0 when empty).
 void SetCboPref(QWidget *ctl, bool All, bool None);
 void SetCboCity(QWidget *ctl, bool All, bool None, const QString &Pref);
 // Attending doctors and production staff meeting the condition, those in use first.
 void SetCboDoctor(QWidget *ctl, const QString &WhereString);
 // The valid doctors of every ordering institution whose code begins with the code (all with an
-// empty code) into an editable combo box; the text typed in the box stays.
+// empty code or one that shows nothing) into an editable combo box; the text typed in the box stays.
 void SetCboDoctorOfOrder(QComboBox *cbo, const QString &OrderCd);
 void SetCboProducer(QWidget *ctl, const QString &WhereString);
 // Process stages, in the caller's order.

@@ -821,6 +821,11 @@ bool frmMsEstimate::QueryUnload()
 {
     if (!m_loaded || m_editMode == 2 || !IsEdited())
         return true;
+    // The question comes only when every box and every line text it would store reads whole.
+    QList<clsMstMakeElmt> mks;
+    QList<clsMstCmpltElmt> cps;
+    if (!ReadEntriesWhole(this) || !TemplateLinesReadWhole(mks, cps))
+        return false;
     return AskToSave(frmMsEstimate_detail::kSubject, [this] {
         QString code;
         if (!TakeEntriesForSave(this) || !CheckInput() || !SaveMstEstimate(code))

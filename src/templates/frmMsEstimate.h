@@ -227,6 +227,9 @@ private:
     // The items of the grid (the rows with 種目 and 採型区分) and their lines, numbered as stored.
     void NumberItemsAndLines(QList<clsMstItem> &items, QList<clsMstMakeElmt> &mks, QList<clsMstCmpltElmt> &cps);
     bool SaveMstEstimate(QString &savedCd);
+    // The lines as the save stores them, each text read whole (LinesReadWhole): false, the refusal
+    // said, when one is not.
+    bool TemplateLinesReadWhole(QList<clsMstMakeElmt> &mks, QList<clsMstCmpltElmt> &cps);
 
     // Handlers.
     void tabMstEst_Click(int previousTab);

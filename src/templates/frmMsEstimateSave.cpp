@@ -144,18 +144,23 @@ void frmMsEstimate::NumberItemsAndLines(QList<clsMstItem> &items, QList<clsMstMa
     renumber(cps);
 }
 
+bool frmMsEstimate::TemplateLinesReadWhole(QList<clsMstMakeElmt> &mks, QList<clsMstCmpltElmt> &cps)
+{
+    GetAllMkElms(mks);
+    GetAllCpElms(cps);
+    return LinesReadWhole(mks, Page(PageMkElm), &clsMstMakeElmt::ProductItemNo, &clsMstMakeElmt::MakeElmt,
+                          &clsMstMakeElmt::Suryo, MakeElmtTextCols<clsMstMakeElmt>(McMakeElmt, McMaterials),
+                          static_cast<QString clsMstMakeElmt::*>(nullptr), &m_mkElmsAsRead) &&
+           LinesReadWhole(cps, Page(PageCpElm), &clsMstCmpltElmt::ProductItemNo, &clsMstCmpltElmt::PartsNm,
+                          &clsMstCmpltElmt::Suryo, PartTextCols<clsMstCmpltElmt>(), &clsMstCmpltElmt::Price,
+                          &m_cpElmsAsRead);
+}
+
 bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
 {
     QList<clsMstMakeElmt> mks;
     QList<clsMstCmpltElmt> cps;
-    GetAllMkElms(mks);
-    GetAllCpElms(cps);
-    if (!LinesReadWhole(mks, Page(PageMkElm), &clsMstMakeElmt::ProductItemNo, &clsMstMakeElmt::MakeElmt,
-                        &clsMstMakeElmt::Suryo, MakeElmtTextCols<clsMstMakeElmt>(McMakeElmt, McMaterials),
-                        static_cast<QString clsMstMakeElmt::*>(nullptr), &m_mkElmsAsRead) ||
-        !LinesReadWhole(cps, Page(PageCpElm), &clsMstCmpltElmt::ProductItemNo, &clsMstCmpltElmt::PartsNm,
-                        &clsMstCmpltElmt::Suryo, PartTextCols<clsMstCmpltElmt>(), &clsMstCmpltElmt::Price,
-                        &m_cpElmsAsRead))
+    if (!TemplateLinesReadWhole(mks, cps))
         return false;
 
     QList<clsMstItem> items;

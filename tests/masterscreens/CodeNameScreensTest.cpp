@@ -385,6 +385,46 @@ TEST_P(CodeNameScreensTest, ATickedRowIsSparedTheChecks)
     EXPECT_EQ(Stored().value(0), "1|" + code.left(10) + "|" + T().names[0] + "|20250101000001|1");
 }
 
+// A stored text longer than its check limit (from an older program or another workstation) that
+// the clerk leaves alone is stored as read when the row is written for another cell or for its
+// tick: neither cut nor refused with a length finding the clerk has no part in.
+TEST_P(CodeNameScreensTest, AStoredTextLeftAloneIsStoredAsReadWhateverItsLength)
+{
+    const QString longCode = "A00000000000"; // 12, past every code's check limit; listed first
+    const QString longName = QString(T().nameEdit + 3, QChar(u'長'));
+    struct Case {
+        const char *what;
+        std::function<void(FlexGrid *)> change;
+        QString code, name; // what is stored after 反映
+    };
+    const Case cases[] = {
+        {"the tick only",
+         [&](FlexGrid *g) {
+             Go(g, 1, T().tick);
+             Space(g);
+         },
+         longCode, longName},
+        {"the name typed", [&](FlexGrid *g) { ASSERT_TRUE(Type(g, 1, 4, "新しい名前")); }, longCode, "新しい名前"},
+        {"the code typed", [&](FlexGrid *g) { ASSERT_TRUE(Type(g, 1, 3, "Z99")); }, "Z99", longName},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Seed();
+        Exec(QString("UPDATE [%1] SET [%2] = '%3', [%4] = '%5' WHERE [%6] = 1")
+                 .arg(T().table, T().code, longCode, T().name, longName, T().key));
+        auto f = OpenIt();
+        FlexGrid *g = GridOf(*f);
+        ASSERT_EQ(g->TextMatrix(1, 3), longCode);
+        g->setFocus();
+        c.change(g);
+        Go(g, 2, 3);
+        Write(*f);
+        const QStringList stored = Stored().value(0).split('|');
+        EXPECT_EQ(stored.value(1), c.code);
+        EXPECT_EQ(stored.value(2), c.name);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, CodeNameScreensTest, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen> &i) { return std::string(i.param.form); });
 

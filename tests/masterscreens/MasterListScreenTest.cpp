@@ -569,6 +569,77 @@ TEST_F(MasterListFixture, EveryMasterListReadsTheTextCellsItWritesWhole)
     }
 }
 
+// A text longer than its editor takes, put in past the editor (a program's set), is refused at
+// 反映 naming the row and the column on every master list, also where no finding measures it: a
+// column without a length check, or a row ticked 無効 (which the findings spare and whose code
+// would be cut). Nothing is written, nothing cut.
+TEST_F(MasterListFixture, EveryMasterListRefusesATextLongerThanItsEditorTakes)
+{
+    const std::function<std::unique_ptr<frmMasterList>()> screens[] = {
+        [] { return std::make_unique<frmIns>(); },
+        [] { return std::make_unique<frmCsEquipment>(); },
+        [] { return std::make_unique<frmClaimData>(); },
+        [] { return std::make_unique<frmChargeData>(); },
+        [] { return std::make_unique<frmOrderData>(); },
+        [] { return std::make_unique<frmDoctorData>(); },
+        [] { return std::make_unique<frmPrefectureData>(); },
+    };
+    int serial = 0;
+    for (const auto &make : screens) {
+        const MasterListDescription desc = make()->Description();
+        QVector<int> texts;
+        int tick = -1;
+        for (int c = 0; c < desc.columns.size(); ++c) {
+            if (desc.columns[c].role == MasterListColumn::Text)
+                texts << c;
+            if (desc.columns[c].role == MasterListColumn::Tick)
+                tick = c;
+        }
+        for (const int c : texts) {
+            const MasterListColumn &col = desc.columns[c];
+            for (const bool ticked : {false, true}) {
+                // An unticked row's text past its check limit is the row's finding, said before.
+                if ((ticked && desc.tick != MasterListDescription::Invalid) || (!ticked && col.checkLimit > 0))
+                    continue;
+                SCOPED_TRACE((desc.formName + QStringLiteral(" ") + col.header).toStdString() +
+                             (ticked ? " ticked" : ""));
+                auto f = Opened(make());
+                FlexGrid *g = GridOf(*f);
+                // A stored row to tick (a new one has no tick), else the new-entry row.
+                const int row = ticked ? 1 : g->Rows() - 1;
+                if (!ticked || g->Rows() <= 2) { // a new row typed in; one to tick is stored first
+                    for (const int t : texts)
+                        ASSERT_TRUE(Type(g, g->Rows() - 1, t, QStringLiteral("U%1").arg(++serial)));
+                    if (ticked)
+                        Write(*f);
+                }
+                if (ticked && !Ticked(g, row, tick)) {
+                    g->setFocus();
+                    Go(g, row, tick);
+                    Space(g);
+                    ASSERT_TRUE(Ticked(g, row, tick));
+                }
+                const QString tooLong = QString(col.editLimit + 1, QChar(u'長'));
+                g->SetTextMatrix(row, c, tooLong); // a program's set
+                const QString before = DatabaseText(Conn());
+                Msgs().ExpectMsg(101, QStringLiteral("%1行目の「%2」に%3文字以内の文字列を入力して下さい。")
+                                          .arg(row)
+                                          .arg(col.header)
+                                          .arg(col.editLimit));
+                Named(*f, "cbExec")->click();
+                Msgs().Verify();
+                EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(row, c));
+                EXPECT_EQ(g->TextMatrix(row, c), tooLong);
+                EXPECT_EQ(DatabaseText(Conn()), before);
+                g->SetTextMatrix(row, c, QStringLiteral("b"));
+                Msgs().ExpectMsg(201, QString(), vbNo);
+                f->close();
+                Msgs().Verify();
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MasterListScreenTest, ::testing::ValuesIn(kTables),
                          [](const ::testing::TestParamInfo<Table> &i) { return std::string(i.param.form); });
 

@@ -394,7 +394,8 @@ TEST_F(EstimateUnderXTest, TypingAtOnceAfterAClickOnTheCurrentCellKeepsEveryKey)
     XInput::Click(grid->viewport(), grid->visualRect(at).center());
     XInput::WaitFor([&] { return pressed.count() > 0; }, 2000);
     ASSERT_EQ(pressed.count(), 1) << "the click did not reach the cell";
-    XInput::Key(0xffc1); // F4
+    XInput::Key(0xffc1);                                                                   // F4
+    XInput::WaitFor([&] { return qobject_cast<QComboBox *>(grid->Editor()) != nullptr; }); // F4 goes through the server
     auto *list = qobject_cast<QComboBox *>(grid->Editor());
     ASSERT_NE(list, nullptr) << "F4 opened no editor";
     EXPECT_TRUE(XInput::WaitFor([&] { return XInput::ListOpen(list); })) << "F4 opened no list";

@@ -553,6 +553,33 @@ TEST_F(UrikakeListTest, TheSaveReadsEveryStoredCellWhole)
     }
 }
 
+// Closing with a ticked row whose cell cannot be stored (a 支払方法 its list does not hold, put
+// in past the ways a clerk types, on a row whose 品名 was typed) says so first, naming the row and
+// the cell, and stays with the clerk on it: the closing question comes only once every cell it
+// would store reads whole.
+TEST_F(UrikakeListTest, ClosingRefusesACellItCannotStoreBeforeTheQuestion)
+{
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    const int row = RowOf(g, 1);
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, L::ColArticles, "特注"));
+    ASSERT_TRUE(g->Checked(row, L::ColUpdate));
+    g->SetTextMatrix(row, L::ColPayment, "小切手");
+    const QString stored = DatabaseText(Conn());
+    Msgs().ExpectMsg(101,
+                     QStringLiteral("%1行目の「支払方法」に「振込」「現金」のいずれかを入力して下さい。").arg(row));
+    f->close();
+    Msgs().Verify();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(row, int(L::ColPayment)));
+    EXPECT_EQ(g->TextMatrix(row, L::ColPayment), "小切手");
+    EXPECT_EQ(DatabaseText(Conn()), stored);
+    g->SetTextMatrix(row, L::ColPayment, "現金");
+    Msgs().ExpectMsg(201, "売掛台帳処理は変更されています。保存しますか？", vbNo);
+    f->close();
+    Msgs().Verify();
+}
+
 // What a row read and the clerk did not change is stored as read: a 支払法名 and a 売掛区分 no list
 // holds and a 装具名 of 80 𠮷 (160 UTF-16 units) stay as they were when 品名 is typed on the row.
 TEST_F(UrikakeListTest, CellsReadAndNotChangedAreStoredAsRead)

@@ -2170,4 +2170,33 @@ TEST_F(CsEstimateSaveTest, EveryLineTextIsReadWholeAtTheSave)
     }
 }
 
+// Closing reads the lines as the save does before it asks: a line text it cannot store (here held
+// while another tab is shown) is refused first, naming the item, row and column, and the editor
+// stays open, nothing stored; the closing question comes once every line reads whole.
+TEST_F(CsEstimateSaveTest, ClosingRefusesALineTextBeforeTheQuestion)
+{
+    using F = frmCsEstimate;
+    auto f = Open(0);
+    FillNewEstimate(*f);
+    f->tabCsEst->SetTab(F::TabMkElm);
+    FlexGrid *g = f->flxMkElm;
+    g->SetTextMatrix(3, F::McMakeElmt, QStringLiteral("支柱"));
+    g->SetTextMatrix(3, F::McSuryo, QStringLiteral("1"));
+    g->SetTextMatrix(3, F::McPrice, QStringLiteral("1000"));
+    g->SetTextMatrix(3, F::McMaterials, QString(101, QChar(u'材'))); // past every way a clerk types
+    CsEstimateProbe::SetEdited(*f, true);
+    f->tabCsEst->SetTab(F::TabItem); // the lines are held while another tab is shown
+    Msgs().ExpectMsg(101, QStringLiteral("種目1の3行目の「原材料等」に100文字以内の文字列を入力して下さい。"));
+    f->close();
+    Msgs().Verify();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("0"));
+    f->tabCsEst->SetTab(F::TabMkElm);
+    ASSERT_EQ(g->TextMatrix(3, F::McMaterials), QString(101, QChar(u'材')));
+    g->SetTextMatrix(3, F::McMaterials, QStringLiteral("材"));
+    Msgs().ExpectMsg(201, QString(), vbNo);
+    f->close();
+    Msgs().Verify();
+}
+
 } // namespace

@@ -170,8 +170,16 @@ TEST_F(MsEstimateEditorTest, LineTextsReadAndNotChangedAreStoredAsRead)
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(Rows(lines, {"製作要素", "原材料等"}), mk);
+    // Closing reads the lines first too: the question comes once every line reads whole.
+    Msgs().ExpectMsg(101, "種目1の1行目の「製作要素」に50文字以内の文字列を入力して下さい。");
+    f->close();
+    Msgs().Verify();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Rows(lines, {"製作要素", "原材料等"}), mk);
+    f->flxMkElm->SetTextMatrix(1, frmMsEstimate::McMakeElmt, make);
     Msgs().ExpectMsg(201, QString(), vbNo);
     f->close();
+    Msgs().Verify();
 }
 
 // A template another workstation changed or deleted after the editor read it is never saved

@@ -91,9 +91,29 @@ TEST_F(FillersTest, PrefecturesAndCitiesMostRecentFirstWithTheQuoteEscaped)
     SetCboCity(&c, false, false, QStringLiteral("O'Pref"));
     EXPECT_EQ(Rows(&c), QStringList{QStringLiteral("北区=4")});
 
-    // an empty prefecture lists every city once
-    SetCboCity(&c, false, false, QString());
-    EXPECT_EQ(c.count(), 3);
+    // an empty prefecture lists every city once, and so does one that shows nothing
+    for (const QString &none : {QString(), QStringLiteral("　"), QStringLiteral("\u00A0"), QStringLiteral("\u3164"),
+                                QStringLiteral("\u2800")}) {
+        SetCboCity(&c, false, false, none);
+        EXPECT_EQ(c.count(), 3) << none.toStdString();
+    }
+}
+
+// The doctors of an institution by the code typed: a code that shows nothing is no condition, as
+// an empty one.
+TEST_F(FillersTest, DoctorsOfATypedCodeThatShowsNothingAreEveryDoctor)
+{
+    Exec(QStringLiteral("INSERT INTO [受注先] ([受注先No], [受注先コード], [受注先], [順番], [有効Flg]) VALUES "
+                        "(1, 'H1', '病院', '20250101000000', 0)"));
+    Exec(QStringLiteral("INSERT INTO [主治医] ([主治医No], [主治医コード], [主治医], [順番], [受注先No], [有効Flg]) "
+                        "VALUES (1, 'D1', '医師', '20250101000000', 1, 0)"));
+    QComboBox c;
+    c.setEditable(true);
+    for (const QString &none : {QString(), QStringLiteral("　"), QStringLiteral("\u00A0"), QStringLiteral("\u3164"),
+                                QStringLiteral("\u2800")}) {
+        SetCboDoctorOfOrder(&c, none);
+        EXPECT_EQ(c.count(), 1) << none.toStdString();
+    }
 }
 
 TEST_F(FillersTest, CodeListsByCodeAndByRowKey)
