@@ -505,14 +505,10 @@ TEST_P(MasterListScreenTest, WritingThatFailsHalfWay)
               QStringList({"一", "二", T().names[2], "新"}));
 }
 
-// Every master list reads each text cell of a row it writes whole at 反映, as it would store it:
-// a character outside the basic plane counts as one against the limit (a text of the limit's 𠮷,
-// twice as many UTF-16 units, is stored whole), and a cell holding half of a surrogate pair
-// (put in past the ways a clerk types) is refused naming the row and the column, the cell
-// current, nothing stored; the closing question waits for it too.
-TEST_F(MasterListFixture, EveryMasterListReadsTheTextCellsItWritesWhole)
+// Every master list whose rows hold texts the clerk types, made anew for each case.
+std::vector<std::function<std::unique_ptr<frmMasterList>()>> EveryCodeListScreen()
 {
-    const std::function<std::unique_ptr<frmMasterList>()> screens[] = {
+    return {
         [] { return std::make_unique<frmIns>(); },
         [] { return std::make_unique<frmCsEquipment>(); },
         [] { return std::make_unique<frmClaimData>(); },
@@ -521,14 +517,31 @@ TEST_F(MasterListFixture, EveryMasterListReadsTheTextCellsItWritesWhole)
         [] { return std::make_unique<frmDoctorData>(); },
         [] { return std::make_unique<frmPrefectureData>(); },
     };
+}
+
+// The columns of a list's description in the given role.
+QVector<int> ColumnsOf(const MasterListDescription &desc, MasterListColumn::Role role)
+{
+    QVector<int> columns;
+    for (int c = 0; c < desc.columns.size(); ++c)
+        if (desc.columns[c].role == role)
+            columns << c;
+    return columns;
+}
+
+// Every master list reads each text cell of a row it writes whole at 反映, as it would store it:
+// a character outside the basic plane counts as one against the limit (a text of the limit's 𠮷,
+// twice as many UTF-16 units, is stored whole), and a cell holding half of a surrogate pair
+// (put in past the ways a clerk types) is refused naming the row and the column, the cell
+// current, nothing stored; the closing question waits for it too.
+TEST_F(MasterListFixture, EveryMasterListReadsTheTextCellsItWritesWhole)
+{
+    const auto screens = EveryCodeListScreen();
     const QString astral = QString::fromUcs4(U"\U00020BB7"); // 𠮷
     int serial = 0;
     for (const auto &make : screens) {
         const MasterListDescription desc = make()->Description();
-        QVector<int> texts;
-        for (int c = 0; c < desc.columns.size(); ++c)
-            if (desc.columns[c].role == MasterListColumn::Text)
-                texts << c;
+        const QVector<int> texts = ColumnsOf(desc, MasterListColumn::Text);
         for (const int c : texts) {
             const MasterListColumn &col = desc.columns[c];
             SCOPED_TRACE((desc.formName + QStringLiteral(" ") + col.header).toStdString());
@@ -575,26 +588,13 @@ TEST_F(MasterListFixture, EveryMasterListReadsTheTextCellsItWritesWhole)
 // would be cut). Nothing is written, nothing cut.
 TEST_F(MasterListFixture, EveryMasterListRefusesATextLongerThanItsEditorTakes)
 {
-    const std::function<std::unique_ptr<frmMasterList>()> screens[] = {
-        [] { return std::make_unique<frmIns>(); },
-        [] { return std::make_unique<frmCsEquipment>(); },
-        [] { return std::make_unique<frmClaimData>(); },
-        [] { return std::make_unique<frmChargeData>(); },
-        [] { return std::make_unique<frmOrderData>(); },
-        [] { return std::make_unique<frmDoctorData>(); },
-        [] { return std::make_unique<frmPrefectureData>(); },
-    };
+    const auto screens = EveryCodeListScreen();
     int serial = 0;
     for (const auto &make : screens) {
         const MasterListDescription desc = make()->Description();
-        QVector<int> texts;
-        int tick = -1;
-        for (int c = 0; c < desc.columns.size(); ++c) {
-            if (desc.columns[c].role == MasterListColumn::Text)
-                texts << c;
-            if (desc.columns[c].role == MasterListColumn::Tick)
-                tick = c;
-        }
+        const QVector<int> texts = ColumnsOf(desc, MasterListColumn::Text);
+        const QVector<int> ticks = ColumnsOf(desc, MasterListColumn::Tick);
+        const int tick = ticks.isEmpty() ? -1 : ticks.last();
         for (const int c : texts) {
             const MasterListColumn &col = desc.columns[c];
             for (const bool ticked : {false, true}) {
