@@ -4,10 +4,10 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "support/TempProgramFolder.h"
+#include "support/app/StoreChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <utility>
 
 namespace {
@@ -226,14 +226,7 @@ TEST_F(ReadStampTest, AStampThatReadNothingRefusesTheWriteOverStoredRows)
     noRows.Take(&conn, QStringLiteral("SELECT * FROM t WHERE k = 'z'"));
     clsReadStamp rows;
     rows.Take(&conn, kAll);
-    const auto refusal = [](const std::function<void()> &check) {
-        try {
-            check();
-        } catch (const AppError &error) {
-            return error.Description();
-        }
-        return QString();
-    };
+    const auto refusal = [](auto &&check) { return RaisedError(check).Description(); };
     const QString whose = QStringLiteral("顧客 00000007-1（山田 太郎）");
     const QString storeText =
         whose +

@@ -6,6 +6,7 @@
 #include "reports/csdocuments/basCsDocumentPlan.h"
 #include "reports/csdocuments/basCsDocumentPrint.h"
 #include "support/CsPrintJobText.h"
+#include "support/app/StoreChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -412,14 +413,7 @@ TEST(CsPrintPlanTest, LayoutsByDeclarationAndByName)
     RunCsPrintRoutine(job, CsPrintRecords());
     EXPECT_EQ(ran, QStringLiteral("repCsEstWorkKara2"));
 
-    const auto refused = [](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (const AppError &e) {
-            return e.Description();
-        }
-        return QString();
-    };
+    const auto refused = [](auto &&f) { return RaisedError(f).Description(); };
     RegisterCsPrintRoutine(CsLayout::repCsEstWorkKara2, CsPrintRoutine());
     EXPECT_EQ(refused([&] { RunCsPrintRoutine(job, CsPrintRecords()); }),
               QStringLiteral("帳票「repCsEstWorkKara2」はこのプログラムに組み込まれていません。"));
