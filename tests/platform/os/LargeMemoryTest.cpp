@@ -14,6 +14,32 @@
 #include <sys/resource.h>
 #include <vector>
 
+namespace {
+
+// The page faults of this thread alone: another thread of the test program (a pool's worker, a
+// watcher) faulting meanwhile is not the block's doing.
+long faults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt;
+}
+
+// The times the system, asked for a huge page, had none at hand and gave small pages instead (all
+// processes': a busy machine's count only widens the bound it goes into).
+long hugePageFallbacks()
+{
+    std::ifstream vmstat("/proc/vmstat");
+    std::string name;
+    long value = 0;
+    while (vmstat >> name >> value)
+        if (name == "thp_fault_fallback")
+            return value;
+    return 0;
+}
+
+} // namespace
+
 // Blocks below and above the size that takes a mapping of its own (a few megabytes), one of an
 // odd size among them: zeroed throughout, writable to the last byte, given back without harm.
 TEST(LargeMemory, ZeroedBlocksOfEverySize)
@@ -58,11 +84,6 @@ TEST(LargeMemory, FreedLargeBlocksStayForTheNextList)
 #else
     LargeMemory::KeepFreedMemory();
     const size_t bytes = size_t(48) << 20;
-    const auto faults = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return u.ru_minflt;
-    };
     auto *first = static_cast<unsigned char *>(std::malloc(bytes));
     ASSERT_NE(first, nullptr);
     std::memset(first, 1, bytes);
@@ -90,11 +111,6 @@ TEST(LargeMemory, ALargeBlockGivenBackServesTheNextOfItsSize)
     GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
 #else
     LargeMemory::KeepFreedMemory();
-    const auto faults = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return u.ru_minflt;
-    };
     const size_t bytes = (size_t(24) << 20) + 100, written = size_t(9) << 20;
     auto *first = static_cast<unsigned char *>(LargeMemory::Zeroed(bytes));
     std::memset(first, 0x5A, written);
@@ -137,11 +153,6 @@ TEST(LargeMemory, NewHeapMemoryTakesHugePages)
     if (modes.empty() || modes.find("[never]") != std::string::npos)
         GTEST_SKIP() << "no huge pages on this system";
     LargeMemory::KeepFreedMemory();
-    const auto faults = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return u.ru_minflt;
-    };
     // Within the room; a block that takes the rest of the room, never written; then one past
     // it. All are kept until the end, so that each lies beyond the one before.
     std::vector<unsigned char *> blocks;
@@ -153,14 +164,16 @@ TEST(LargeMemory, NewHeapMemoryTakesHugePages)
         LargeMemory::AdviseHeap();
         if (!written)
             continue;
-        const long before = faults();
+        const long before = faults(), fallbacksBefore = hugePageFallbacks();
         std::memset(block, 1, bytes);
         asm volatile("" : : "r"(block) : "memory");
         const long taken = faults() - before;
-        // 4 KB pages would take 256 faults a megabyte; huge pages one every two megabytes, a
-        // few small pages at the ends of the block, and small pages where the system has no
-        // free huge page at hand (a busy machine): far fewer than one a page all the same.
-        EXPECT_LT(taken, long(mb) * 32) << mb << " MB";
+        // 4 KB pages would take 256 faults a megabyte; huge pages one every two megabytes and a
+        // few small pages at the ends of the block: far fewer than one a page. Where the system
+        // had no free huge page at hand (a busy machine), it says so, and each such fall-back is
+        // a huge page's worth of small pages that the program's advice could not help.
+        const long fallbacks = std::min(hugePageFallbacks() - fallbacksBefore, long(mb / 2));
+        EXPECT_LT(taken, long(mb) * 32 + fallbacks * 512) << mb << " MB, " << fallbacks << " fell back";
     }
     for (unsigned char *block : blocks)
         std::free(block);
