@@ -352,7 +352,7 @@ def run(argv, since):
     for f in findings:
         print(f)
     if findings:
-        print(f"{len(findings)} source(s) that do not compile on their own (README, Test).")
+        print(f"{len(findings)} source(s) that do not compile on their own (docs/house-checks.md).")
         return 1
     which = f"changed since {since}" if changed is not None else "every joined one"
     print(f"compile alone: ok ({len(work)} sources, {which} but the {len(openers)} that open a unit, {jobs} at once, "
