@@ -65,12 +65,9 @@ fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# Read by every test program; a program's own --gtest_filter overrides it.
-LEAVE_OUT=${KELMORA_SANITIZE_LEAVE_OUT-ReceivedNeverExceedsProbeTest.SeededSequences:CrossPathProbeTest.SeededSequences}
-if [ -n "$LEAVE_OUT" ]; then
-  export GTEST_FILTER="-$LEAVE_OUT"
-  echo "Left out under the sanitizers: $LEAVE_OUT"
-fi
+# Every test program leaves these out, beside any filter of its own (tests/support/TestMain.cpp).
+export KELMORA_TESTS_LEAVE_OUT=${KELMORA_SANITIZE_LEAVE_OUT-ReceivedNeverExceedsProbeTest.SeededSequences:CrossPathProbeTest.SeededSequences}
+[ -z "$KELMORA_TESTS_LEAVE_OUT" ] || echo "Left out under the sanitizers: $KELMORA_TESTS_LEAVE_OUT"
 # Leaks inside system libraries (fontconfig, the X/Qt platform plugins) that the program cannot
 # free are named, one by one with the reason, in this file.
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitize-leaks.supp:print_suppressions=0"
