@@ -377,7 +377,7 @@ def main(argv):
                 elif how == "joined" and (other := opened_elsewhere(path, inside)):
                     report(path, line, f"brings {name} into namespace {inside}, which {other} opens too "
                                        f"({target})")
-    return finish(findings, "finding(s) against the unity build's rule (README, Test).",
+    return finish(findings, "finding(s) against the unity build's rule (docs/house-checks.md).",
                   f"unity names: ok ({len(scanned)} sources)")
 
 

@@ -6,6 +6,7 @@ header) is named: it would not compile with -DKELMORA_UNITY=OFF, nor once the un
 differently.
 
     CompileAlone.py BUILD UNITS [JOBS] [--since COMMIT|all] [--result FILE | --reuse FILE]
+                    [--sources all|program]
 
 BUILD is a configured and built tree (its compile_commands.json gives each target's command, its
 Unity/ folders the units), UNITS the list of sources per target the configure step writes
@@ -22,9 +23,13 @@ it, with those instantiations done (-fpch-instantiate-templates), and then costs
 a second a program source and one second a test source. Only errors count: the warnings are the
 build's to name.
 
-Every run of the test command compiles all of them (384 sources, about 330 core-seconds), at the
-lowest priority: begun beside the build (below), they take the processor time the build, and then
-the tests, leave.
+Every run of the test command compiles all of them (397 sources, about 600 core-seconds on two
+cores), at the lowest priority: begun beside the build (below), they take the processor time the
+build, and then the tests, leave. --sources program (else $KELMORA_ALONE_SOURCES, else "all")
+compiles the program's sources only: those of every target but the tests' and the benchmarks'
+(the targets the tests/ and bench/ folders' CMake files define, whose objects lie under the
+build's tests/ and bench/). CI takes that (.ci/run): a test source costs about twice a program
+source, and together they are some 3 1/2 of the 5 minutes the check takes on two cores.
 
 COMMIT is --since, else $KELMORA_ALONE_SINCE, else "all": every source. With a commit, only the
 sources that differ from it (committed or not) and those that include a header that does are
@@ -63,6 +68,8 @@ from UnitySources import read_units, unit_openers  # noqa: E402
 
 # The object a command writes: <build>/<dir>/CMakeFiles/<target>.dir/<...>.o
 TARGET_OF_OUTPUT = re.compile(r"CMakeFiles/([^/]+)\.dir/")
+# The build's folders of the targets that are not the program's: the tests' and the benchmarks'.
+NOT_PROGRAM_FOLDERS = ("tests", "bench")
 # The clang the test packages install (scripts/install-deps.sh --test).
 CLANG = "clang++-16"
 # The header CMake writes for a target's precompiled header; the build compiles it from <it>.cxx.
@@ -88,12 +95,14 @@ def without_output(args, source, directory):
 
 def target_commands(build):
     """The compile command of each target (any one of its compiles: they share their flags), as an
-    argument list with the output and the source left out, and its working folder; and the
-    command that compiles each precompiled header, by the header the targets include."""
+    argument list with the output and the source left out, and its working folder; the command
+    that compiles each precompiled header, by the header the targets include; and the targets that
+    are not the program's (their objects lie in the build's tests/ or bench/ folder)."""
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     commands = {}
     headers = {}
+    not_program = set()
     for e in entries:
         args = e.get("arguments") or shlex.split(e["command"])
         out = e.get("output")
@@ -111,7 +120,10 @@ def target_commands(build):
         if not m or m.group(1) in commands or not e["file"].endswith((".cpp", ".cxx")):
             continue
         commands[m.group(1)] = (without_output(args, e["file"], e["directory"]), e["directory"])
-    return commands, headers
+        folder = os.path.relpath(os.path.join(e["directory"], out), build).replace(os.sep, "/")
+        if folder.split("/", 1)[0] in NOT_PROGRAM_FOLDERS:
+            not_program.add(m.group(1))
+    return commands, headers, not_program
 
 
 def clang_header(clang, header, command, pch):
@@ -260,6 +272,11 @@ def main(argv):
     argv, since = take_option(argv, "--since")
     argv, result = take_option(argv, "--result")
     argv, reuse = take_option(argv, "--reuse")
+    argv, sources = take_option(argv, "--sources")
+    sources = sources or os.environ.get("KELMORA_ALONE_SOURCES") or "all"
+    if sources not in ("all", "program"):
+        print(f"--sources {sources}: all or program", file=sys.stderr)
+        return 2
     since = since or os.environ.get("KELMORA_ALONE_SINCE", "all")
     if since == "all":
         since = None
@@ -268,7 +285,7 @@ def main(argv):
         return 2
     build = argv[1]
     settings = {"build": os.path.realpath(build), "units": os.path.realpath(argv[2]), "since": since,
-                "clang": os.environ.get("KELMORA_ALONE_CLANG", CLANG)}
+                "clang": os.environ.get("KELMORA_ALONE_CLANG", CLANG), "sources": sources}
     if reuse:
         kept = reused(build, settings, reuse)
         if kept:
@@ -276,9 +293,9 @@ def main(argv):
             print(output, end="")
             print("(compiled beside the build, which scripts/test.sh began as soon as it was configured)")
             return code
-        return run(argv, since)
+        return run(argv, since, sources)
     if not result:
-        return run(argv, since)
+        return run(argv, since, sources)
     # Beside the build: the outcome goes to RESULT, for the test to say.
     for stale in (result, result + ".running"):
         if os.path.exists(stale):
@@ -293,7 +310,7 @@ def main(argv):
     try:
         out = io.StringIO()
         with contextlib.redirect_stdout(out):
-            code = run(argv, since)
+            code = run(argv, since, sources)
         with open(result + ".new", "w", encoding="utf-8") as f:
             json.dump({"settings": settings, "began": began, "code": code, "output": out.getvalue()}, f)
         os.replace(result + ".new", result)
@@ -303,11 +320,11 @@ def main(argv):
     return code
 
 
-def run(argv, since):
+def run(argv, since, sources):
     build, units = argv[1], argv[2]
     jobs = int(argv[3]) if len(argv) > 3 else len(os.sched_getaffinity(0))
     root = None
-    commands, headers = target_commands(build)
+    commands, headers, not_program = target_commands(build)
     work = []
     missing = set()
     with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
@@ -320,6 +337,8 @@ def run(argv, since):
             continue
         if target not in commands:
             missing.add(target)
+            continue
+        if sources == "program" and target in not_program:
             continue
         work.append((target, path) + commands[target])
     changed = changed_since(root, since) if since else None
@@ -352,9 +371,11 @@ def run(argv, since):
     for f in findings:
         print(f)
     if findings:
-        print(f"{len(findings)} source(s) that do not compile on their own (README, Test).")
+        print(f"{len(findings)} source(s) that do not compile on their own (docs/house-checks.md).")
         return 1
     which = f"changed since {since}" if changed is not None else "every joined one"
+    if sources == "program":
+        which += " of the program's targets (the tests' and the benchmarks' left out)"
     print(f"compile alone: ok ({len(work)} sources, {which} but the {len(openers)} that open a unit, {jobs} at once, "
           f"{compiler}, {time.monotonic() - start:.0f} s)")
     return 0

@@ -22,6 +22,13 @@
 #                              (the default): everything is built and the whole suite runs.
 #   KELMORA_SANITIZE_BUILD_ONLY=1  builds and stops there (CI builds beside the test command, and
 #                              runs this script again for the tests once that has ended).
+#   KELMORA_SANITIZE_LEAVE_OUT a GoogleTest filter of the tests left out here (default below; empty:
+#                              none). The seeded sequences of test_billing_payments (the payment
+#                              list and the estimate editor driven through 480 drawn steps each)
+#                              run in the test command only: their steps are the ones the probes'
+#                              fixed sequences (ClerksCorrections and the rest) run here, and under
+#                              the sanitizers they took 60 of the program's 113 s, the tail of CI's
+#                              sanitizers' stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -58,6 +65,9 @@ fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Every test program leaves these out, beside any filter of its own (tests/support/TestMain.cpp).
+export KELMORA_TESTS_LEAVE_OUT=${KELMORA_SANITIZE_LEAVE_OUT-ReceivedNeverExceedsProbeTest.SeededSequences:CrossPathProbeTest.SeededSequences}
+[ -z "$KELMORA_TESTS_LEAVE_OUT" ] || echo "Left out under the sanitizers: $KELMORA_TESTS_LEAVE_OUT"
 # Leaks inside system libraries (fontconfig, the X/Qt platform plugins) that the program cannot
 # free are named, one by one with the reason, in this file.
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitize-leaks.supp:print_suppressions=0"

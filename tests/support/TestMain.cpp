@@ -17,5 +17,13 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", QByteArray("/nonexistent/kelmora-tests"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // The tests a run leaves out (a filter such as "Suite.Test:Other.*"; the sanitizers' run names
+    // some, scripts/sanitize.sh), added to whatever filter the command line gives.
+    const QByteArray leaveOut = qgetenv("KELMORA_TESTS_LEAVE_OUT");
+    if (!leaveOut.isEmpty()) {
+        std::string filter = GTEST_FLAG_GET(filter);
+        filter += filter.find('-') == std::string::npos ? "-" : ":";
+        GTEST_FLAG_SET(filter, filter + leaveOut.toStdString());
+    }
     return RUN_ALL_TESTS();
 }
