@@ -741,7 +741,13 @@ int RemoveAbandonedReplacements(const QString &path, ReplaceTarget kind)
 {
     int err = 0;
     const QString target = kind == ReplaceTarget::FollowedLink ? FollowLinks(path, &err) : path;
-    return target.isEmpty() ? 0 : OwnTempFile::RemoveAbandoned(target);
+    // Beside a file a link leads to in another folder, other programs may write files of the
+    // same shape (a copy tool receiving the file), and nothing in a temporary file of a text
+    // proves it the program's: those stay.
+    if (target.isEmpty() || QFileInfo(target).absolutePath() !=
+                                QDir::cleanPath(QFileInfo(QFileInfo(path).absoluteFilePath()).absolutePath()))
+        return 0;
+    return OwnTempFile::RemoveAbandoned(target);
 }
 
 QString LinkEnd(const QString &path, int *err)
@@ -1019,13 +1025,13 @@ bool OwnTempFile::RenameOver(const QString &target, ReplaceTarget kind, const QS
     return true;
 }
 
-int OwnTempFile::RemoveAbandoned(const QString &target)
+int OwnTempFile::RemoveAbandoned(const QString &target, const OwnMark &mark)
 {
     const QFileInfo info(target);
-    return RemoveAbandonedIn(info.absolutePath(), QRegularExpression::escape(info.fileName()));
+    return RemoveAbandonedIn(info.absolutePath(), QRegularExpression::escape(info.fileName()), mark);
 }
 
-int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetNames)
+int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetNames, const OwnMark &mark)
 {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
@@ -1040,8 +1046,9 @@ int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetN
             continue;
         const QString path = dir.filePath(name);
         if (!m.captured(1).isEmpty()) {
-            // A journal whose file is gone belongs to nobody.
-            if (!names.contains(name.chopped(kJournal.size())) && ::unlink(Native(path).constData()) == 0)
+            // A journal whose file is gone belongs to nobody (where a mark is asked for, nothing
+            // proves it ours: it stays).
+            if (!mark && !names.contains(name.chopped(kJournal.size())) && ::unlink(Native(path).constData()) == 0)
                 ++removed;
             continue;
         }
@@ -1049,7 +1056,7 @@ int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetN
         const int fd = OpenOwnFile(path, OwnFileAccess::Read);
         if (fd < 0)
             continue;
-        if (LockByte(fd, F_RDLCK)) {
+        if (LockByte(fd, F_RDLCK) && (!mark || mark(path, fd))) {
             // Nobody holds it: a process that was killed while it wrote the file.
             if (::unlink(Native(path).constData()) == 0)
                 ++removed;

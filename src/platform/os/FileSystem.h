@@ -254,7 +254,9 @@ bool ReplaceFileWhole(const QString &path, QByteArrayView bytes, ReplaceTarget t
 
 // Removes the temporary files that replacements of the file (FileReplacer with the kind) left
 // behind when their process was killed half way and that no living process holds (beside the file
-// a FollowedLink leads to). Returns how many went.
+// a FollowedLink leads to, where that file stands in the same folder as the name: beside a file
+// a link leads to in another folder nothing proves a file of the shape the program's, and every
+// file stays). Returns how many went.
 int RemoveAbandonedReplacements(const QString &path, ReplaceTarget kind);
 
 // The file a chain of symbolic links at path ends in (the absolute path itself where no link
@@ -309,14 +311,21 @@ public:
     bool RenameOver(const QString &target, ReplaceTarget kind = ReplaceTarget::OwnFile,
                     const QString &shown = QString());
 
+    // The proof that a temporary file under such a name is one the program made: asked with its
+    // path and a descriptor open to read it (a plain file of this one name, not held by any
+    // process), true only for a file that carries the mark the program writes into each one.
+    using OwnMark = std::function<bool(const QString &path, int fd)>;
+
     // Removes the temporary files of the program's own beside target (".<name>.XXXXXX" and their
     // "-journal") that no living process holds: only files this program made (the name and the
     // lock of Create), never one another workstation or process still writes. Returns how many
-    // were removed.
-    static int RemoveAbandoned(const QString &target);
+    // were removed. With a mark, a file goes only when the mark proves it the program's own, and
+    // a journal only with its file (one whose file is gone proves nothing and stays); without
+    // one, by the name and the missing lock alone (only in folders no other program writes).
+    static int RemoveAbandoned(const QString &target, const OwnMark &mark = {});
     // The same for every target in folder whose file name matches targetNames, a regular
     // expression matched against the whole name (such as Kelmora[0-9]{14}[.]mdb).
-    static int RemoveAbandonedIn(const QString &folder, const QString &targetNames);
+    static int RemoveAbandonedIn(const QString &folder, const QString &targetNames, const OwnMark &mark = {});
 
 private:
     void Release();
