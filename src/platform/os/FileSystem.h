@@ -28,6 +28,10 @@ QString ExpandHome(const QString &path);
 // that failed in *err.
 bool MakeFolders(const QString &folder, int *err);
 
+// Makes the folder for the user alone (mode 0700) when it is missing, with the folders above it
+// that are missing (as MakeFolders makes them). False with the errno in *err.
+bool MakePrivateFolder(const QString &folder, int *err);
+
 // Removes the folder when it is empty (one the program made and put nothing in); a folder that
 // holds anything stays. False with the errno in *err.
 bool RemoveEmptyFolder(const QString &folder, int *err = nullptr);
@@ -145,6 +149,14 @@ void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files);
 // process lives (a backup set stays kept after the backup folder moved on). A later
 // KeepFromChosenNames with the key ends it. A call that raises adds nothing.
 void KeepAsNamedNow(const QString &key, std::function<QList<KeptFile>()> named);
+// The files the keys of KeepAsNamedNow name their files from (the settings file, the list of the
+// backup folders the program has written): those keys are asked again only when one of these
+// files changed since they were last asked (another file under its name, its size, its
+// modification or change time), or changed too shortly before for a later change in the same tick
+// of its clock to show. With none given, they are asked at every look-up.
+void KeepNamesFrom(const QStringList &files);
+// How many times the keys of KeepAsNamedNow have been asked: for the tests of the registry's cost.
+int KeptNamesAsked();
 // How many times the registry has listed a kept folder to match a name with a second hard link
 // (it keeps each folder's list while the folder does not change): for the tests of its cost.
 int KeptFolderListings();
