@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <time.h>
@@ -191,13 +192,19 @@ struct FolderIndex {
     QHash<quint64, Names> ByInode;
 };
 // The symbolic links of a kept folder by their names (the files they lead to are kept as they
-// are), listed again when the folder changed (its inode, modification or change time) or when it
-// changed too shortly before it was listed for a later change in the same tick to show. Only the
-// folder's entries are read (their kind, no status of each file).
+// are). On a file system of this machine the folder is watched (inotify) from before it is
+// listed, and each name made, moved or removed there since is looked at alone, so that a new
+// backup set or log costs the next look-up nothing more; the folder is listed again only when the
+// watch ends (the folder removed or moved, too many changes at once). Elsewhere it is listed again
+// when it changed (its inode, modification or change time) or when it changed too shortly before
+// it was listed for a later change in the same tick to show. Only the folder's entries are read
+// (their kind, no status of each file).
 struct LinkIndex {
     struct stat Folder {};
     qint64 ListedAt = 0; // CoarseNow before the folder was listed
     bool Local = true;
+    int Watch = -1;     // the inotify watch, or -1
+    bool Stale = false; // the watch has ended or missed changes
     QStringList Links;
 };
 
@@ -227,6 +234,8 @@ struct KeptFiles {
     QHash<QString, std::function<QList<KeptFile>()>> named;
     QHash<QString, FolderIndex> folders;
     QHash<QString, LinkIndex> links;
+    int watches = -2;            // the inotify descriptor of the kept folders' watches (-2: not made yet)
+    QHash<int, QString> watched; // each watch's folder
     int listings = 0;
     // The files the named keys follow, and what they were when the keys were last asked ("" when
     // the keys are to be asked again).
@@ -383,25 +392,89 @@ QStringList NamesOfInode(const QString &path, const struct stat &folder, const s
     return found;
 }
 
-// The names of the symbolic links in the kept folder (whose stat is folder), listed again where
-// the folder changed since (or in the tick of its clock the list was taken in).
+// The changes the watches of the kept folders have seen since the last look-up, applied to their
+// lists of links: a name made or moved in is looked at (a link joins the list), one removed or
+// moved away leaves it. Called with the registry's lock held.
+void TakeWatchedChanges(KeptFiles &kept)
+{
+    if (kept.watches < 0)
+        return;
+    alignas(struct inotify_event) char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(kept.watches, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        for (const char *at = buffer; at < buffer + n;) {
+            const auto *e = reinterpret_cast<const struct inotify_event *>(at);
+            at += sizeof(struct inotify_event) + e->len;
+            if (e->mask & IN_Q_OVERFLOW) {
+                for (LinkIndex &index : kept.links)
+                    index.Stale = true;
+                continue;
+            }
+            const auto folder = kept.watched.constFind(e->wd);
+            if (folder == kept.watched.cend())
+                continue;
+            const auto index = kept.links.find(*folder);
+            if (index == kept.links.end() || index->Watch != e->wd)
+                continue;
+            if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+                index->Stale = true;
+                continue;
+            }
+            if (e->len == 0)
+                continue;
+            const QString name = QFile::decodeName(e->name);
+            index->Links.removeAll(name);
+            struct stat st {};
+            if ((e->mask & (IN_CREATE | IN_MOVED_TO)) &&
+                ::lstat(Native(*folder + QLatin1Char('/') + name).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+                index->Links << name;
+        }
+    }
+}
+
+// The names of the symbolic links in the kept folder (whose stat is folder), from the folder's
+// index (LinkIndex).
 QStringList LinksIn(const QString &path, const struct stat &folder)
 {
     KeptFiles &kept = Kept();
     {
         const std::lock_guard<std::mutex> hold(kept.lock);
+        TakeWatchedChanges(kept);
         const auto it = kept.links.constFind(path);
         if (it != kept.links.cend() && SameFile(it->Folder, folder) &&
-            Nanoseconds(it->Folder.st_mtim) == Nanoseconds(folder.st_mtim) &&
-            Nanoseconds(it->Folder.st_ctim) == Nanoseconds(folder.st_ctim) &&
-            StampedBefore(folder.st_mtim, it->ListedAt, it->Local) &&
-            StampedBefore(folder.st_ctim, it->ListedAt, it->Local))
+            (it->Watch >= 0 ? !it->Stale
+                            : Nanoseconds(it->Folder.st_mtim) == Nanoseconds(folder.st_mtim) &&
+                                  Nanoseconds(it->Folder.st_ctim) == Nanoseconds(folder.st_ctim) &&
+                                  StampedBefore(folder.st_mtim, it->ListedAt, it->Local) &&
+                                  StampedBefore(folder.st_ctim, it->ListedAt, it->Local)))
             return it->Links;
     }
     LinkIndex index;
     index.Folder = folder;
     index.ListedAt = CoarseNow();
     index.Local = IsOnLocalFileSystem(path);
+    if (index.Local) {
+        // Watched from before the list is taken, so that no change between the two is lost.
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        if (kept.watches == -2)
+            kept.watches = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (kept.watches >= 0) {
+            const auto old = kept.links.constFind(path);
+            if (old != kept.links.cend() && old->Watch >= 0) {
+                ::inotify_rm_watch(kept.watches, old->Watch);
+                kept.watched.remove(old->Watch);
+            }
+            // A folder watched already under another of its names is listed by its times instead
+            // (one watch serves one name).
+            index.Watch = ::inotify_add_watch(kept.watches, Native(path).constData(),
+                                              IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF |
+                                                  IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_CREATE);
+            if (index.Watch >= 0)
+                kept.watched.insert(index.Watch, path);
+        }
+    }
     if (DIR *d = ::opendir(Native(path).constData())) {
         while (const struct dirent *e = ::readdir(d)) {
             bool link = e->d_type == DT_LNK;
