@@ -242,6 +242,7 @@ struct KeptFiles {
     QStringList sources;
     QList<bool> sourcesLocal;
     QByteArray asked;
+    bool askedSettled = false; // the files had settled then (see RefreshNamed)
     int askings = 0;
 };
 
@@ -287,18 +288,24 @@ void RefreshNamed()
     QStringList sources;
     QList<bool> local;
     QByteArray asked;
+    bool askedSettled = false;
     {
         const std::lock_guard<std::mutex> hold(kept.lock);
         named = kept.named;
         sources = kept.sources;
         local = kept.sourcesLocal;
         asked = kept.asked;
+        askedSettled = kept.askedSettled;
     }
     if (named.isEmpty())
         return;
+    // Files as they were when the keys were last asked are not asked about again. A change in the
+    // same tick of a file's clock as the one before could keep every field: files asked about
+    // while their last change was that recent are asked about once more when it is older (a save
+    // of the settings and the look-ups right after it ask once, not at each look-up).
     bool settled = false;
     const QByteArray state = sources.isEmpty() ? QByteArray() : SourcesNow(sources, local, &settled);
-    if (!asked.isEmpty() && state == asked)
+    if (!asked.isEmpty() && state == asked && (askedSettled || !settled))
         return;
     bool answered = true;
     {
@@ -324,12 +331,12 @@ void RefreshNamed()
                 *known = Compiled(file);
         }
     }
-    // A change in the same tick as this look-up could keep every field: such files are followed
-    // again at the next look-up.
-    if (answered && settled) {
+    if (answered && !state.isEmpty()) {
         const std::lock_guard<std::mutex> hold(kept.lock);
-        if (kept.sources == sources)
+        if (kept.sources == sources) {
             kept.asked = state;
+            kept.askedSettled = settled;
+        }
     }
 }
 
