@@ -2,13 +2,22 @@
 // the clerk chose: what one look-up costs with 13,300 kept files (a backup folder of many sets, a
 // log folder of years, a price folder) against 10, for the names a list file or a PDF takes. The
 // costly kind is a name with a second hard link, which only the kept folders' own lists can tell
-// from a kept file; each folder is listed once and again only when it changes.
+// from a kept file; a folder is listed again only where the file's own names changed since. Each
+// kind is measured in a quiet folder and right after a kept folder changed (a new backup set
+// written just before the look-up: the folders are not dated back), and so is a window's close:
+// its position (two values) saved into the settings file, each save asking the registry of the
+// folders the settings name, right after the save before; against the same close with no folder
+// kept (the save's own cost: on a disk mostly its fsync).
 //
-// Targets: each kind of look-up at 13,300 kept files at most twice its cost at 10, and at most
-// 0.05 ms.
+// Targets: each kind of look-up at 13,300 kept files at most twice its cost at 10 and at most
+// 0.05 ms, quiet or right after a change; the registry's share of a window's close at most
+// 0.2 ms.
 #include "BenchMode.h"
 #include "BenchProgram.h"
 
+#include "core/clsDbManager.h"
+#include "core/clsProfile.h"
+#include "platform/os/AppInfo.h"
 #include "platform/os/FileSystem.h"
 
 #include <QCoreApplication>
@@ -26,6 +35,7 @@ namespace {
 
 constexpr double kTargetRatio = 2.0;
 constexpr double kTargetMs = 0.05;
+constexpr double kTargetCloseMs = 0.2;
 
 void Put(const QString &path)
 {
@@ -48,21 +58,68 @@ struct Kind {
 };
 
 // The median over rounds of one look-up's time in milliseconds; -1 where an answer was wrong.
-double LookUp(const Kind &k)
+// With changed, a new file is written into that kept folder just before each look-up (not timed).
+double LookUp(const Kind &k, const QString &changed = QString())
 {
-    const int calls = Sized(2000, 20);
+    const int calls = Sized(changed.isEmpty() ? 2000 : 200, 20);
+    std::vector<double> rounds;
+    static int made = 0;
+    for (int r = 0; r < Rounds(7) + WarmUps(1); ++r) {
+        qint64 ns = 0;
+        for (int i = 0; i < calls; ++i) {
+            if (!changed.isEmpty())
+                Put(changed + QStringLiteral("/Kelmora2027%1.mdb").arg(++made, 10, 10, QChar(u'0')));
+            QElapsedTimer t;
+            t.start();
+            const bool refused = !FileSystem::KeptFileRefusal(k.name).isEmpty();
+            ns += t.nsecsElapsed();
+            if (refused != k.refused) {
+                std::printf("error: %s answered wrongly\n", k.what);
+                return -1;
+            }
+        }
+        if (r >= WarmUps(1))
+            rounds.push_back(ns / 1e6 / calls);
+    }
+    return Median(rounds);
+}
+
+// A window's close, as the program does it: its position saved into the settings file (Top and
+// Left), whose sections name the kept folders (root's), each save asking the registry (with kept,
+// else with no folder kept). The median over rounds in milliseconds.
+double WindowClose(const QString &root, bool kept)
+{
+    const QString program = root + QStringLiteral("/program");
+    QDir().mkpath(program);
+    AppInfo::SetPath(program);
+    AppInfo::SetDataPath(root + QStringLiteral("/data"));
+    QFile ini(program + QStringLiteral("/Kelmora.ini"));
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::printf("error: cannot make %s\n", qPrintable(ini.fileName()));
+    ini.write(QStringLiteral("[DB]\nPath=%1\n[Kakaku]\nPath=%1/kakaku\n[Backup]\nPath=%1/backup\n[Log]\nPath=%1/log\n")
+                  .arg(root)
+                  .toUtf8());
+    ini.close();
+    if (kept)
+        clsDbManager::KeepOwnFolders();
+    const int closes = Sized(200, 10);
     std::vector<double> rounds;
     for (int r = 0; r < Rounds(7) + WarmUps(1); ++r) {
         QElapsedTimer t;
         t.start();
-        for (int i = 0; i < calls; ++i)
-            if (FileSystem::KeptFileRefusal(k.name).isEmpty() == k.refused) {
-                std::printf("error: %s answered wrongly\n", k.what);
-                return -1;
-            }
+        for (int i = 0; i < closes; ++i) {
+            clsProfile settings;
+            for (const char *key : {"Top", "Left"})
+                if (!settings.SaveValue(QStringLiteral("frmBench"), QLatin1String(key),
+                                        QString::number(r * closes + i)))
+                    std::printf("error: the settings were not saved\n");
+        }
         if (r >= WarmUps(1))
-            rounds.push_back(t.nsecsElapsed() / 1e6 / calls);
+            rounds.push_back(t.nsecsElapsed() / 1e6 / closes);
     }
+    for (const char *key : {"kakaku", "items", "backup", "log", "postal"})
+        FileSystem::KeepFromChosenNames(QLatin1String(key), {});
+    FileSystem::KeepNamesFrom({});
     return Median(rounds);
 }
 
@@ -101,6 +158,8 @@ std::vector<double> Measure(const QString &root, int kept)
     std::vector<double> ms;
     for (const Kind &k : kinds)
         ms.push_back(LookUp(k));
+    for (const Kind &k : kinds)
+        ms.push_back(LookUp(k, backup));
     FileSystem::KeepFromChosenNames(QStringLiteral("bench"), {});
     return ms;
 }
@@ -121,10 +180,14 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < lots.size(); ++i) {
         failed = failed || few[i] < 0 || lots[i] < 0;
         const double ratio = few[i] > 0 ? lots[i] / few[i] : 0;
-        std::printf("look-up of %s, %d kept files: %.4f ms (10 kept files: %.4f ms; target %.2f ms and %.0f "
+        std::printf("look-up of %s%s, %d kept files: %.4f ms (10 kept files: %.4f ms; target %.2f ms and %.0f "
                     "times)%s\n",
-                    what[i], many, lots[i], few[i], kTargetMs, kTargetRatio,
-                    lots[i] > kTargetMs || ratio > kTargetRatio ? "  ABOVE TARGET" : "");
+                    what[i % 4], i < 4 ? ", quiet" : ", right after a change", many, lots[i], few[i], kTargetMs,
+                    kTargetRatio, lots[i] > kTargetMs || ratio > kTargetRatio ? "  ABOVE TARGET" : "");
     }
+    const double bare = WindowClose(dir.path(), false), close = WindowClose(dir.path(), true);
+    std::printf("a window's close, %d kept files: %.3f ms (with no folder kept: %.3f ms; the registry's share "
+                "%.3f ms, target %.1f ms)%s\n",
+                many, close, bare, close - bare, kTargetCloseMs, close - bare > kTargetCloseMs ? "  ABOVE TARGET" : "");
     return failed ? 1 : 0;
 }

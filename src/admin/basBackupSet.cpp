@@ -97,6 +97,8 @@ QString BrowseFolder(QWidget *parent, const QString &start)
 void CopyDatabase(const QString &dbFile, const QString &copy)
 {
     SweepAbandonedCopies(QFileInfo(copy).absolutePath());
+    // The folder's sets stay kept after every later start, whatever folder the settings name then.
+    clsDbManager::NoteBackupFolder(QFileInfo(copy).absolutePath());
     // A set of the same second made meanwhile (another backup, another workstation) is never
     // replaced: this copy is refused naming it.
     DatabaseFile::BackupToNew(dbFile, copy, clsDbManager::ConnectionTimeout());

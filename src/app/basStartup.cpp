@@ -77,7 +77,9 @@ void InstallEstimateListOpeners()
     frmCsEstimate::SetEstimateListOpener(&frmCsEstimateList::OpenForSelection);
 }
 
-bool AcquireInstanceLock()
+// True when this process holds the single-copy lock; false with *refusal empty when another copy
+// holds it, or with why the lock cannot be made.
+bool AcquireInstanceLock(QString *refusal)
 {
     auto &lock = InstanceLock();
     if (lock && lock->IsHeld())
@@ -85,6 +87,7 @@ bool AcquireInstanceLock()
     lock = std::make_unique<SingleInstance>(LockKey());
     if (lock->TryAcquire())
         return true;
+    *refusal = lock->Refusal();
     lock.reset();
     return false;
 }
@@ -168,10 +171,20 @@ void InstallApplicationHooks()
 int Main()
 {
     try {
-        if (!AcquireInstanceLock()) {
-            ShowMsg(902, AppInfo::Title() + QStringLiteral("は既に起動されています！"));
+        if (QString refusal; !AcquireInstanceLock(&refusal)) {
+            // Only another copy's lock says that one runs; a lock that cannot be made is said as
+            // what it is.
+            if (refusal.isEmpty()) {
+                ShowMsg(902, AppInfo::Title() + QStringLiteral("は既に起動されています！"));
+                EndApp();
+                return kExitAlreadyRunning;
+            }
+            ShowMsg(901, AppInfo::Title() +
+                             QStringLiteral("を起動できません。起動中であることを示すロックファイルを作れ"
+                                            "ません。") +
+                             refusal);
             EndApp();
-            return kExitAlreadyRunning;
+            return kExitStartFailed;
         }
 
         SetWorkingDate();

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 clsDbManager::clsDbManager() = default;
@@ -178,6 +179,25 @@ QList<FileSystem::KeptFile> ItemFiles()
     return items;
 }
 
+// The list of the backup folders the program has written, one absolute folder a line.
+QString BackupFolderList() { return BuildPath(AppInfo::DataPath(), QStringLiteral("BackupFolders.txt")); }
+
+QStringList WrittenBackupFolders()
+{
+    QByteArray bytes;
+    if (!FileSystem::ReadFileWhole(BackupFolderList(), &bytes))
+        return {};
+    QStringList folders;
+    for (const QString &line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        const QString folder = line.trimmed();
+        if (QDir::isAbsolutePath(folder) && !folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+QString SetNames() { return QStringLiteral("\\.?Kelmora[0-9]{14}.*"); }
+
 } // namespace clsDbManager_detail
 
 // The files of the program's own folders, each kept as what it is: the price archives (the only
@@ -192,10 +212,15 @@ void clsDbManager::KeepOwnFolders()
 {
     FileSystem::KeepAsNamedNow(QStringLiteral("kakaku"), &clsDbManager_detail::PriceFiles);
     FileSystem::KeepAsNamedNow(QStringLiteral("items"), &clsDbManager_detail::ItemFiles);
+    // The sets of every backup folder the program has written stay kept, also after a restart.
     FileSystem::KeepAsNamedNow(QStringLiteral("backup"), [] {
-        return QList<FileSystem::KeptFile>{
-            {clsDbManager_detail::NamedFolder(QStringLiteral("Backup"), GetDefBackupPath()),
-             QStringLiteral("このプログラムのバックアップデータ"), QStringLiteral("\\.?Kelmora[0-9]{14}.*")}};
+        const QString what = QStringLiteral("このプログラムのバックアップデータ");
+        QList<FileSystem::KeptFile> sets{
+            {clsDbManager_detail::NamedFolder(QStringLiteral("Backup"), GetDefBackupPath()), what,
+             clsDbManager_detail::SetNames()}};
+        for (const QString &folder : clsDbManager_detail::WrittenBackupFolders())
+            sets.append(FileSystem::KeptFile(folder, what, clsDbManager_detail::SetNames()));
+        return sets;
     });
     FileSystem::KeepAsNamedNow(QStringLiteral("log"), [] {
         const QString logs = clsDbManager_detail::NamedFolder(QStringLiteral("Log"), QString());
@@ -205,6 +230,30 @@ void clsDbManager::KeepOwnFolders()
     });
     FileSystem::KeepFromChosenNames(QStringLiteral("postal"), {{QString(), QStringLiteral("郵便番号簿改訂のファイル"),
                                                                 QStringLiteral("ziplist\\.mdb|KEN_ALL\\.CSV")}});
+    // The folders are named again only when the settings file or the list of backup folders changed.
+    QStringList sources{clsDbManager_detail::BackupFolderList()};
+    try {
+        sources.prepend(clsProfile().Path());
+    } catch (...) {
+        sources.clear(); // no settings file: asked at every look-up
+    }
+    FileSystem::KeepNamesFrom(sources);
+}
+
+void clsDbManager::NoteBackupFolder(const QString &folder) noexcept
+{
+    try {
+        const QString at = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        if (clsDbManager_detail::WrittenBackupFolders().contains(at))
+            return;
+        int err = 0;
+        FileSystem::MakePrivateFolder(AppInfo::DataPath(), &err);
+        QString refusal;
+        if (!FileSystem::AppendToOwnFile(clsDbManager_detail::BackupFolderList(), at.toUtf8() + '\n', &refusal) &&
+            gLogger)
+            gLogger->WriteLog(refusal);
+    } catch (...) {
+    }
 }
 
 void clsDbManager::DBOpen()

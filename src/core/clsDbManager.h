@@ -28,6 +28,11 @@ public:
     // every name a clerk chooses or a list shows (FileSystem::KeepFromChosenNames): the price
     // archives, the backup sets, the logs, the postal files. DBOpen calls it.
     static void KeepOwnFolders();
+    // Notes a folder a backup set is about to be written into, in the list of the backup folders
+    // the program has written (BackupFolders.txt in the user's data folder): the sets there stay
+    // kept after every later start, whatever folder the settings name then. A note that cannot be
+    // written leaves them kept while this program runs. Never fails.
+    static void NoteBackupFolder(const QString &folder) noexcept;
     // Closes and drops the kept connection. Never fails.
     void DBClose();
     // The kept connection, shared by reference; nullptr before DBOpen and after DBClose.

@@ -49,11 +49,20 @@ PrivateProfile::Snapshot CurrentText(const QString &path)
     return file.Text;
 }
 
-// After a write of our own: the next use reads the file again.
+// After a write of our own: the file as the write left it is read once now and trusted as read,
+// however new (the program has just written it; only another program's write within the same
+// tick of the file system's clock right after would go unseen, until the file's next change). The
+// uses right after a write (a window's close saves several values, each write asks the kept-file
+// registry, which reads the folders the settings name) then read no file again.
 void Forget(const QString &path)
 {
     const std::lock_guard<std::mutex> lock(g_cacheMutex);
-    g_cache.remove(path);
+    CachedFile file;
+    file.Stamp = PrivateProfile::StampOf(path);
+    file.Text = PrivateProfile::Snapshot::Read(path);
+    ++g_fileReads;
+    file.Settled = file.Stamp.Exists && PrivateProfile::StampOf(path) == file.Stamp;
+    g_cache.insert(path, file);
 }
 
 } // namespace

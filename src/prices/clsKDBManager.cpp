@@ -11,12 +11,16 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QtEndian>
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +103,73 @@ void ReplaceTables(Connection *to, Connection *from, const QString &condition)
     });
 }
 
+// ---- the mark of a run's working copy ----
+// Every working copy a run makes carries two numbers in its database header, written by the
+// program as soon as the copy is made: user_version proves the file the copy the program made
+// under this very name (".2025.mdb.Ab12Cd": a file another program copied or received under a
+// name of the same shape carries the number of another name, or none), and application_id ties
+// it to the run's note (the run's own random number with the name). A copy put in place keeps
+// them, and its archive is then known as that copy put in place; the next run's copy of the
+// archive is marked anew under its own name.
+qint32 KdbMarkNumber(const QByteArray &text)
+{
+    return qFromBigEndian<qint32>(QCryptographicHash::hash(text, QCryptographicHash::Sha256).constData());
+}
+qint32 KdbCopyMark(const QString &copyName)
+{
+    return KdbMarkNumber(QByteArrayLiteral("Kelmora price copy\t") + copyName.toUtf8());
+}
+qint32 KdbRunMark(const QString &copyName, const QString &run)
+{
+    return KdbMarkNumber(QByteArrayLiteral("Kelmora price run\t") + copyName.toUtf8() + '\t' + run.toUtf8());
+}
+
+// The two numbers of a database file's header read from fd (user_version at byte 60,
+// application_id at byte 68); false for a file that is no database file.
+bool ReadKdbMark(int fd, qint32 *copy, qint32 *run)
+{
+    char head[72];
+    if (::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head) || std::memcmp(head, "SQLite format 3", 16) != 0)
+        return false;
+    *copy = qFromBigEndian<qint32>(head + 60);
+    *run = qFromBigEndian<qint32>(head + 68);
+    return true;
+}
+
+// Whether the file (open as fd) is a working copy the program made under its name: the sweeps'
+// proof.
+bool IsOwnKdbCopy(const QString &path, int fd)
+{
+    qint32 copy = 0, run = 0;
+    return ReadKdbMark(fd, &copy, &run) && copy == KdbCopyMark(QFileInfo(path).fileName());
+}
+
+// Whether the file at path (a plain file of one name, never followed) carries the mark of the
+// copy named copyName of the run `run`.
+bool CarriesKdbRunMark(const QString &path, const QString &copyName, const QString &run)
+{
+    if (run.isEmpty())
+        return false;
+    const int fd = FileSystem::OpenOwnFile(path, FileSystem::OwnFileAccess::Read);
+    if (fd < 0)
+        return false;
+    qint32 copy = 0, mark = 0;
+    const bool read = ReadKdbMark(fd, &copy, &mark);
+    ::close(fd);
+    return read && copy == KdbCopyMark(copyName) && mark == KdbRunMark(copyName, run);
+}
+
+// The first line of every note of a run (and so of the note's own temporary file while it is
+// written): the mark of the program's own note.
+const QByteArray kNoteMark = QByteArrayLiteral("Note=Kelmora price run\n");
+
+bool IsOwnKdbNote(const QString &, int fd)
+{
+    char head[64];
+    const ssize_t n = ::pread(fd, head, size_t(kNoteMark.size()), 0);
+    return n == kNoteMark.size() && QByteArrayView(head, n) == QByteArrayView(kNoteMark);
+}
+
 } // namespace
 
 clsKDBManager::clsKDBManager() = default;
@@ -135,6 +206,8 @@ void clsKDBManager::KDBOpen(const QString &kdbPath, const QString &kdbName)
     if (fresh) {
         if (QString wrong = DatabaseFile::Check(temp); !wrong.isEmpty())
             refuse(wrong.replace(QDir::toNativeSeparators(temp), QDir::toNativeSeparators(file)));
+        if (const QString unmarked = MarkCopy(temp); !unmarked.isEmpty())
+            refuse(unmarked);
     }
     try {
         m_archive->Open(temp, timeout);
@@ -231,6 +304,9 @@ void clsKDBManager::KDBCreate(const QString &kdbPath, const QString &kdbName)
     if (!IsArchiveThere(org, "KDBCreate"))
         RaiseMissing(org, "KDBCreate");
     Staged made = StageCopy(file, org);
+    if (const QString unmarked = MarkCopy(made.Temp()); !unmarked.isEmpty())
+        AppError::Raise(ERR_DB, QStringLiteral("価格データ '%1' を作成できません。%2").arg(file, unmarked),
+                        SourceOf("KDBCreate"));
     for (Staged &s : m_staged) {
         if (s.File == file) {
             // The archive connection may stand on the copy being replaced, which goes now.
@@ -254,6 +330,7 @@ void clsKDBManager::KDBPutInPlace()
             failed << s.Copy->Refusal();
     }
     m_staged.clear();
+    m_run.clear();
     if (failed.isEmpty())
         FileSystem::RemoveFile(RunNotePath(), nullptr, {kKeptKey});
     else
@@ -266,6 +343,7 @@ void clsKDBManager::KDBDiscard() noexcept
     // Each copy goes with its replacer, its journal with it.
     const bool any = !m_staged.empty();
     m_staged.clear();
+    m_run.clear();
     if (any)
         FileSystem::RemoveFile(RunNotePath(), nullptr, {kKeptKey});
 }
@@ -274,11 +352,16 @@ void clsKDBManager::KDBNoteRun(const QString &fromYear, const QString &toYear)
 {
     // One line each: the two years (without line breaks), then every copy and its archive.
     auto oneLine = [](QString text) { return text.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')); };
-    QStringList lines{QStringLiteral("From=") + oneLine(fromYear), QStringLiteral("To=") + oneLine(toYear)};
+    // The copies by their names alone: a start finds each beside its archive (or the file the
+    // archive's link leads to), whatever path led to the kakaku folder when the run wrote it.
+    QStringList lines{QStringLiteral("From=") + oneLine(fromYear), QStringLiteral("To=") + oneLine(toYear),
+                      QStringLiteral("Run=") + m_run};
     for (const Staged &s : m_staged)
-        lines << QStringLiteral("Copy=") + s.Temp() + QLatin1Char('\t') + s.File;
+        lines << QStringLiteral("Copy=") + QFileInfo(s.Temp()).fileName() + QLatin1Char('\t') +
+                     QFileInfo(s.File).fileName();
     QString refusal;
-    if (!FileSystem::WriteOwnFileWhole(RunNotePath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n', &refusal))
+    if (!FileSystem::WriteOwnFileWhole(RunNotePath(), kNoteMark + lines.join(QLatin1Char('\n')).toUtf8() + '\n',
+                                       &refusal))
         AppError::Raise(ERR_DB, refusal, SourceOf("KDBNoteRun"));
 }
 
@@ -287,8 +370,9 @@ QString clsKDBManager::RecoverRun(const QString &priceYear) noexcept
     QStringList unfinished;
     try {
         const QString folder = KakakuFolder();
-        // Copies of a committed run that cannot be put in place yet: held while the folders are
-        // swept, so that the sweep leaves them for the next start, then let go of (never removed).
+        // Copies of a committed run that cannot be put in place yet, and every file the note names
+        // that the program cannot prove its own: held while the folders are swept, then let go of
+        // (never removed).
         std::vector<std::unique_ptr<FileSystem::OwnTempFile>> kept;
         const auto letGo = qScopeGuard([&kept] {
             for (const auto &copy : kept)
@@ -301,68 +385,113 @@ QString clsKDBManager::RecoverRun(const QString &priceYear) noexcept
         if (fd >= 0 && !note.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
             ::close(fd);
         if (note.isOpen()) {
-            QString from, to;
-            QList<std::pair<QString, QString>> copies; // a copy and its archive
+            QString from, to, run;
+            QList<std::pair<QString, QString>> copies; // a copy's name and its archive's name
             for (const QString &line : QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'))) {
                 if (line.startsWith(QStringLiteral("From=")))
                     from = line.mid(5);
                 else if (line.startsWith(QStringLiteral("To=")))
                     to = line.mid(3);
+                else if (line.startsWith(QStringLiteral("Run=")))
+                    run = line.mid(4);
                 else if (line.startsWith(QStringLiteral("Copy="))) {
+                    // Only the names count: a folder the note spells (another workstation's path
+                    // to the shared folder, the folder before it moved, or any other) is never
+                    // gone to.
                     const QStringList pair = line.mid(5).split(QLatin1Char('\t'));
                     if (pair.size() == 2)
-                        copies.append({pair[0], pair[1]});
+                        copies.append({QFileInfo(pair[0]).fileName(), QFileInfo(pair[1]).fileName()});
                 }
             }
             note.close();
-            // A run that is still going on (another workstation's in a shared folder) holds its
-            // copies: its note and its copies are its own.
-            for (const auto &copy : std::as_const(copies))
-                if (FileSystem::OwnTempFile::IsHeld(copy.first))
-                    return QString();
             const bool committed = !to.isEmpty() && to == priceYear && to != from;
-            for (const auto &[temp, archive] : std::as_const(copies)) {
-                // Held from here on, so that a second start at the same time leaves it alone; a
-                // copy that is gone was put in place already (or never made).
-                auto copy = std::make_unique<FileSystem::OwnTempFile>();
-                if (!copy->Adopt(temp)) {
-                    // Held by another start at this moment: that start puts it in place.
-                    if (committed && copy->Error() == EWOULDBLOCK)
-                        keepNote = true;
-                    else if (committed && copy->Error() != ENOENT)
-                        unfinished << UnfinishedText(archive, temp, FileSystem::NotOwnFileText(temp));
+            // Where each copy must stand: beside its archive in the kakaku folder, or beside the
+            // file the archive's link leads to, under that file's copy shape.
+            struct Found {
+                QString Archive, Copy, Name;
+            };
+            QList<Found> found;
+            static const QRegularExpression archiveName(QStringLiteral("^[^/]+[.][Mm][Dd][Bb]$"));
+            for (const auto &[name, archiveFile] : std::as_const(copies)) {
+                const QString archive = BuildPath(folder, archiveFile);
+                if (!archiveName.match(archiveFile).hasMatch()) {
+                    if (committed)
+                        unfinished << UnprovenText(archive, name);
                     continue;
                 }
-                // A copy of a run that never committed goes with the object.
-                if (!committed)
+                int err = 0;
+                const QString end = FileSystem::LinkEnd(archive, &err);
+                const QFileInfo endInfo(end.isEmpty() ? archive : end);
+                const QString shape = QStringLiteral("^[.]") + QRegularExpression::escape(endInfo.fileName()) +
+                                      QStringLiteral("[.][A-Za-z0-9]{6}$");
+                if (end.isEmpty() || !QRegularExpression(shape).match(name).hasMatch()) {
+                    if (committed)
+                        unfinished << UnprovenText(archive, name);
                     continue;
+                }
+                found.append({archive, QDir(endInfo.absolutePath()).filePath(name), name});
+            }
+            // A run that is still going on (another workstation's in a shared folder) holds its
+            // copies: its note and its copies are its own.
+            for (const Found &f : std::as_const(found))
+                if (FileSystem::OwnTempFile::IsHeld(f.Copy))
+                    return QString();
+            // A run that never committed leaves its copies to the sweep below, which removes
+            // those the program proves its own.
+            const QList<Found> toPlace = committed ? found : QList<Found>();
+            for (const Found &f : toPlace) {
+                // Held from here on, so that a second start at the same time leaves it alone.
+                auto copy = std::make_unique<FileSystem::OwnTempFile>();
+                if (!copy->Adopt(f.Copy)) {
+                    // Held by another start at this moment: that start puts it in place.
+                    if (copy->Error() == EWOULDBLOCK) {
+                        keepNote = true;
+                        continue;
+                    }
+                    // A copy that is gone was put in place already: its archive carries its mark.
+                    const QString end = FileSystem::LinkEnd(f.Archive);
+                    if (copy->Error() == ENOENT && !end.isEmpty() && CarriesKdbRunMark(end, f.Name, run))
+                        continue;
+                    unfinished << (copy->Error() == ENOENT
+                                       ? MissingCopyText(f.Archive, f.Copy)
+                                       : UnfinishedText(f.Archive, f.Copy, FileSystem::NotOwnFileText(f.Copy)));
+                    continue;
+                }
+                // Only a copy carrying this run's mark is the run's copy; any other file under
+                // its name stays as it is.
+                if (!CarriesKdbRunMark(f.Copy, f.Name, run)) {
+                    unfinished << UnprovenText(f.Archive, f.Copy);
+                    kept.push_back(std::move(copy));
+                    continue;
+                }
                 // The copy goes where the run itself put it: over the file beside it whose hidden
                 // copy it is, which is the archive or, for an archive linked in from another
                 // folder, the file the link leads to (the link kept). A journal beside a copy is
                 // hot (its run was killed inside a transaction of the copy): the copy is opened
                 // once, which rolls the journal back, before it goes in place. One that cannot be
                 // put in place now stays for the next start, and the clerk is told.
-                const QString why = PutCopyInPlace(*copy, temp, archive);
+                const QString why = PutCopyInPlace(*copy, f.Copy, f.Archive);
                 if (!why.isEmpty()) {
-                    unfinished << UnfinishedText(archive, temp, why);
+                    unfinished << UnfinishedText(f.Archive, f.Copy, why);
                     kept.push_back(std::move(copy));
                 }
             }
             if (unfinished.isEmpty() && !keepNote)
                 FileSystem::RemoveFile(RunNotePath(), nullptr, {kKeptKey});
         }
-        // Copies of runs that never reached their commit (and their journals, and the notes'
-        // own temporary files): only what this program made and no living process holds, in the
-        // kakaku folder and beside every file an archive there is linked to.
-        FileSystem::OwnTempFile::RemoveAbandonedIn(folder, QStringLiteral("[^/]+[.][Mm][Dd][Bb]|") +
-                                                               QRegularExpression::escape(RunNoteName()));
+        // Copies of runs that never reached their commit (and their journals), and the notes' own
+        // temporary files: only what carries the program's mark and no living process holds, in
+        // the kakaku folder and beside every file an archive there is linked to. Every other file
+        // stays, whatever its name.
+        FileSystem::OwnTempFile::RemoveAbandonedIn(folder, QStringLiteral("[^/]+[.][Mm][Dd][Bb]"), IsOwnKdbCopy);
+        FileSystem::OwnTempFile::RemoveAbandonedIn(folder, QRegularExpression::escape(RunNoteName()), IsOwnKdbNote);
         const QDir dir(folder);
         for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
             if (!entry.isSymLink())
                 continue;
             const QString end = FileSystem::LinkEnd(entry.absoluteFilePath());
             if (!end.isEmpty() && QFileInfo(end).absolutePath() != QFileInfo(entry.absoluteFilePath()).absolutePath())
-                FileSystem::OwnTempFile::RemoveAbandoned(end);
+                FileSystem::OwnTempFile::RemoveAbandoned(end, IsOwnKdbCopy);
         }
     } catch (...) {
     }
@@ -406,6 +535,44 @@ QString clsKDBManager::UnfinishedText(const QString &archive, const QString &tem
                           "作業用の写し '%2' から戻せません。%3写しはそのまま残してあります。次回の起動時にもう一度"
                           "戻します。")
         .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(temp), why);
+}
+
+QString clsKDBManager::UnprovenText(const QString &archive, const QString &copy)
+{
+    return QStringLiteral("前回の価格改訂は、価格データ '%1' を置き換える前に中断されました。価格改訂の記録にある"
+                          "作業用の写し '%2' は、このプログラムがその価格改訂で作った写しであることを確かめられない"
+                          "ため、使用していません。ファイルはそのまま残してあります。価格データを確認してください。")
+        .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(copy));
+}
+
+QString clsKDBManager::MissingCopyText(const QString &archive, const QString &copy)
+{
+    return QStringLiteral("前回の価格改訂は、価格データ '%1' を置き換える前に中断されました。改訂後の価格データの"
+                          "作業用の写し '%2' が見つかりません。価格データは元のままです。次回の起動時にもう一度"
+                          "探します。")
+        .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(copy));
+}
+
+QString clsKDBManager::MarkCopy(const QString &temp)
+{
+    if (m_run.isEmpty()) {
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        for (const quint32 w : words)
+            m_run += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
+    }
+    const QString name = QFileInfo(temp).fileName();
+    try {
+        ::Connection c;
+        c.Open(temp);
+        c.ExecuteScript(QStringLiteral("PRAGMA user_version = %1; PRAGMA application_id = %2;")
+                            .arg(KdbCopyMark(name))
+                            .arg(KdbRunMark(name, m_run)));
+        c.Close();
+    } catch (const AppError &e) {
+        return e.Description();
+    }
+    return QString();
 }
 
 QString clsKDBManager::RunNotePath() { return BuildPath(KakakuFolder(), RunNoteName()); }

@@ -21,8 +21,10 @@
 // every such copy over its file; after a failure KDBDiscard deletes them, so the kakaku folder
 // stays as it was. Just before its commit the caller notes the run (KDBNoteRun): a start after a
 // crash between the commit and KDBPutInPlace finds the note and finishes the run, or drops the
-// copies of a run that never committed (RecoverRun). The copies of a run another workstation
-// is making in a shared kakaku folder are held by it, and no start touches them.
+// copies of a run that never committed (RecoverRun). Every copy carries a mark the program
+// writes into its database header as soon as it is made, and a start touches no file without it.
+// The copies of a run another workstation is making in a shared kakaku folder are held by it,
+// and no start touches them.
 #pragma once
 
 #include "platform/os/FileSystem.h"
@@ -100,19 +102,23 @@ public:
     // copies it made and the price year before and after it. A note that cannot be written
     // raises (the caller then rolls back).
     void KDBNoteRun(const QString &fromYear, const QString &toYear);
-    // At start-up, with the price year the working database holds. A noted run whose commit
-    // happened (the price year is its new year, which differs from its old one) has its copies
-    // put in place; any other copy a run left in the kakaku folder is deleted: that run never
-    // committed, or changed nothing the archives would miss (a run to the year in use saves the
-    // tables in use into the year's archive again the next time). A run that is still going on
-    // (its copies held, by another workstation in a shared folder) is left alone, note and
-    // copies, and so is every temporary file a living process holds. A copy goes where the run
-    // itself would have put it: over the file it stands beside, which for an archive linked in
-    // from another folder is the file the link leads to (the link kept). A copy that cannot go in
-    // place (its archive's name taken by another file, or leading elsewhere now) stays with the
-    // note for the next start, and the answer says so, naming the archive, the copy and why ("" when
-    // there is nothing to tell). The folders are swept either way: the kakaku folder and the
-    // folder of each file an archive there is linked to. Never fails.
+    // At start-up, with the price year the working database holds. The start touches only the
+    // working copies it proves the program made for the run: the note names each copy and its
+    // archive by their names alone (a folder it spells is never gone to), and a copy counts only
+    // where it stands beside its archive in the kakaku folder or beside the file the archive's link
+    // leads to, under that file's copy shape (".2025.mdb.Ab12Cd"), carrying the mark the program
+    // wrote into it for this run (MarkCopy). A noted run whose commit happened (the price year is
+    // its new year, which differs from its old one) has such copies put in place, whatever path
+    // the run reached the folder by; a copy that is gone counts as put in place when its archive
+    // carries its mark. Anything else the note names stays as it is, and the answer says so
+    // naming the archive, with the note kept. A run that is still going on (its copies held, by
+    // another workstation in a shared folder) is left alone, note and copies. A copy that cannot
+    // go in place (its archive's name taken by another file, or leading elsewhere now) stays with
+    // the note for the next start, and the answer says so, naming the archive, the copy and why
+    // ("" when there is nothing to tell). The folders are swept either way: the kakaku folder and
+    // the folder of each file an archive there is linked to lose the copies (and their journals)
+    // that carry the program's mark and no living process holds, and the note's own temporary
+    // files that carry the note's mark; every other file stays, whatever its name. Never fails.
     static QString RecoverRun(const QString &priceYear) noexcept;
     // The note's name in the kakaku folder.
     static QString RunNoteName() { return QStringLiteral("Kakaku_Run.tmp"); }
@@ -121,6 +127,11 @@ private:
     static QString RunNotePath();
     static QString PutCopyInPlace(FileSystem::OwnTempFile &copy, const QString &temp, const QString &archive);
     static QString UnfinishedText(const QString &archive, const QString &temp, const QString &why);
+    static QString UnprovenText(const QString &archive, const QString &copy);
+    static QString MissingCopyText(const QString &archive, const QString &copy);
+    // Writes this run's mark into a copy it has just made (the run's random number is drawn with
+    // its first copy). "" when done, else why not.
+    QString MarkCopy(const QString &temp);
     struct Staged {
         QString File;                                   // the archive's own name (absolute)
         std::unique_ptr<FileSystem::FileReplacer> Copy; // this run's copy, finished and held
@@ -134,4 +145,5 @@ private:
     ::Connection *m_conn = nullptr;
     std::unique_ptr<::Connection> m_archive;
     std::vector<Staged> m_staged;
+    QString m_run; // this run's random number, in its note and in the mark of each of its copies
 };

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <time.h>
@@ -171,17 +173,59 @@ KeptEntry Compiled(const KeptFile &file)
 // One kept file or folder of a key: its path and what it is (the names it takes follow the settings).
 bool SameKept(const KeptFile &a, const KeptFile &b) { return a.Path == b.Path && a.What == b.What; }
 
-// The regular files of a kept folder by their inode, so that a name with a second hard link is
-// matched without listing the folder at every look-up. The list is taken again when the folder
-// changed (its inode, modification or change time) or when it changed too shortly before it was
-// listed for a later change in the same tick of the clock to show.
+// The regular files of a kept folder with a second hard link, by their inode, so that a name with
+// a second hard link is matched without listing the folder at every look-up. What the list says
+// of one file holds as long as that file's own change time is older than the list: a new link
+// to it, a rename of it or the removal of one of its names changes its change time, whatever
+// else changes in the folder (a backup, a purge). The list is taken again only for a file changed
+// since (or too shortly before it for the tick of the file system's clock), or when another
+// folder stands under the kept folder's name.
 struct FolderIndex {
     struct stat Folder {};
-    qint64 ListedAt = 0; // nanoseconds, CLOCK_REALTIME
-    QHash<quint64, QStringList> ByInode;
+    qint64 ListedAt = 0; // CoarseNow before the folder was listed
+    bool Local = true;   // on a file system of this machine
+    struct Names {
+        QStringList Names;
+        qint64 Changed = 0; // the file's change time as listed, and its number of links
+        nlink_t Links = 0;
+    };
+    QHash<quint64, Names> ByInode;
+};
+// The symbolic links of a kept folder by their names (the files they lead to are kept as they
+// are). On a file system of this machine the folder is watched (inotify) from before it is
+// listed, and each name made, moved or removed there since is looked at alone, so that a new
+// backup set or log costs the next look-up nothing more; the folder is listed again only when the
+// watch ends (the folder removed or moved, too many changes at once). Elsewhere it is listed again
+// when it changed (its inode, modification or change time) or when it changed too shortly before
+// it was listed for a later change in the same tick to show. Only the folder's entries are read
+// (their kind, no status of each file).
+struct LinkIndex {
+    struct stat Folder {};
+    qint64 ListedAt = 0; // CoarseNow before the folder was listed
+    bool Local = true;
+    int Watch = -1;     // the inotify watch, or -1
+    bool Stale = false; // the watch has ended or missed changes
+    QStringList Links;
 };
 
 qint64 Nanoseconds(const struct timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// The clock a file system of this machine stamps a change with (the kernel's coarse clock), read
+// now: a change made from now on is stamped no earlier.
+qint64 CoarseNow()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return Nanoseconds(now);
+}
+
+// Whether a time a file keeps (t) was stamped before `at`, a reading of CoarseNow: a change made
+// after that reading could not carry it. A file system that keeps whole seconds (FAT, old network
+// file systems) or one of another machine (whose clock may differ) is given two seconds more.
+bool StampedBefore(const struct timespec &t, qint64 at, bool local)
+{
+    return local && t.tv_nsec != 0 ? Nanoseconds(t) < at : Nanoseconds(t) < at - 2000000000LL;
+}
 
 struct KeptFiles {
     std::mutex lock;
@@ -189,7 +233,17 @@ struct KeptFiles {
     // Keys whose files are named anew at every look-up; what they named before stays kept.
     QHash<QString, std::function<QList<KeptFile>()>> named;
     QHash<QString, FolderIndex> folders;
+    QHash<QString, LinkIndex> links;
+    int watches = -2;            // the inotify descriptor of the kept folders' watches (-2: not made yet)
+    QHash<int, QString> watched; // each watch's folder
     int listings = 0;
+    // The files the named keys follow, and what they were when the keys were last asked ("" when
+    // the keys are to be asked again).
+    QStringList sources;
+    QList<bool> sourcesLocal;
+    QByteArray asked;
+    bool askedSettled = false; // the files had settled then (see RefreshNamed)
+    int askings = 0;
 };
 
 // Never destroyed: a file let go of by a destructor that runs as the process ends (the lock of the
@@ -200,21 +254,70 @@ KeptFiles &Kept()
     return *kept;
 }
 
+// What the files are now (each one's status and its link's), for telling a change; settled false
+// where one changed too shortly before for a later change in the same tick of its clock to show.
+QByteArray SourcesNow(const QStringList &files, const QList<bool> &local, bool *settled)
+{
+    QByteArray out;
+    const qint64 now = CoarseNow();
+    *settled = true;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QByteArray native = Native(files.at(i));
+        for (const bool follow : {false, true}) {
+            struct stat st {};
+            if ((follow ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0) {
+                out += "-;";
+                continue;
+            }
+            out += QByteArray::number(quint64(st.st_dev)) + ',' + QByteArray::number(quint64(st.st_ino)) + ',' +
+                   QByteArray::number(qint64(st.st_size)) + ',' + QByteArray::number(Nanoseconds(st.st_mtim)) + ',' +
+                   QByteArray::number(Nanoseconds(st.st_ctim)) + ';';
+            if (!StampedBefore(st.st_mtim, now, local.value(i)) || !StampedBefore(st.st_ctim, now, local.value(i)))
+                *settled = false;
+        }
+    }
+    return out;
+}
+
 // Adds what the keys named by the settings name now to what they named before (a folder named
-// again takes the names the settings give it now).
+// again takes the names the settings give it now). Asked only when the files they follow changed.
 void RefreshNamed()
 {
     KeptFiles &kept = Kept();
     QHash<QString, std::function<QList<KeptFile>()>> named;
+    QStringList sources;
+    QList<bool> local;
+    QByteArray asked;
+    bool askedSettled = false;
     {
         const std::lock_guard<std::mutex> hold(kept.lock);
         named = kept.named;
+        sources = kept.sources;
+        local = kept.sourcesLocal;
+        asked = kept.asked;
+        askedSettled = kept.askedSettled;
+    }
+    if (named.isEmpty())
+        return;
+    // Files as they were when the keys were last asked are not asked about again. A change in the
+    // same tick of a file's clock as the one before could keep every field: files asked about
+    // while their last change was that recent are asked about once more when it is older (a save
+    // of the settings and the look-ups right after it ask once, not at each look-up).
+    bool settled = false;
+    const QByteArray state = sources.isEmpty() ? QByteArray() : SourcesNow(sources, local, &settled);
+    if (!asked.isEmpty() && state == asked && (askedSettled || !settled))
+        return;
+    bool answered = true;
+    {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        ++kept.askings;
     }
     for (auto it = named.cbegin(); it != named.cend(); ++it) {
         QList<KeptFile> now;
         try {
             now = it.value()();
         } catch (...) {
+            answered = false;
             continue; // what they named before stays
         }
         const std::lock_guard<std::mutex> hold(kept.lock);
@@ -226,6 +329,13 @@ void RefreshNamed()
                 entries.append(Compiled(file));
             else if (known->File.Names != file.Names)
                 *known = Compiled(file);
+        }
+    }
+    if (answered && !state.isEmpty()) {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        if (kept.sources == sources) {
+            kept.asked = state;
+            kept.askedSettled = settled;
         }
     }
 }
@@ -248,37 +358,145 @@ QList<KeptEntry> KeptNow(const QStringList &mayTouch)
 }
 
 // The names in the kept folder (whose stat is folder) of the regular file named (st_ino), from the
-// folder's index, listed again where the folder changed since.
+// folder's index, listed again where the file's names may have changed since the index was taken:
+// its change time is not older than the list, unless the list saw the file with this change time
+// and this number of links.
 QStringList NamesOfInode(const QString &path, const struct stat &folder, const struct stat &named)
 {
     KeptFiles &kept = Kept();
     {
         const std::lock_guard<std::mutex> hold(kept.lock);
         const auto it = kept.folders.constFind(path);
-        if (it != kept.folders.cend() && SameFile(it->Folder, folder) &&
-            Nanoseconds(it->Folder.st_mtim) == Nanoseconds(folder.st_mtim) &&
-            Nanoseconds(it->Folder.st_ctim) == Nanoseconds(folder.st_ctim) &&
-            it->ListedAt - Nanoseconds(folder.st_mtim) > 2000000000LL)
-            return it->ByInode.value(quint64(named.st_ino));
+        if (it != kept.folders.cend() && SameFile(it->Folder, folder)) {
+            const auto seen = it->ByInode.constFind(quint64(named.st_ino));
+            if (StampedBefore(named.st_ctim, it->ListedAt, it->Local) ||
+                (seen != it->ByInode.cend() && seen->Changed == Nanoseconds(named.st_ctim) &&
+                 seen->Links == named.st_nlink))
+                return seen == it->ByInode.cend() ? QStringList() : seen->Names;
+        }
     }
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
     {
         const std::lock_guard<std::mutex> hold(kept.lock);
         ++kept.listings;
     }
     FolderIndex index;
     index.Folder = folder;
-    index.ListedAt = Nanoseconds(now);
+    index.ListedAt = CoarseNow();
+    index.Local = IsOnLocalFileSystem(path);
     const QDir dir(path);
     struct stat file {};
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (::lstat(Native(dir.filePath(name)).constData(), &file) == 0 && S_ISREG(file.st_mode) && file.st_nlink > 1)
-            index.ByInode[quint64(file.st_ino)] << name;
+        if (::lstat(Native(dir.filePath(name)).constData(), &file) == 0 && S_ISREG(file.st_mode) && file.st_nlink > 1) {
+            FolderIndex::Names &names = index.ByInode[quint64(file.st_ino)];
+            names.Names << name;
+            names.Changed = Nanoseconds(file.st_ctim);
+            names.Links = file.st_nlink;
+        }
     }
-    const QStringList found = index.ByInode.value(quint64(named.st_ino));
+    const QStringList found = index.ByInode.value(quint64(named.st_ino)).Names;
     const std::lock_guard<std::mutex> hold(kept.lock);
     kept.folders.insert(path, std::move(index));
+    return found;
+}
+
+// The changes the watches of the kept folders have seen since the last look-up, applied to their
+// lists of links: a name made or moved in is looked at (a link joins the list), one removed or
+// moved away leaves it. Called with the registry's lock held.
+void TakeWatchedChanges(KeptFiles &kept)
+{
+    if (kept.watches < 0)
+        return;
+    alignas(struct inotify_event) char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(kept.watches, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        for (const char *at = buffer; at < buffer + n;) {
+            const auto *e = reinterpret_cast<const struct inotify_event *>(at);
+            at += sizeof(struct inotify_event) + e->len;
+            if (e->mask & IN_Q_OVERFLOW) {
+                for (LinkIndex &index : kept.links)
+                    index.Stale = true;
+                continue;
+            }
+            const auto folder = kept.watched.constFind(e->wd);
+            if (folder == kept.watched.cend())
+                continue;
+            const auto index = kept.links.find(*folder);
+            if (index == kept.links.end() || index->Watch != e->wd)
+                continue;
+            if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+                index->Stale = true;
+                continue;
+            }
+            if (e->len == 0)
+                continue;
+            const QString name = QFile::decodeName(e->name);
+            index->Links.removeAll(name);
+            struct stat st {};
+            if ((e->mask & (IN_CREATE | IN_MOVED_TO)) &&
+                ::lstat(Native(*folder + QLatin1Char('/') + name).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+                index->Links << name;
+        }
+    }
+}
+
+// The names of the symbolic links in the kept folder (whose stat is folder), from the folder's
+// index (LinkIndex).
+QStringList LinksIn(const QString &path, const struct stat &folder)
+{
+    KeptFiles &kept = Kept();
+    {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        TakeWatchedChanges(kept);
+        const auto it = kept.links.constFind(path);
+        if (it != kept.links.cend() && SameFile(it->Folder, folder) &&
+            (it->Watch >= 0 ? !it->Stale
+                            : Nanoseconds(it->Folder.st_mtim) == Nanoseconds(folder.st_mtim) &&
+                                  Nanoseconds(it->Folder.st_ctim) == Nanoseconds(folder.st_ctim) &&
+                                  StampedBefore(folder.st_mtim, it->ListedAt, it->Local) &&
+                                  StampedBefore(folder.st_ctim, it->ListedAt, it->Local)))
+            return it->Links;
+    }
+    LinkIndex index;
+    index.Folder = folder;
+    index.ListedAt = CoarseNow();
+    index.Local = IsOnLocalFileSystem(path);
+    if (index.Local) {
+        // Watched from before the list is taken, so that no change between the two is lost.
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        if (kept.watches == -2)
+            kept.watches = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (kept.watches >= 0) {
+            const auto old = kept.links.constFind(path);
+            if (old != kept.links.cend() && old->Watch >= 0) {
+                ::inotify_rm_watch(kept.watches, old->Watch);
+                kept.watched.remove(old->Watch);
+            }
+            // A folder watched already under another of its names is listed by its times instead
+            // (one watch serves one name).
+            index.Watch = ::inotify_add_watch(kept.watches, Native(path).constData(),
+                                              IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF |
+                                                  IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_CREATE);
+            if (index.Watch >= 0)
+                kept.watched.insert(index.Watch, path);
+        }
+    }
+    if (DIR *d = ::opendir(Native(path).constData())) {
+        while (const struct dirent *e = ::readdir(d)) {
+            bool link = e->d_type == DT_LNK;
+            if (e->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                link = ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+            }
+            if (link)
+                index.Links << QFile::decodeName(e->d_name);
+        }
+        ::closedir(d);
+    }
+    const QStringList found = index.Links;
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.links.insert(path, std::move(index));
     return found;
 }
 
@@ -305,11 +523,29 @@ QString KeptMatch(const KeptEntry &entry, const QFileInfo &chosen, const struct 
         return QString();
     if (folder && nameMatches && SameFile(*folder, keptFolder))
         return QDir(k.Path).filePath(chosen.fileName());
+    const QDir dir(k.Path);
+    const QString keptPath = QDir::cleanPath(QFileInfo(k.Path).absoluteFilePath());
+    // The file a link of the folder leads to, at the end of however many links, is kept as the
+    // link is (an archive linked in from another folder is the only copy of its prices).
+    for (const QString &name : LinksIn(keptPath, keptFolder)) {
+        if (!entry.Names.match(name).hasMatch())
+            continue;
+        int err = 0;
+        const QString end = FollowLinks(dir.filePath(name), &err);
+        if (end.isEmpty())
+            continue;
+        const QFileInfo endInfo(end);
+        struct stat endFile {
+        }, endFolder{};
+        if ((exists && ::stat(Native(end).constData(), &endFile) == 0 && SameFile(named, endFile)) ||
+            (folder && endInfo.fileName() == chosen.fileName() &&
+             ::stat(Native(endInfo.absolutePath()).constData(), &endFolder) == 0 && SameFile(*folder, endFolder)))
+            return dir.filePath(name);
+    }
     // A second hard link elsewhere to a file of the folder: only on the folder's file system.
     if (!exists || !S_ISREG(named.st_mode) || named.st_nlink < 2 || named.st_dev != keptFolder.st_dev)
         return QString();
-    const QDir dir(k.Path);
-    for (const QString &name : NamesOfInode(QDir::cleanPath(QFileInfo(k.Path).absoluteFilePath()), keptFolder, named)) {
+    for (const QString &name : NamesOfInode(keptPath, keptFolder, named)) {
         if (entry.Names.match(name).hasMatch() && ::lstat(Native(dir.filePath(name)).constData(), &file) == 0 &&
             SameFile(named, file))
             return dir.filePath(name);
@@ -388,7 +624,8 @@ void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files)
         entries.append(Compiled(file));
     KeptFiles &kept = Kept();
     const std::lock_guard<std::mutex> hold(kept.lock);
-    kept.named.remove(key);
+    if (kept.named.remove(key))
+        kept.asked.clear();
     if (entries.isEmpty())
         kept.byKey.remove(key);
     else
@@ -401,8 +638,28 @@ void KeepAsNamedNow(const QString &key, std::function<QList<KeptFile>()> named)
         KeptFiles &kept = Kept();
         const std::lock_guard<std::mutex> hold(kept.lock);
         kept.named.insert(key, std::move(named));
+        kept.asked.clear();
     }
     RefreshNamed();
+}
+
+void KeepNamesFrom(const QStringList &files)
+{
+    QList<bool> local;
+    for (const QString &file : files)
+        local << IsOnLocalFileSystem(QFileInfo(file).absolutePath());
+    KeptFiles &kept = Kept();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.sources = files;
+    kept.sourcesLocal = local;
+    kept.asked.clear();
+}
+
+int KeptNamesAsked()
+{
+    KeptFiles &kept = Kept();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    return kept.askings;
 }
 
 int KeptFolderListings()
@@ -741,7 +998,13 @@ int RemoveAbandonedReplacements(const QString &path, ReplaceTarget kind)
 {
     int err = 0;
     const QString target = kind == ReplaceTarget::FollowedLink ? FollowLinks(path, &err) : path;
-    return target.isEmpty() ? 0 : OwnTempFile::RemoveAbandoned(target);
+    // Beside a file a link leads to in another folder, other programs may write files of the
+    // same shape (a copy tool receiving the file), and nothing in a temporary file of a text
+    // proves it the program's: those stay.
+    if (target.isEmpty() || QFileInfo(target).absolutePath() !=
+                                QDir::cleanPath(QFileInfo(QFileInfo(path).absoluteFilePath()).absolutePath()))
+        return 0;
+    return OwnTempFile::RemoveAbandoned(target);
 }
 
 QString LinkEnd(const QString &path, int *err)
@@ -804,6 +1067,21 @@ QString ErrorText(int err)
     case ETXTBSY: return QStringLiteral("ファイルが他のプログラムに使用されています。");
     default: return QStringLiteral("システムエラー %1 が発生しました。").arg(err);
     }
+}
+
+bool MakePrivateFolder(const QString &folder, int *err)
+{
+    *err = 0;
+    const QString abs = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (QFileInfo(abs).isDir())
+        return true;
+    if (!MakeFolders(QFileInfo(abs).absolutePath(), err))
+        return false;
+    if (::mkdir(Native(abs).constData(), 0700) != 0 && errno != EEXIST) {
+        *err = errno;
+        return false;
+    }
+    return true;
 }
 
 bool MakeFolders(const QString &folder, int *err)
@@ -1019,13 +1297,13 @@ bool OwnTempFile::RenameOver(const QString &target, ReplaceTarget kind, const QS
     return true;
 }
 
-int OwnTempFile::RemoveAbandoned(const QString &target)
+int OwnTempFile::RemoveAbandoned(const QString &target, const OwnMark &mark)
 {
     const QFileInfo info(target);
-    return RemoveAbandonedIn(info.absolutePath(), QRegularExpression::escape(info.fileName()));
+    return RemoveAbandonedIn(info.absolutePath(), QRegularExpression::escape(info.fileName()), mark);
 }
 
-int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetNames)
+int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetNames, const OwnMark &mark)
 {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
@@ -1040,8 +1318,9 @@ int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetN
             continue;
         const QString path = dir.filePath(name);
         if (!m.captured(1).isEmpty()) {
-            // A journal whose file is gone belongs to nobody.
-            if (!names.contains(name.chopped(kJournal.size())) && ::unlink(Native(path).constData()) == 0)
+            // A journal whose file is gone belongs to nobody (where a mark is asked for, nothing
+            // proves it ours: it stays).
+            if (!mark && !names.contains(name.chopped(kJournal.size())) && ::unlink(Native(path).constData()) == 0)
                 ++removed;
             continue;
         }
@@ -1049,7 +1328,7 @@ int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetN
         const int fd = OpenOwnFile(path, OwnFileAccess::Read);
         if (fd < 0)
             continue;
-        if (LockByte(fd, F_RDLCK)) {
+        if (LockByte(fd, F_RDLCK) && (!mark || mark(path, fd))) {
             // Nobody holds it: a process that was killed while it wrote the file.
             if (::unlink(Native(path).constData()) == 0)
                 ++removed;

@@ -28,6 +28,10 @@ QString ExpandHome(const QString &path);
 // that failed in *err.
 bool MakeFolders(const QString &folder, int *err);
 
+// Makes the folder for the user alone (mode 0700) when it is missing, with the folders above it
+// that are missing (as MakeFolders makes them). False with the errno in *err.
+bool MakePrivateFolder(const QString &folder, int *err);
+
 // Removes the folder when it is empty (one the program made and put nothing in); a folder that
 // holds anything stays. False with the errno in *err.
 bool RemoveEmptyFolder(const QString &folder, int *err = nullptr);
@@ -145,6 +149,14 @@ void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files);
 // process lives (a backup set stays kept after the backup folder moved on). A later
 // KeepFromChosenNames with the key ends it. A call that raises adds nothing.
 void KeepAsNamedNow(const QString &key, std::function<QList<KeptFile>()> named);
+// The files the keys of KeepAsNamedNow name their files from (the settings file, the list of the
+// backup folders the program has written): those keys are asked again only when one of these
+// files changed since they were last asked (another file under its name, its size, its
+// modification or change time), or changed too shortly before for a later change in the same tick
+// of its clock to show. With none given, they are asked at every look-up.
+void KeepNamesFrom(const QStringList &files);
+// How many times the keys of KeepAsNamedNow have been asked: for the tests of the registry's cost.
+int KeptNamesAsked();
 // How many times the registry has listed a kept folder to match a name with a second hard link
 // (it keeps each folder's list while the folder does not change): for the tests of its cost.
 int KeptFolderListings();
@@ -254,7 +266,9 @@ bool ReplaceFileWhole(const QString &path, QByteArrayView bytes, ReplaceTarget t
 
 // Removes the temporary files that replacements of the file (FileReplacer with the kind) left
 // behind when their process was killed half way and that no living process holds (beside the file
-// a FollowedLink leads to). Returns how many went.
+// a FollowedLink leads to, where that file stands in the same folder as the name: beside a file
+// a link leads to in another folder nothing proves a file of the shape the program's, and every
+// file stays). Returns how many went.
 int RemoveAbandonedReplacements(const QString &path, ReplaceTarget kind);
 
 // The file a chain of symbolic links at path ends in (the absolute path itself where no link
@@ -309,14 +323,21 @@ public:
     bool RenameOver(const QString &target, ReplaceTarget kind = ReplaceTarget::OwnFile,
                     const QString &shown = QString());
 
+    // The proof that a temporary file under such a name is one the program made: asked with its
+    // path and a descriptor open to read it (a plain file of this one name, not held by any
+    // process), true only for a file that carries the mark the program writes into each one.
+    using OwnMark = std::function<bool(const QString &path, int fd)>;
+
     // Removes the temporary files of the program's own beside target (".<name>.XXXXXX" and their
     // "-journal") that no living process holds: only files this program made (the name and the
     // lock of Create), never one another workstation or process still writes. Returns how many
-    // were removed.
-    static int RemoveAbandoned(const QString &target);
+    // were removed. With a mark, a file goes only when the mark proves it the program's own, and
+    // a journal only with its file (one whose file is gone proves nothing and stays); without
+    // one, by the name and the missing lock alone (only in folders no other program writes).
+    static int RemoveAbandoned(const QString &target, const OwnMark &mark = {});
     // The same for every target in folder whose file name matches targetNames, a regular
     // expression matched against the whole name (such as Kelmora[0-9]{14}[.]mdb).
-    static int RemoveAbandonedIn(const QString &folder, const QString &targetNames);
+    static int RemoveAbandonedIn(const QString &folder, const QString &targetNames, const OwnMark &mark = {});
 
 private:
     void Release();

@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include "AppInfo.h"
 #include "FileSystem.h"
 
 #include <QCryptographicHash>
@@ -7,26 +8,52 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 struct SingleInstance::Impl {
     QString path;
+    QString refusal; // why the lock cannot be made here ("" when it can)
     int fd = -1;
 };
 
 namespace {
 
-QString LockFolder()
+// Whether the folder is one of the user's own that no other account can make a name in: a folder
+// (no link to one) that the user owns and that neither its group nor others may write. "" when it
+// is, else why not (Japanese, naming the folder).
+QString PrivateFolderRefusal(const QString &folder)
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) {
-        const QFileInfo info(QString::fromLocal8Bit(runtime));
-        if (info.isDir() && info.isWritable())
-            return info.absoluteFilePath();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
+        return QStringLiteral("フォルダ '%1' を確かめられません。%2")
+            .arg(QDir::toNativeSeparators(folder), FileSystem::ErrorText(errno));
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("'%1' はフォルダではありません。").arg(QDir::toNativeSeparators(folder));
+    if (st.st_uid != ::getuid() || (st.st_mode & 022) != 0)
+        return QStringLiteral("フォルダ '%1' は、このユーザーだけが書き込めるフォルダではありません。")
+            .arg(QDir::toNativeSeparators(folder));
+    return QString();
+}
+
+// The folder of the lock: the user's runtime folder, else the user's data folder (made, only the
+// user's, when missing). Never the shared temporary folder, where any account could make the
+// lock's name first. "" with the reason in *refusal when neither is the user's alone.
+QString LockFolder(QString *refusal)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && PrivateFolderRefusal(runtime).isEmpty())
+        return QDir::cleanPath(runtime);
+    const QString data = AppInfo::DataPath();
+    if (int err = 0; !FileSystem::MakePrivateFolder(data, &err)) {
+        *refusal = QStringLiteral("フォルダ '%1' を作成できません。%2")
+                       .arg(QDir::toNativeSeparators(data), FileSystem::ErrorText(err));
+        return QString();
     }
-    return QDir::tempPath();
+    *refusal = PrivateFolderRefusal(data);
+    return refusal->isEmpty() ? data : QString();
 }
 
 // The lock file's name: the key's plain characters, a digest of the whole key (so keys that
@@ -49,7 +76,9 @@ QString LockFileName(const QString &key)
 
 SingleInstance::SingleInstance(const QString &key) : p(std::make_unique<Impl>())
 {
-    p->path = QDir(LockFolder()).filePath(LockFileName(key));
+    const QString folder = LockFolder(&p->refusal);
+    if (!folder.isEmpty())
+        p->path = QDir(folder).filePath(LockFileName(key));
 }
 
 SingleInstance::~SingleInstance() { Release(); }
@@ -58,11 +87,23 @@ bool SingleInstance::TryAcquire()
 {
     if (p->fd >= 0)
         return true;
-    const QByteArray native = QFile::encodeName(p->path);
-    // O_NOFOLLOW: a link planted in a shared folder is not followed.
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    if (p->path.isEmpty())
         return false;
+    const QByteArray native = QFile::encodeName(p->path);
+    // O_NOFOLLOW: a link under the name is not followed.
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        p->refusal = QStringLiteral("ロックファイル '%1' を作成できません。%2")
+                         .arg(QDir::toNativeSeparators(p->path), FileSystem::ErrorText(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+        ::close(fd);
+        p->refusal = FileSystem::NotOwnFileText(p->path);
+        return false;
+    }
+    p->refusal.clear();
     // A lock of the open file description: two objects in one process exclude each other too,
     // and the lock goes when the descriptor closes or the process ends.
     if (!FileSystem::TryLockRange(fd, F_WRLCK, 0, 0)) {
@@ -92,3 +133,5 @@ void SingleInstance::Release()
 bool SingleInstance::IsHeld() const { return p->fd >= 0; }
 
 QString SingleInstance::LockFilePath() const { return p->path; }
+
+QString SingleInstance::Refusal() const { return p->refusal; }

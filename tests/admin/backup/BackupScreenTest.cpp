@@ -43,9 +43,11 @@ protected:
 // opening. The copy is a sound database with every row; the settings copy already holds the
 // folder stored by this backup: a full path, or no Backup section for the default folder. The
 // database is closed and opened again around the copy, and the screen closes. The set is kept
-// from then on, wherever it went.
+// from then on, wherever it went, and after a restart too (the program notes every backup folder it
+// has written).
 TEST_F(BackupScreenTest, WritesTheSetAndStoresTheFolder)
 {
+    QStringList sets;
     QTemporaryDir elsewhere;
     QDir().mkpath(Folder().FilePath(QStringLiteral("bk")));
     const QString bk = Folder().FilePath(QStringLiteral("bk"));
@@ -98,6 +100,7 @@ TEST_F(BackupScreenTest, WritesTheSetAndStoresTheFolder)
         for (const QString &file : {dbCopy, iniCopy})
             EXPECT_EQ(FileSystem::KeptFileAt(file).What, QStringLiteral("このプログラムのバックアップデータ"))
                 << file.toStdString();
+        sets << dbCopy << iniCopy;
         // closed and opened again: the shared instances work on the new connection
         EXPECT_EQ(Starts(), starts + 1) << what;
         EXPECT_TRUE(DatabaseSessionOpen());
@@ -112,6 +115,14 @@ TEST_F(BackupScreenTest, WritesTheSetAndStoresTheFolder)
         }
         first = false;
     }
+    // A restart: the registry of a new process knows only what the settings and the program's own
+    // notes name. Every set written stays kept, in whatever folder it went.
+    EndApp();
+    FileSystem::KeepFromChosenNames(QStringLiteral("backup"), {});
+    InitApp();
+    for (const QString &file : std::as_const(sets))
+        EXPECT_EQ(FileSystem::KeptFileAt(file).What, QStringLiteral("このプログラムのバックアップデータ"))
+            << file.toStdString();
 }
 
 // A missing folder or database file, a refused question and an existing copy of the stamp change

@@ -11,6 +11,7 @@
 #include "core/clsProfile.h"
 #include "core/clsSysSettingManager.h"
 #include "platform/db/Connection.h"
+#include "platform/os/AppInfo.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/os/TextFile.h"
 #include "platform/os/FileSystem.h"
@@ -35,6 +36,7 @@
 #include <QTranslator>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +86,28 @@ TEST_F(StartupTest, SecondCopyIsRefusedWithoutTouchingAnything)
     ASSERT_FALSE(Msgs().Shown().isEmpty());
     EXPECT_EQ(Msgs().Shown().first().Style, 64);
     EXPECT_TRUE(first.IsHeld());
+}
+
+// Without the user's runtime folder the single-copy lock lives in the user's data folder. Where
+// that folder is no folder of the user's alone (another account may write it), the lock is not
+// made there, and the start says so as what it is: never that another copy runs.
+TEST_F(StartupTest, ALockThatCannotBeMadeIsSaidAsWhatItIsNotAsAnotherCopyRunning)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] {
+        if (!runtime.isNull())
+            qputenv("XDG_RUNTIME_DIR", runtime);
+    });
+    const QString data = AppInfo::DataPath();
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0777), 0);
+    Msgs().ExpectMsg(901, QStringLiteral("Kelmoraを起動できません。起動中であることを示すロックファイルを作れません。"
+                                         "フォルダ '%1' は、このユーザーだけが書き込めるフォルダではありません。")
+                              .arg(data));
+    EXPECT_EQ(Main(), kExitStartFailed);
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_FALSE(QFile::exists(DbPath()));
 }
 
 TEST_F(StartupTest, FirstStartCreatesTheDatabaseLogsAndShowsTheWindow)
@@ -333,7 +357,8 @@ TEST_F(StartupTest, MissingDatabaseIsReportedNotReplaced)
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (path.startsWith(LogFolder()))
+            // The single-copy lock lives in the user's data folder (without a runtime folder).
+            if (path.startsWith(LogFolder()) || path.startsWith(AppInfo::DataPath()))
                 continue;
             QFile f(path);
             out << path + (f.open(QIODevice::ReadOnly) ? QStringLiteral(":") + QString::fromUtf8(f.readAll().toHex())

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -114,6 +116,78 @@ TEST(ChosenNames, TheFilesInUseAreNeverWrittenOver)
     EXPECT_EQ(FileSystem::KeptFileRefusal(db), QString());
     EXPECT_TRUE(WriteFileWhole(hardLink, "a,b\r\n"));
     EXPECT_EQ(FileBytes::Read(db), QByteArray("SQLite format 3"));
+}
+
+// The file a link in a kept folder leads to is kept as the link is, at the end of one link or of a
+// chain of two (a price archive linked in from a shared folder, an item's picture): every writer of
+// a chosen name, the delete and a save of the settings file through a link planted at its name
+// refuse it naming the link and what it is, and it keeps its bytes. A file beside it that no link
+// leads to is written as any other.
+TEST(ChosenNames, TheFileALinkInAKeptFolderLeadsToIsKeptAsTheLinkIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *folder : {"kakaku", "shared", "hop", "pics", "photos"})
+        QDir().mkpath(dir.filePath(QLatin1String(folder)));
+    auto link = [&](const QString &to, const QString &at) {
+        return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(dir.filePath(at)).constData()) == 0;
+    };
+    FileBytes::Put(dir.filePath(QStringLiteral("shared/2024.mdb")), "the prices of 2024");
+    FileBytes::Put(dir.filePath(QStringLiteral("shared/2025.mdb")), "the prices of 2025");
+    FileBytes::Put(dir.filePath(QStringLiteral("shared/other.mdb")), "no link leads here");
+    FileBytes::Put(dir.filePath(QStringLiteral("photos/leg.jpg")), "a picture");
+    ASSERT_TRUE(link(dir.filePath(QStringLiteral("shared/2024.mdb")), QStringLiteral("kakaku/2024.mdb")));
+    ASSERT_TRUE(link(dir.filePath(QStringLiteral("shared/2025.mdb")), QStringLiteral("hop/2025.mdb")));
+    ASSERT_TRUE(link(QStringLiteral("../hop/2025.mdb"), QStringLiteral("kakaku/2025.mdb")));
+    ASSERT_TRUE(link(dir.filePath(QStringLiteral("photos/leg.jpg")), QStringLiteral("pics/leg.jpg")));
+    const QString ini = dir.filePath(QStringLiteral("Kelmora.ini"));
+    const QString prices = QStringLiteral("このプログラムの価格データ"),
+                  pictures = QStringLiteral("このプログラムの種目の画像");
+    FileSystem::KeepFromChosenNames(QStringLiteral("test links"),
+                                    {{dir.filePath(QStringLiteral("kakaku")), prices, QStringLiteral(".*\\.mdb")},
+                                     {dir.filePath(QStringLiteral("pics")), pictures, QStringLiteral(".*[.]jpg")},
+                                     {ini, QStringLiteral("このプログラムの設定ファイル")}});
+    const auto letGo = qScopeGuard([] { FileSystem::KeepFromChosenNames(QStringLiteral("test links"), {}); });
+    const struct {
+        QString end, bytes, what, kept;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("shared/2024.mdb")), QStringLiteral("the prices of 2024"), prices,
+         dir.filePath(QStringLiteral("kakaku/2024.mdb"))},
+        {dir.filePath(QStringLiteral("shared/2025.mdb")), QStringLiteral("the prices of 2025"), prices,
+         dir.filePath(QStringLiteral("kakaku/2025.mdb"))},
+        {dir.filePath(QStringLiteral("photos/leg.jpg")), QStringLiteral("a picture"), pictures,
+         dir.filePath(QStringLiteral("pics/leg.jpg"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.end.toStdString());
+        for (const auto &w : kChosenWriters) {
+            SCOPED_TRACE(w.what);
+            QString refusal;
+            EXPECT_FALSE(w.write(c.end, &refusal));
+            EXPECT_EQ(refusal, QStringLiteral("ファイル '%1' に書き込めません。%2 '%3' です。安全のため、何も書き込んで"
+                                              "いません。")
+                                   .arg(c.end, c.what, c.kept));
+        }
+        QString refusal;
+        EXPECT_FALSE(FileSystem::RemoveFile(c.end, &refusal));
+        EXPECT_EQ(refusal,
+                  QStringLiteral("ファイル '%1' を削除できません。%2 '%3' です。安全のため、削除していません。")
+                      .arg(c.end, c.what, c.kept));
+        // The settings file's name made a link to it.
+        QFile::remove(ini);
+        ASSERT_EQ(::symlink(QFile::encodeName(c.end).constData(), QFile::encodeName(ini).constData()), 0);
+        EXPECT_FALSE(
+            PrivateProfile::WriteString(ini, QStringLiteral("DB"), QStringLiteral("Path"), QStringLiteral("x")));
+        EXPECT_EQ(FileBytes::Read(c.end), c.bytes.toUtf8());
+        EXPECT_TRUE(QDir(QFileInfo(c.end).absolutePath())
+                        .entryList(QDir::Files | QDir::Hidden)
+                        .filter(QRegularExpression(QStringLiteral("^[.]")))
+                        .isEmpty());
+    }
+    for (const auto &w : kChosenWriters) {
+        QString refusal;
+        EXPECT_TRUE(w.write(dir.filePath(QStringLiteral("shared/other.mdb")), &refusal)) << refusal.toStdString();
+    }
 }
 
 // The one look before an open, a case per cause: a regular file (also behind a link) is read;

@@ -243,9 +243,11 @@ TEST(ReplaceFile, AChosenNameThatIsNoRegularFileIsRefused)
 }
 
 // The settings file kept elsewhere and linked in is written where the link leads (the link stays
-// a link), and what writes of it killed half way left there goes at the next sweep, unless a
-// living process still holds it; a replaced file keeps its permissions, and a new list file gets
-// the usual ones.
+// a link). What writes of it killed half way left beside it goes at the next sweep where the file
+// stands as itself, unless a living process still holds it; beside the file a link leads to in
+// another folder, where another program may write files of the same shape (a copy tool receiving
+// the file) and nothing proves one the program's, every file stays. A replaced file keeps its
+// permissions, and a new list file gets the usual ones.
 TEST(ReplaceFile, TheSettingsFileFollowsItsLinkAndFilesKeepTheirPermissions)
 {
     QTemporaryDir dir;
@@ -270,10 +272,22 @@ TEST(ReplaceFile, TheSettingsFileFollowsItsLinkAndFilesKeepTheirPermissions)
     {
         FileSystem::OwnTempFile held;
         ASSERT_TRUE(held.Create(real));
-        EXPECT_EQ(PrivateProfile::RemoveAbandonedWrites(link), 2);
-        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("etc"))).entryList(QDir::Files | QDir::Hidden),
-                  (QStringList{QFileInfo(held.Path()).fileName(), QStringLiteral(".other.ini.Ab12Cd"),
-                               QStringLiteral("Kelmora.ini")}));
+        const auto etc = [&] {
+            QStringList names = QDir(dir.filePath(QStringLiteral("etc"))).entryList(QDir::Files | QDir::Hidden);
+            names.sort();
+            return names;
+        };
+        QStringList all{QFileInfo(held.Path()).fileName(), QStringLiteral(".Kelmora.ini.Ab12Cd"),
+                        QStringLiteral(".Kelmora.ini.Xy34Zw"), QStringLiteral(".other.ini.Ab12Cd"),
+                        QStringLiteral("Kelmora.ini")};
+        all.sort();
+        EXPECT_EQ(PrivateProfile::RemoveAbandonedWrites(link), 0);
+        EXPECT_EQ(etc(), all);
+        EXPECT_EQ(PrivateProfile::RemoveAbandonedWrites(real), 2);
+        QStringList left{QFileInfo(held.Path()).fileName(), QStringLiteral(".other.ini.Ab12Cd"),
+                         QStringLiteral("Kelmora.ini")};
+        left.sort();
+        EXPECT_EQ(etc(), left);
     }
 
     const mode_t mask = ::umask(022);

@@ -1,11 +1,16 @@
 // One copy per user: the second lock on the same key fails until the first is released.
 #include "platform/os/SingleInstance.h"
+#include "platform/os/AppInfo.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,4 +86,48 @@ TEST(SingleInstance, ALockHeldByAnotherProcessRefusesAndGoesWithIt)
     EXPECT_TRUE(mine.TryAcquire());
     for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
         close(fd);
+}
+
+// Without the user's runtime folder the lock lives in the user's data folder, made for the user
+// alone where missing (never in the shared temporary folder, where another account could make its
+// name first). A data folder another account may write, or a link in its place, is no place for
+// it: the lock is refused saying why, which is no other copy running.
+TEST(SingleInstance, WithoutARuntimeFolderTheLockLivesWhereNoOtherAccountCanMakeIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString data = dir.filePath(QStringLiteral("home/Kelmora"));
+    AppInfo::SetDataPath(data);
+    const auto restore = qScopeGuard([&] {
+        if (!runtime.isNull())
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        AppInfo::SetDataPath(QString());
+    });
+    {
+        SingleInstance lock(TestKey("e"));
+        ASSERT_TRUE(lock.TryAcquire()) << lock.Refusal().toStdString();
+        EXPECT_EQ(lock.Refusal(), QString());
+        EXPECT_EQ(QFileInfo(lock.LockFilePath()).absolutePath(), data);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(data).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        // Another copy's lock is no refusal.
+        SingleInstance second(TestKey("e"));
+        EXPECT_FALSE(second.TryAcquire());
+        EXPECT_EQ(second.Refusal(), QString());
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0777), 0);
+    SingleInstance open(TestKey("f"));
+    EXPECT_FALSE(open.TryAcquire());
+    EXPECT_EQ(open.Refusal(),
+              QStringLiteral("フォルダ '%1' は、このユーザーだけが書き込めるフォルダではありません。").arg(data));
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0700), 0);
+    ASSERT_TRUE(QDir().rename(data, data + QStringLiteral("2")));
+    ASSERT_EQ(::symlink(QFile::encodeName(data + QStringLiteral("2")).constData(), QFile::encodeName(data).constData()),
+              0);
+    SingleInstance linked(TestKey("g"));
+    EXPECT_FALSE(linked.TryAcquire());
+    EXPECT_EQ(linked.Refusal(), QStringLiteral("'%1' はフォルダではありません。").arg(data));
 }

@@ -176,11 +176,11 @@ TEST_F(ArchiveTest, ArchivesOfARunReachTheFolderOnlyWhenPutInPlace)
 
 // A program that stops between its commit and putting the archives in place (the run's copies
 // and its note stay behind): the next start puts them in place when the commit happened (the
-// price year is the run's new one), and drops them otherwise. Copies of runs that never wrote
-// their note go as well, and so does every journal of a copy; other files stay, and so does a
-// copy a living process still holds (another workstation's run in a shared folder). A copy the
-// start cannot put in place (its archive's name taken by a second hard link) stays, with the
-// note, and the start after puts it in place.
+// price year is the run's new one), and drops them otherwise, with their journals. Files of a
+// copy's name that the program did not make (no mark) stay, journals without their copy too, and
+// so does a copy a living process still holds (another workstation's run in a shared folder). A
+// copy the start cannot put in place (its archive's name taken by a second hard link) stays, with
+// the note, and the start after puts it in place.
 TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
 {
     MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
@@ -212,7 +212,7 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
             left.insert(name, f.readAll());
         }
         EXPECT_TRUE(left.contains(clsKDBManager::RunNoteName()));
-        Folder().WriteFile("kakaku/.2023.mdb.Ab12Cd", "a copy of a run that never committed");
+        Folder().WriteFile("kakaku/.2023.mdb.Ab12Cd", "a file of a copy's name the program never marked");
         Folder().WriteFile("kakaku/memo.Ab12Cd.tmp", "not an archive's copy");
         Folder().WriteFile("kakaku/.memo.txt.Ab12Cd", "not an archive's copy either");
         // A run killed inside a transaction of a copy leaves the copy's journal too, and a journal
@@ -253,19 +253,28 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
         }
         InitApp();
         EXPECT_EQ(gPriceYear, c.stored);
+        const QStringList unmarked{".2022.mdb.Xy34Zw-journal", ".2023.mdb.Ab12Cd", ".2023.mdb.Ab12Cd-journal"};
+        auto sorted = [](QStringList names) {
+            names.sort();
+            return names;
+        };
         if (c.placed) {
-            EXPECT_EQ(KakakuFiles(), (QStringList{heldName, ".memo.txt.Ab12Cd", "2024.mdb", "2025.mdb",
-                                                  "Kakaku_Org.mdb", "memo.Ab12Cd.tmp"}));
+            EXPECT_EQ(sorted(KakakuFiles()), sorted(QStringList{heldName, ".memo.txt.Ab12Cd", "2024.mdb", "2025.mdb",
+                                                                "Kakaku_Org.mdb", "memo.Ab12Cd.tmp"} +
+                                                    unmarked));
             EXPECT_EQ(AllTables(KakakuFile("2024.mdb")), AllTables(Conn()));
         } else {
-            EXPECT_EQ(KakakuFiles(),
-                      (QStringList{heldName, ".memo.txt.Ab12Cd", "2024.mdb", "Kakaku_Org.mdb", "memo.Ab12Cd.tmp"}));
+            EXPECT_EQ(sorted(KakakuFiles()), sorted(QStringList{heldName, ".memo.txt.Ab12Cd", "2024.mdb",
+                                                                "Kakaku_Org.mdb", "memo.Ab12Cd.tmp"} +
+                                                    unmarked));
             EXPECT_EQ(AllTables(KakakuFile("2024.mdb")), old2024);
         }
         // Back to the folder the next case starts from.
         QFile::remove(KakakuFile("2025.mdb"));
         QFile::remove(KakakuFile("memo.Ab12Cd.tmp"));
         QFile::remove(KakakuFile(".memo.txt.Ab12Cd"));
+        for (const QString &name : unmarked)
+            QFile::remove(KakakuFile(name));
         MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
     }
 }
@@ -301,10 +310,10 @@ QStringList HiddenCopies(const QString &folder)
 
 // A revision cut off between its commit and putting its copies in place, with the year's archive
 // a link to a file in another folder: the state the kill leaves (the note, the copy beside the
-// link's target, older abandoned copies in both folders) is made by hand. The next start puts the
-// copy over the link's target (the link kept), removes the note and sweeps both folders. Where the
-// link leads elsewhere by then, the start says so naming the archive, keeps the copy and the note,
-// and still sweeps.
+// link's target, files of a copy's name the program never made in both folders) is made by hand. The next start puts the copy over the link's target (the
+// link kept), removes the note and sweeps both folders of the program's own copies only. Where the
+// link leads elsewhere by then, the start says it finds no copy beside the file the link leads to,
+// naming the archive, keeps the copy and the note, and still sweeps.
 TEST_F(ArchiveTest, TheNextStartFinishesACutOffRunOfALinkedArchive)
 {
     const QString elsewhere = Folder().FilePath("shared");
@@ -328,32 +337,30 @@ TEST_F(ArchiveTest, TheNextStartFinishesACutOffRunOfALinkedArchive)
         EndApp();
         PutBytesBack(KakakuDir(), kakaku);
         PutBytesBack(elsewhere, shared);
-        // Copies of older runs killed before their commit, in both folders.
-        Folder().WriteFile("shared/.2024.mdb.Old123", "an older abandoned copy");
-        Folder().WriteFile("kakaku/.2023.mdb.Old456", "an older abandoned copy");
+        // Files of a copy's name the program never made, in both folders.
+        Folder().WriteFile("shared/.2024.mdb.Old123", "not the program's copy");
+        Folder().WriteFile("kakaku/.2023.mdb.Old456", "not the program's copy");
         if (repointed) {
             MakeArchive(moved, "2024.mdb");
-            Folder().WriteFile("moved/.2024.mdb.Old789", "an older abandoned copy");
+            Folder().WriteFile("moved/.2024.mdb.Old789", "not the program's copy");
             QFile::remove(KakakuFile("2024.mdb"));
             ASSERT_TRUE(QFile::link(moved + "/2024.mdb", KakakuFile("2024.mdb")));
-            Msgs().ExpectBox(
-                "前回の価格改訂は、価格データ '" + KakakuFile("2024.mdb") +
-                "' を置き換える前に中断されました。改訂後の価格データを作業用の写し '" + copy +
-                "' から戻せません。価格データの名前は、作業用の写しのあるファイル '" + elsewhere +
-                "/2024.mdb' ではなく '" + moved +
-                "/2024.mdb' を指しています。写しはそのまま残してあります。次回の起動時にもう一度戻します。");
+            Msgs().ExpectBox("前回の価格改訂は、価格データ '" + KakakuFile("2024.mdb") +
+                             "' を置き換える前に中断されました。改訂後の価格データの作業用の写し '" + moved + "/" +
+                             QFileInfo(copy).fileName() +
+                             "' が見つかりません。価格データは元のままです。次回の起動時にもう一度探します。");
         }
         InitApp();
         Msgs().Verify();
         EXPECT_EQ(gPriceYear, "2025");
         EXPECT_TRUE(QFileInfo(KakakuFile("2024.mdb")).isSymLink());
         EXPECT_TRUE(QFile::exists(KakakuFile("2025.mdb")));
-        EXPECT_EQ(HiddenCopies(KakakuDir()), QStringList());
+        EXPECT_EQ(HiddenCopies(KakakuDir()), QStringList({".2023.mdb.Old456"}));
         if (repointed) {
             EXPECT_TRUE(KakakuFiles().contains(clsKDBManager::RunNoteName()));
             // The folder the link leads to now is swept; the copy stays where its run made it.
             EXPECT_TRUE(HiddenCopies(elsewhere).contains(QFileInfo(copy).fileName()));
-            EXPECT_EQ(HiddenCopies(moved), QStringList());
+            EXPECT_EQ(HiddenCopies(moved), QStringList({".2024.mdb.Old789"}));
             EXPECT_EQ(AllTables(elsewhere + "/2024.mdb"), old2024);
             // Pointed back, the next start finishes the run.
             EndApp();
@@ -362,12 +369,116 @@ TEST_F(ArchiveTest, TheNextStartFinishesACutOffRunOfALinkedArchive)
             InitApp();
         }
         EXPECT_FALSE(KakakuFiles().contains(clsKDBManager::RunNoteName()));
-        EXPECT_EQ(HiddenCopies(elsewhere), QStringList());
+        EXPECT_EQ(HiddenCopies(elsewhere), QStringList({".2024.mdb.Old123"}));
         EXPECT_EQ(AllTables(elsewhere + "/2024.mdb"), inUse);
         EXPECT_NE(inUse, old2024);
         QFile::remove(KakakuFile("2025.mdb"));
+        QFile::remove(KakakuFile(".2023.mdb.Old456"));
+        QFile::remove(elsewhere + "/.2024.mdb.Old123");
+        QFile::remove(moved + "/.2024.mdb.Old789");
         Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2024' WHERE [No] = 20");
     }
+}
+
+// The start acts on no path a note spells and removes no file it cannot prove it made for the
+// run. A note written by hand that names two of the user's own files outside the kakaku folder as
+// a run's copies leaves both as they were (a run that never committed: the note goes; one that
+// committed: the clerk is told naming the archive, and the note stays). A committed run whose note
+// spells another path to the kakaku folder (where another workstation mounts it, or where it was
+// before it moved) is finished all the same. Files of a copy's name that another program is writing
+// beside the files links in the kakaku folder lead to (a copy tool receiving a newer archive, an
+// office program saving the document a link leads to) stay.
+TEST_F(ArchiveTest, TheStartTouchesOnlyTheCopiesItProvesItMadeForTheRun)
+{
+    MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
+    Folder().WriteFile("Documents/sheet.ods", "the user's spreadsheet");
+    Folder().WriteFile(".ssh/authorized_keys", "ssh-ed25519 AAAA the user's key");
+    const QString sheet = Folder().FilePath("Documents/sheet.ods"), keys = Folder().FilePath(".ssh/authorized_keys");
+    for (const bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "the note of a committed run" : "the note of a run that never committed");
+        Folder().WriteFile("kakaku/" + clsKDBManager::RunNoteName(),
+                           QString("From=2024\nTo=2025\nCopy=%1\t%2/2025.mdb\nCopy=%3\t%2/2024.mdb\n")
+                               .arg(sheet, KakakuDir(), keys)
+                               .toUtf8());
+        Conn()->Execute(
+            QString("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = 20").arg(committed ? "2025" : "2024"));
+        QString told;
+        const MsgBoxHook previous = SetMsgBoxHook([&told](const MsgBoxRequest &r) {
+            told += r.Prompt;
+            return vbOK;
+        });
+        EndApp();
+        InitApp();
+        SetMsgBoxHook(previous);
+        EXPECT_EQ(Folder().ReadFile("Documents/sheet.ods"), QByteArray("the user's spreadsheet"));
+        EXPECT_EQ(Folder().ReadFile(".ssh/authorized_keys"), QByteArray("ssh-ed25519 AAAA the user's key"));
+        EXPECT_EQ(KakakuFiles().contains(clsKDBManager::RunNoteName()), committed);
+        if (committed) {
+            EXPECT_TRUE(told.contains("価格データ '" + KakakuFile("2025.mdb") + "'")) << told.toStdString();
+            EXPECT_TRUE(told.contains("確かめられない")) << told.toStdString();
+        } else {
+            EXPECT_EQ(told, QString());
+        }
+        QFile::remove(KakakuFile(clsKDBManager::RunNoteName()));
+    }
+
+    // A committed run's note spelling another path to the kakaku folder.
+    Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2024' WHERE [No] = 20");
+    Conn()->Execute("INSERT INTO [価格種目] ([ID], [種目]) VALUES (8001, '使用中')");
+    const QString old2024 = AllTables(KakakuFile("2024.mdb"));
+    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+    Kdb().BackupKTable();
+    Kdb().KDBCreate(KakakuDir(), "2025.mdb");
+    Kdb().KDBClose();
+    Kdb().KDBNoteRun("2024", "2025");
+    Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2025' WHERE [No] = 20");
+    const QString inUse = AllTables(Conn());
+    const QMap<QString, QByteArray> left = FolderBytes(KakakuDir());
+    EndApp();
+    PutBytesBack(KakakuDir(), left);
+    QStringList lines = QString::fromUtf8(Folder().ReadFile("kakaku/" + clsKDBManager::RunNoteName())).split('\n');
+    int named = 0;
+    for (QString &line : lines) {
+        if (!line.startsWith("Copy="))
+            continue;
+        const QStringList pair = line.mid(5).split('\t');
+        ASSERT_EQ(pair.size(), 2);
+        line = "Copy=/mnt/workstation2/kakaku/" + QFileInfo(pair[0]).fileName() + "\t/mnt/workstation2/kakaku/" +
+               QFileInfo(pair[1]).fileName();
+        ++named;
+    }
+    EXPECT_EQ(named, 2);
+    Folder().WriteFile("kakaku/" + clsKDBManager::RunNoteName(), lines.join('\n').toUtf8());
+    InitApp();
+    Msgs().Verify();
+    EXPECT_EQ(gPriceYear, "2025");
+    EXPECT_FALSE(KakakuFiles().contains(clsKDBManager::RunNoteName()));
+    EXPECT_EQ(HiddenCopies(KakakuDir()), QStringList());
+    EXPECT_EQ(AllTables(KakakuFile("2024.mdb")), inUse);
+    EXPECT_NE(inUse, old2024);
+    EXPECT_TRUE(QFile::exists(KakakuFile("2025.mdb")));
+
+    // Other programs writing beside the files links in the kakaku folder lead to: a copy tool
+    // receiving a newer archive (the bytes of an archive the program put in place, its mark
+    // included) and an office program saving a document.
+    const QString shared = Folder().FilePath("shared");
+    MakeArchive(shared, "2030.mdb");
+    ASSERT_TRUE(QFile::link(shared + "/2030.mdb", KakakuFile("2030.mdb")));
+    Folder().WriteFile("docs/report.odt", "a report");
+    ASSERT_TRUE(QFile::link(Folder().FilePath("docs/report.odt"), KakakuFile("readme.odt")));
+    const QByteArray received = Folder().ReadFile("kakaku/2024.mdb");
+    QFile tool(shared + "/.2030.mdb.Rx4Tz9"), office(Folder().FilePath("docs/.report.odt.Sv8Qw2"));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(office.open(QIODevice::WriteOnly));
+    tool.write(received);
+    office.write("a report, saved");
+    tool.flush();
+    office.flush();
+    EndApp();
+    InitApp();
+    Msgs().Verify();
+    EXPECT_EQ(Folder().ReadFile("shared/.2030.mdb.Rx4Tz9"), received);
+    EXPECT_EQ(Folder().ReadFile("docs/.report.odt.Sv8Qw2"), QByteArray("a report, saved"));
 }
 
 // A revision of a linked archive killed before each of its steps (in a child process, SIGKILL):
