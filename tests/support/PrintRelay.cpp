@@ -45,9 +45,9 @@ void SendAll(int fd, const char *data, size_t size)
 struct Pair {
     int Client = -1, Server = -1;
     int Index = 0;
-    bool SawJob = false;      // the program sent a request carrying a PDF document
-    QByteArray Seen;          // the end of what the program sent, to find the document's type across reads
-    QByteArray Held;          // the print system's bytes not yet passed
+    bool SawJob = false;       // the program sent a request carrying a PDF document
+    QByteArray Seen;           // the end of what the program sent, to find the document's type across reads
+    QByteArray Held;           // the print system's bytes not yet passed
     qint64 JobAnsweredAt = -1; // when the print system began its answer to the job
     bool ServerEnded = false;
     bool Closed = false;
@@ -136,7 +136,8 @@ struct PrintRelay::State {
                 p.Index = opened++;
                 p.Server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
                 sockaddr_un at;
-                if (!PrintRelay_detail::AddressOf(Upstream, at) || ::connect(p.Server, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0) {
+                if (!PrintRelay_detail::AddressOf(Upstream, at) ||
+                    ::connect(p.Server, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0) {
                     ::close(p.Client);
                     ::close(p.Server);
                     continue;
