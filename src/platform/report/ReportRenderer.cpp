@@ -478,9 +478,14 @@ bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDia
     PrintJob::CheckAnswers(ps.DeviceName);
     const QSize firstPage =
         model.pages.empty() ? QSize() : QSize(model.pages.front().width, model.pages.front().height);
-    const std::shared_ptr<QPrinter> printer =
-        WithinAnswerTime<std::shared_ptr<QPrinter>>(ps.DeviceName, [ps, documentName = model.documentName, firstPage] {
-            return SetUpPrinter(ps, documentName, firstPage);
+    // With the dialog, the list of printers it shows is asked within the bound first as well: the
+    // dialog asks it again on this thread as it opens.
+    const std::shared_ptr<QPrinter> printer = WithinAnswerTime<std::shared_ptr<QPrinter>>(
+        ps.DeviceName, [ps, documentName = model.documentName, firstPage, showDialog] {
+            auto set = SetUpPrinter(ps, documentName, firstPage);
+            if (showDialog)
+                (void)QPrinterInfo::availablePrinterNames();
+            return set;
         });
     if (showDialog) {
         QString fileOutput;
