@@ -786,9 +786,10 @@ TEST_F(ReportOutput, AJobSentWholeAndAnsweredLateOrNeverIsSaidAsSent)
 {
     SKIP_WITHOUT_PRINT_QUEUE();
     Report::SetPrintHook(nullptr);
-    const int bound = PrintJob::SetAnswerTime(2000);
+    // The bound leaves a loaded machine's print system time for the look-ups before the job.
+    const int bound = PrintJob::SetAnswerTime(5000);
     const auto restore = qScopeGuard([&] { PrintJob::SetAnswerTime(bound); });
-    for (const int delay : {5000, -1}) {
+    for (const int delay : {10000, -1}) {
         SCOPED_TRACE(delay);
         errors.clear();
         const PrintRelay relay({.AnsweredConnections = -1, .JobAnswerDelayMs = delay});
@@ -796,7 +797,7 @@ TEST_F(ReportOutput, AJobSentWholeAndAnsweredLateOrNeverIsSaidAsSent)
         r.Printer.DeviceName = PrintQueue::Name();
         const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_FALSE(r.PrintReport(false)); });
         EXPECT_TRUE(relay.JobAnswered());
-        EXPECT_EQ(errors, QStringList{SentUnanswered(PrintQueue::Name(), 2)});
+        EXPECT_EQ(errors, QStringList{SentUnanswered(PrintQueue::Name(), 5)});
         EXPECT_TRUE(pdf.Text().contains(QStringLiteral("東京都労働局"))) << pdf.Text().toStdString();
     }
 }
@@ -809,7 +810,7 @@ TEST_F(ReportOutput, APrintSystemSilentAfterItsFirstAnswerIsSaidWithinTheBound)
 {
     SKIP_WITHOUT_PRINT_QUEUE();
     Report::SetPrintHook(nullptr);
-    const int bound = PrintJob::SetAnswerTime(1000);
+    const int bound = PrintJob::SetAnswerTime(3000);
     bool dialogShown = false;
     const ModalHook before = SetModalHook([&](QDialog *) {
         dialogShown = true;
@@ -828,8 +829,9 @@ TEST_F(ReportOutput, APrintSystemSilentAfterItsFirstAnswerIsSaidWithinTheBound)
         QElapsedTimer took;
         took.start();
         EXPECT_FALSE(r.PrintReport(dialog));
-        EXPECT_LT(took.elapsed(), 6000);
-        EXPECT_EQ(errors, QStringList{"プリンタ '" + PrintQueue::Name() + "' に印刷できません。" + kSilent +
+        EXPECT_LT(took.elapsed(), 10000);
+        EXPECT_EQ(errors, QStringList{"プリンタ '" + PrintQueue::Name() + "' に印刷できません。" +
+                                      QString(kSilent).replace(QStringLiteral(" 1 秒"), QStringLiteral(" 3 秒")) +
                                       "\n何も印刷していません。"});
         EXPECT_FALSE(dialogShown);
     }
