@@ -127,18 +127,18 @@ struct Handed {
 };
 
 // Hands the request and the document (read from the file's start) to the print system on the
-// link, as the client library's cupsDoIORequest does (again after the print system asked for the
+// connection, as the client library's cupsDoIORequest does (again after the print system asked for the
 // user's credentials), but knowing how far it went: whether the whole job left the program before
 // the print system fell silent or the connection ended. The request stays the caller's.
-Handed HandOver(const Link &link, ipp_t *request, const QByteArray &resource, int document)
+Handed HandOver(const Link &connection, ipp_t *request, const QByteArray &resource, int document)
 {
     Handed h;
-    http_t *http = link.Http();
+    http_t *http = connection.Http();
     struct stat file {};
     if (::fstat(document, &file) != 0)
         return h;
     const size_t length = ippLength(request) + size_t(file.st_size);
-    for (int tries = 0; tries < 3 && !h.Answer && !link.Silent(); ++tries) {
+    for (int tries = 0; tries < 3 && !h.Answer && !connection.Silent(); ++tries) {
         h.SentWhole = false;
         http_status_t status = cupsSendRequest(http, request, resource.constData(), length);
         if (status == HTTP_STATUS_CONTINUE && ippGetState(request) == IPP_STATE_DATA) {
@@ -153,7 +153,7 @@ Handed HandOver(const Link &link, ipp_t *request, const QByteArray &resource, in
                 whole = status == HTTP_STATUS_CONTINUE;
             }
             // What the connection still holds goes out now, not while the answer is awaited.
-            h.SentWhole = whole && httpFlushWrite(http) >= 0 && !link.Silent();
+            h.SentWhole = whole && httpFlushWrite(http) >= 0 && !connection.Silent();
         }
         if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
             h.Answer = cupsGetResponse(http, resource.constData());
