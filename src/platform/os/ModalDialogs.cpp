@@ -55,6 +55,12 @@ bool PrintDialog::Choose(QPrinter &printer, QString *fileOutput, QWidget *parent
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     KeepsOrientation keeps;
     dialog.installEventFilter(&keeps);
+    // The dialog's field for a list of pages ("1,3-4") refuses every list typed into it (Qt 6.4
+    // says "2-4 does not follow the correct syntax"), so it is not offered: the range from–to
+    // chooses the pages. A list the dialog hands on all the same prints as chosen.
+    for (const char *name : {"pagesRadioButton", "pagesLineEdit"})
+        if (auto *field = dialog.findChild<QWidget *>(QLatin1String(name)))
+            field->hide();
     if (ShowModal(&dialog) != QDialog::Accepted)
         return false;
     if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty()) {

@@ -8,11 +8,17 @@
 #include <QFile>
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include <cups/cups.h>
 #include <cerrno>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PrintJob {
@@ -47,12 +53,15 @@ QString PrinterWords(const QString &printer) { return printer.isEmpty() ? QStrin
         kSource, detail);
 }
 
+// The bound in whole seconds, as the clerk reads it.
+int Seconds() { return (AnswerMs() + 999) / 1000; }
+
 [[noreturn]] void RefuseSilence(const QString &printer)
 {
     Refuse(printer,
            QStringLiteral("印刷システムが %1 秒待っても応答しません。印刷システム (CUPS) が動いているか確かめてく"
                           "ださい。")
-               .arg((AnswerMs() + 999) / 1000));
+               .arg(Seconds()));
 }
 
 // A connection of its own to the print system, on which every wait for an answer is bounded.
@@ -110,7 +119,94 @@ int AddOptions(const Options &o, cups_option_t **options)
     return count;
 }
 
+// How far a job's hand-over went.
+struct Handed {
+    ipp_t *Answer = nullptr; // the print system's answer (the caller deletes it)
+    bool SentWhole = false;  // every byte of the request and of the document left the program
+    bool Answered = false;   // the print system answered: an IPP answer, or an HTTP refusal
+};
+
+// Hands the request and the document (read from the file's start) to the print system on the
+// connection, as the client library's cupsDoIORequest does (again after the print system asked for the
+// user's credentials), but knowing how far it went: whether the whole job left the program before
+// the print system fell silent or the connection ended. The request stays the caller's.
+Handed HandOver(const Link &connection, ipp_t *request, const QByteArray &resource, int document)
+{
+    Handed h;
+    http_t *http = connection.Http();
+    struct stat file {};
+    if (::fstat(document, &file) != 0)
+        return h;
+    const size_t length = ippLength(request) + size_t(file.st_size);
+    for (int tries = 0; tries < 3 && !h.Answer && !connection.Silent(); ++tries) {
+        h.SentWhole = false;
+        http_status_t status = cupsSendRequest(http, request, resource.constData(), length);
+        if (status == HTTP_STATUS_CONTINUE && ippGetState(request) == IPP_STATE_DATA) {
+            bool whole = ::lseek(document, 0, SEEK_SET) == 0;
+            char buffer[32768];
+            for (ssize_t n = 0; whole && (n = ::read(document, buffer, sizeof buffer)) != 0;) {
+                if (n < 0) {
+                    whole = errno == EINTR;
+                    continue;
+                }
+                status = cupsWriteRequestData(http, buffer, size_t(n));
+                whole = status == HTTP_STATUS_CONTINUE;
+            }
+            // What the connection still holds goes out now, not while the answer is awaited.
+            h.SentWhole = whole && httpFlushWrite(http) >= 0 && !connection.Silent();
+        }
+        if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
+            h.Answer = cupsGetResponse(http, resource.constData());
+            status = httpGetStatus(http);
+        } else {
+            httpFlush(http);
+        }
+        h.Answered = h.Answer || status != HTTP_STATUS_ERROR;
+        if (status == HTTP_STATUS_ERROR || (status >= HTTP_STATUS_BAD_REQUEST && status != HTTP_STATUS_UNAUTHORIZED &&
+                                            status != HTTP_STATUS_UPGRADE_REQUIRED))
+            break;
+    }
+    return h;
+}
+
 } // namespace
+
+void WithinAnswerTime(const QString &printer, std::function<void()> work)
+{
+    struct Shared {
+        std::mutex Lock;
+        std::condition_variable Ended;
+        bool Done = false;
+        std::exception_ptr Raised;
+    };
+    const auto shared = std::make_shared<Shared>();
+    // The client library's settings are each thread's own: the worker asks the print system this
+    // thread asks.
+    const QByteArray server = cupsServer(), user = cupsUser();
+    const int port = ippPort();
+    const http_encryption_t encryption = cupsEncryption();
+    std::thread([shared, work = std::move(work), server, user, port, encryption] {
+        cupsSetServer(server.constData());
+        cupsSetUser(user.constData());
+        ippSetPort(port);
+        cupsSetEncryption(encryption);
+        std::exception_ptr raised;
+        try {
+            work();
+        } catch (...) {
+            raised = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> hold(shared->Lock);
+        shared->Raised = raised;
+        shared->Done = true;
+        shared->Ended.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(shared->Lock);
+    if (!shared->Ended.wait_for(hold, std::chrono::milliseconds(AnswerMs()), [&] { return shared->Done; }))
+        RefuseSilence(printer); // the worker ends by itself when the print system answers or gives up
+    if (shared->Raised)
+        std::rethrow_exception(shared->Raised);
+}
 
 int AnswerTime() { return AnswerMs(); }
 int SetAnswerTime(int ms) { return std::exchange(AnswerMs(), std::max(1, ms)); }
@@ -191,18 +287,31 @@ int Send(const QString &printer, const QString &title, const QByteArray &pdf, co
         ippDelete(request);
         Refuse(printer, QStringLiteral("印刷データを一時ファイルから読めません。%1").arg(FileSystem::ErrorText(err)));
     }
-    ipp_t *answer = cupsDoIORequest(link.Http(), request, ("/printers/" + name).constData(), pages, -1);
+    const Handed handed = HandOver(link, request, "/printers/" + name, pages);
     ::close(pages);
+    ippDelete(request);
     job.Remove();
-    ipp_attribute_t *number = answer ? ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER) : nullptr;
+    ipp_attribute_t *number = handed.Answer ? ippFindAttribute(handed.Answer, "job-id", IPP_TAG_INTEGER) : nullptr;
     const int id = number && cupsLastError() <= IPP_STATUS_OK_CONFLICTING ? ippGetInteger(number, 0) : 0;
-    ippDelete(answer);
+    ippDelete(handed.Answer);
     if (id > 0)
         return id;
     const int status = cupsLastError();
     const QString detail = QStringLiteral("CUPS: %1 (0x%2)")
                                .arg(QString::fromUtf8(cupsLastErrorString()))
                                .arg(status, 4, 16, QLatin1Char('0'));
+    // The whole job went and no answer came (none in time, or the connection ended): the print
+    // system may print it all the same, so the clerk is sent to its queue, not told it did not.
+    if (handed.SentWhole && !handed.Answered)
+        AppError::RaiseWithDetail(
+            ERR_APP,
+            QStringLiteral("プリンタ '%1' に印刷データを送りましたが、%2\n印刷されたかどうかを印刷システムの待ち行列 "
+                           "(デスクトップの設定の「プリンター」か lpstat -o) で確かめ、印刷されていなければ印刷し直して"
+                           "ください。")
+                .arg(PrinterWords(printer),
+                     link.Silent() ? QStringLiteral("印刷システムが %1 秒待っても応答しません。").arg(Seconds())
+                                   : QStringLiteral("印刷システムが応答しないまま接続を切りました。")),
+            kSource, detail);
     if (link.Silent())
         RefuseSilence(printer);
     // A printer taken away since the look-up is said as the look-up says it.

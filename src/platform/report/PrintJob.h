@@ -36,9 +36,19 @@ void CheckAnswers(const QString &printer);
 // AppError when the job was not taken whole: the message names the printer and the cause in
 // Japanese ("プリンタ 'X' に印刷できません。…何も印刷していません。"), the print system's own words
 // going to the log; a printer the print system no longer has is said as the look-up says it
-// (missingPrinter's text). Returns the job's number.
+// (missingPrinter's text, asked only after the print system answered). A job that left the
+// program whole and got no answer (none within AnswerTime, or the connection ended) may print all
+// the same: that is said as such ("プリンタ 'X' に印刷データを送りましたが、…待ち行列…で確かめて"),
+// never as nothing printed. Returns the job's number.
 int Send(const QString &printer, const QString &title, const QByteArray &pdf, const Options &options,
          const std::function<QString()> &missingPrinter = {});
+
+// Runs work on a thread of its own and waits for it at most AnswerTime: for the print system's
+// look-ups that Qt makes (QPrinterInfo, a QPrinter's set-up), which ask it on a connection of the
+// client library's without a bound. Work that has not ended by then is left to end by itself (it
+// must own all it touches), and AppError is raised naming the printer as for a silent print
+// system. What work raises is raised here.
+void WithinAnswerTime(const QString &printer, std::function<void()> work);
 
 // Removes the job files that runs killed while they printed left behind (a start does it).
 int RemoveAbandonedJobs();

@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <cmath>
+#include <utility>
 
 namespace Report_detail {
 
@@ -671,6 +672,13 @@ void Report::Show()
 {
     if (!Run())
         return;
+    // What the clerk asks of the preview stands alone: a print of it that is refused is said (and
+    // logged) every time, also when a run of documents around the preview said the same before.
+    // The run's record of what it said comes back when the preview closes.
+    struct OwnPrints {
+        Report_detail::PrintRunState outer = std::exchange(Report_detail::PrintRuns(), {});
+        ~OwnPrints() { Report_detail::PrintRuns() = std::move(outer); }
+    } const own;
     if (Report_detail::PreviewHook()) {
         Report_detail::PreviewHook()(*this);
         return;

@@ -156,6 +156,8 @@ public:
     // A print run of several documents printed one after another (the documents ticked on a
     // screen): while an object lives, a printing error that every document of the run would meet
     // again (no printer, a printer that is not there) is reported for the first document only.
+    // A print the clerk asks for in a preview shown during the run is not the run's: each one
+    // refused is reported.
     class PrintRun {
     public:
         PrintRun();

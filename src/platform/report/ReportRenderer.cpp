@@ -20,6 +20,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace ReportRenderer {
@@ -381,9 +382,20 @@ Asked AskedOf(QPrinter &printer)
     for (qsizetype i = 0; i + 1 < dialog.size(); i += 2) {
         const QString &name = dialog[i], &value = dialog[i + 1];
         // The pages and their order are the document's: the print system would take them again
-        // from the pages the document already holds.
-        if (name == QLatin1String("page-ranges"))
+        // from the pages the document already holds. The dialog's field of pages ("1,3-4") comes
+        // only as this choice: the document holds those pages alone.
+        if (name == QLatin1String("page-ranges")) {
+            const QPageRanges chosen = QPageRanges::fromString(value);
+            if (chosen.isEmpty())
+                AppError::RaiseApp(QStringLiteral("プリンタ '%1' に印刷できません。印刷するページ '%2' を読めません "
+                                                  "(例: 1-3,5)。\n何も印刷していません。")
+                                       .arg(printer.printerName(), value),
+                                   kSource);
+            which.Chosen = chosen;
+            which.From = chosen.firstPage();
+            which.To = chosen.lastPage();
             continue;
+        }
         if (name == QLatin1String("page-set")) {
             which.Parity = value == QLatin1String("odd") ? 1 : value == QLatin1String("even") ? 2 : 0;
             continue;
@@ -402,10 +414,13 @@ Asked AskedOf(QPrinter &printer)
 }
 } // namespace
 
-bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDialog)
+namespace {
+
+// The printer a print goes to, set up for the pages: the one the set-up names, else the default
+// printer, else the first there is. Raises AppError when there is none.
+std::shared_ptr<QPrinter> SetUpPrinter(const ReportPrinterSettings &ps, const QString &documentName,
+                                       const QSize &firstPage)
 {
-    // The look-up below waits as long as a print system that took the connection keeps silent.
-    PrintJob::CheckAnswers(ps.DeviceName);
     QPrinterInfo info;
     if (!ps.DeviceName.isEmpty()) {
         info = QPrinterInfo::printerInfo(ps.DeviceName);
@@ -420,10 +435,10 @@ bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDia
             info = all.front();
         }
     }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(model.documentName);
-    printer.setFullPage(true);
-    printer.setCopyCount(std::max(1, ps.Copies));
+    auto printer = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName(documentName);
+    printer->setFullPage(true);
+    printer->setCopyCount(std::max(1, ps.Copies));
     if (ps.PaperBin > 0) {
         static const QHash<int, QPrinter::PaperSource> bins{
             {1, QPrinter::Upper},        {2, QPrinter::Lower},          {3, QPrinter::Middle},
@@ -432,19 +447,49 @@ bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDia
             {10, QPrinter::LargeFormat}, {11, QPrinter::LargeCapacity}, {14, QPrinter::Cassette},
             {15, QPrinter::FormSource}};
         if (bins.contains(ps.PaperBin))
-            printer.setPaperSource(bins.value(ps.PaperBin));
+            printer->setPaperSource(bins.value(ps.PaperBin));
     }
-    if (!model.pages.empty()) {
-        const Page &first = model.pages.front();
-        const bool landscape = first.width > first.height;
-        const QSizeF portrait = landscape ? QSizeF(first.height, first.width) : QSizeF(first.width, first.height);
-        printer.setPageSize(QPageSize(portrait / 20.0, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
-        printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!firstPage.isEmpty()) {
+        const bool landscape = firstPage.width() > firstPage.height();
+        const QSizeF portrait = QSizeF(landscape ? firstPage.transposed() : firstPage);
+        printer->setPageSize(QPageSize(portrait / 20.0, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+        printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer->setPageMargins(QMarginsF(0, 0, 0, 0));
     }
+    return printer;
+}
+
+// Runs Qt's work with a printer (its look-ups ask the print system on a connection without a bound
+// of its own) within the print system's answer time, naming the printer when it keeps silent.
+// The work runs on a thread of its own and owns all it touches: left behind, it ends by itself.
+template <class Result, class Work>
+Result WithinAnswerTime(const QString &printer, Work work)
+{
+    const auto result = std::make_shared<Result>();
+    PrintJob::WithinAnswerTime(printer, [result, work = std::move(work)] { *result = work(); });
+    return *result;
+}
+
+} // namespace
+
+bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDialog)
+{
+    // The look-up below waits as long as a print system that took the connection keeps silent.
+    PrintJob::CheckAnswers(ps.DeviceName);
+    const QSize firstPage =
+        model.pages.empty() ? QSize() : QSize(model.pages.front().width, model.pages.front().height);
+    // With the dialog, the list of printers it shows is asked within the bound first as well: the
+    // dialog asks it again on this thread as it opens.
+    const std::shared_ptr<QPrinter> printer = WithinAnswerTime<std::shared_ptr<QPrinter>>(
+        ps.DeviceName, [ps, documentName = model.documentName, firstPage, showDialog] {
+            auto set = SetUpPrinter(ps, documentName, firstPage);
+            if (showDialog)
+                (void)QPrinterInfo::availablePrinterNames();
+            return set;
+        });
     if (showDialog) {
         QString fileOutput;
-        if (!PrintDialog::Choose(printer, &fileOutput))
+        if (!PrintDialog::Choose(*printer, &fileOutput))
             return false;
         // A file a dialog asked for is written as the preview's PDF save writes one: whole, through
         // the checked replace, and only under a name the clerk may choose.
@@ -453,22 +498,31 @@ bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDia
             return true;
         }
     }
-    // Pages the document does not have print nothing: never a blank sheet said as printed.
-    const Asked asked = AskedOf(printer);
+    const QString name = printer->printerName();
+    // The colour the printer prints by default is looked up again for the printer chosen.
+    const Asked asked = WithinAnswerTime<Asked>(name, [printer] { return AskedOf(*printer); });
     const PagesToPrint &which = asked.Pages;
+    // Pages the document does not have print nothing: never a blank sheet said as printed.
     if (which.From > int(model.pages.size()))
         AppError::RaiseApp(QStringLiteral("プリンタ '%1' に印刷できません。ページ %2～%3 はこの文書にありません (全 %4 "
                                           "ページ)。\n何も印刷していません。")
-                               .arg(printer.printerName())
+                               .arg(name)
                                .arg(which.From)
                                .arg(which.To)
                                .arg(model.pages.size()),
                            kSource);
     // The pages go to the print system as the PDF save writes them, and its answer is read: a job
-    // it did not take whole is said, naming the printer and why.
-    const QString name = printer.printerName();
-    PrintJob::Send(name, model.documentName, PdfOf(model, which), asked.Job, [&name] {
-        return QPrinterInfo::printerInfo(name).isNull() ? MissingPrinterMessage(name, PrinterNames()) : QString();
+    // it did not take whole is said, naming the printer and why. A printer gone since the look-up
+    // is said as the look-up says it, when the print system tells within its time.
+    PrintJob::Send(name, model.documentName, PdfOf(model, which), asked.Job, [name] {
+        try {
+            return WithinAnswerTime<QString>(name, [name] {
+                return QPrinterInfo::printerInfo(name).isNull() ? MissingPrinterMessage(name, PrinterNames())
+                                                                : QString();
+            });
+        } catch (const AppError &) {
+            return QString(); // silent: the refusal is said as the print system gave it
+        }
     });
     return true;
 }

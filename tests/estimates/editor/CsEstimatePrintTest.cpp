@@ -657,6 +657,36 @@ TEST_F(CsEstimatePrintTest, AMissingPrinterIsReportedOncePerRun)
     Report::SetErrorHandler(nullptr);
 }
 
+// 印刷 of a document's preview, twice, on a printer that is not there: a print the clerk asks of
+// the preview is the clerk's, not the run's, so each refusal is said and written to the day log,
+// the second as the first.
+TEST_F(CsEstimatePrintTest, EveryRefusedPrintOfAPreviewIsSaidAndLogged)
+{
+    const QString estId = StoreEstimate();
+    Report::SetErrorHandler([](const AppError &e) { ShowError(e); });
+    WriteIni(DefaultIniText() + "[Printer]\nDevice=存在しないプリンタ\n");
+    auto f = Open(1, estId);
+    f->tabCsEst->SetTab(F::TabPrint);
+    Tick(*f, 1, {F::PcEst});
+    int previews = 0;
+    Report::SetPreviewHook([&](Report &r) {
+        ++previews;
+        EXPECT_FALSE(r.PrintReport(true));
+        EXPECT_FALSE(r.PrintReport(true));
+    });
+    const QString missing =
+        ReportRenderer::MissingPrinterMessage(QStringLiteral("存在しないプリンタ"), ReportRenderer::PrinterNames());
+    Msgs().ExpectMsg(901, missing);
+    Msgs().ExpectMsg(901, missing);
+    const int mark = int(LogMessages().size());
+    f->cmdEtcPrt[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(LogMessages().mid(mark).filter(missing.section(QLatin1Char('\n'), 0, 0)).size(), 2)
+        << LogMessages().mid(mark).join(u'|').toStdString();
+    Report::SetErrorHandler(nullptr);
+}
+
 // The first billing row made the 労災 claim of 神奈川労働局.
 void WorkAccidentFirstRow(F &f)
 {

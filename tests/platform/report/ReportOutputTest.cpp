@@ -8,25 +8,30 @@
 #include "platform/runtime/AppError.h"
 #include "support/OtherAccount.h"
 #include "support/PrintQueue.h"
+#include "support/PrintRelay.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestMount.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QFile>
@@ -716,6 +721,16 @@ private:
 const QString kSilent =
     QStringLiteral("印刷システムが 1 秒待っても応答しません。印刷システム (CUPS) が動いているか確かめてください。");
 
+// What a print says when the whole job went and no answer came within the bound (in seconds).
+QString SentUnanswered(const QString &printer, int seconds)
+{
+    return QStringLiteral("プリンタ '%1' に印刷データを送りましたが、印刷システムが %2 秒待っても応答しません。\n印刷さ"
+                          "れたかどうかを印刷システムの待ち行列 (デスクトップの設定の「プリンター」か lpstat -o) で確か"
+                          "め、印刷されていなければ印刷し直してください。")
+        .arg(printer)
+        .arg(seconds);
+}
+
 // The temporary folder of a test: a folder of its own, where the job files are looked for.
 class OwnTempFolder {
 public:
@@ -754,14 +769,72 @@ TEST_F(ReportOutput, ASilentPrintSystemIsSaidNamingThePrinter)
     EXPECT_FALSE(r.PrintReport(false));
     EXPECT_EQ(errors,
               QStringList{"プリンタ '既定のプリンタ' に印刷できません。" + kSilent + "\n何も印刷していません。"});
+    // Handed a job all the same, it took every byte and said nothing: that may yet print.
     try {
         PrintJob::Send(QStringLiteral("経理室のプリンタ"), QStringLiteral("見積書"), "%PDF-", {});
         ADD_FAILURE() << "a silent print system said as printed";
     } catch (const AppError &e) {
-        EXPECT_EQ(e.Description(),
-                  "プリンタ '経理室のプリンタ' に印刷できません。" + kSilent + "\n何も印刷していません。");
+        EXPECT_EQ(e.Description(), SentUnanswered(QStringLiteral("経理室のプリンタ"), 1));
     }
     EXPECT_EQ(tmp.Entries(), QStringList());
+}
+
+// A print system that takes the whole job and answers late, or never: the job prints all the
+// same, so the clerk is told it was sent and to look at the queue, never that nothing printed
+// (and prints it twice). The relay holds back the answer to the job only.
+TEST_F(ReportOutput, AJobSentWholeAndAnsweredLateOrNeverIsSaidAsSent)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    // The bound leaves a loaded machine's print system time for the look-ups before the job.
+    const int bound = PrintJob::SetAnswerTime(5000);
+    const auto restore = qScopeGuard([&] { PrintJob::SetAnswerTime(bound); });
+    for (const int delay : {10000, -1}) {
+        SCOPED_TRACE(delay);
+        errors.clear();
+        const PrintRelay relay({.AnsweredConnections = -1, .JobAnswerDelayMs = delay});
+        DocReport r(DocRows(SomeRows()), 3);
+        r.Printer.DeviceName = PrintQueue::Name();
+        const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_FALSE(r.PrintReport(false)); });
+        EXPECT_TRUE(relay.JobAnswered());
+        EXPECT_EQ(errors, QStringList{SentUnanswered(PrintQueue::Name(), 5)});
+        EXPECT_TRUE(pdf.Text().contains(QStringLiteral("東京都労働局"))) << pdf.Text().toStdString();
+    }
+}
+
+// A print system that answers the program's first question and then keeps silent holds no print
+// past the bound, with the dialog or without: Qt's look-up of the printer and its set-up wait no
+// longer than the program's own questions, and the clerk is told, naming the printer. No dialog
+// opens on a print system that cannot fill its list.
+TEST_F(ReportOutput, APrintSystemSilentAfterItsFirstAnswerIsSaidWithinTheBound)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const int bound = PrintJob::SetAnswerTime(3000);
+    bool dialogShown = false;
+    const ModalHook before = SetModalHook([&](QDialog *) {
+        dialogShown = true;
+        return int(QDialog::Rejected);
+    });
+    const auto restore = qScopeGuard([&] {
+        SetModalHook(before);
+        PrintJob::SetAnswerTime(bound);
+    });
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog);
+        errors.clear();
+        const PrintRelay relay({.AnsweredConnections = 1});
+        DocReport r(DocRows(SomeRows()), 3);
+        r.Printer.DeviceName = PrintQueue::Name();
+        QElapsedTimer took;
+        took.start();
+        EXPECT_FALSE(r.PrintReport(dialog));
+        EXPECT_LT(took.elapsed(), 10000);
+        EXPECT_EQ(errors, QStringList{"プリンタ '" + PrintQueue::Name() + "' に印刷できません。" +
+                                      QString(kSilent).replace(QStringLiteral(" 1 秒"), QStringLiteral(" 3 秒")) +
+                                      "\n何も印刷していません。"});
+        EXPECT_FALSE(dialogShown);
+    }
 }
 
 // Killed while the print system takes the job, a run leaves its job file where only the user
@@ -863,6 +936,15 @@ QList<int> PagesNamed(const PrintedPdf &pdf)
     return out;
 }
 
+// Chooses the pages as Qt's print dialog hands on the list typed in its field of pages: as the
+// print system's page-ranges choice beside the others, the printer printing all pages.
+void ChoosePageRanges(QPrintDialog &dialog, const QString &pages)
+{
+    QPrintEngine *engine = dialog.printer()->printEngine();
+    const QPrintEngine::PrintEnginePropertyKey choices = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    engine->setProperty(choices, engine->property(choices).toStringList() << QStringLiteral("page-ranges") << pages);
+}
+
 } // namespace
 
 // What the print dialog said is what prints: the page order (last page first), pages chosen with
@@ -921,6 +1003,78 @@ TEST_F(ReportOutput, ThePrintDialogsChoicesArePrinted)
         const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(r.PrintReport(true)); });
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
         EXPECT_EQ(PagesNamed(pdf), c.printed);
+    }
+}
+
+// The pages chosen in the print dialog are the pages printed: its range from–to, and a list of
+// pages with gaps as the dialog hands it on (only as the print system's page-ranges choice, not as
+// the printer's range). The dialog's own field for such a list, which refuses every list typed
+// into it, is not offered.
+TEST_F(ReportOutput, ThePagesChosenInThePrintDialogAreThePagesPrinted)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    // Each case chooses before the clerk's OK, or after it, as the dialog hands its choices on.
+    const struct Case {
+        const char *what;
+        std::function<void(QPrintDialog &)> choose, handOn;
+        QList<int> printed;
+    } cases[] = {
+        {"from 2 to 4",
+         [](QPrintDialog &d) {
+             auto *range = d.findChild<QRadioButton *>(QStringLiteral("printRange"));
+             auto *from = d.findChild<QSpinBox *>(QStringLiteral("from"));
+             auto *to = d.findChild<QSpinBox *>(QStringLiteral("to"));
+             ASSERT_TRUE(range && from && to);
+             range->setChecked(true);
+             from->setValue(2);
+             to->setValue(4);
+         },
+         [](QPrintDialog &) {},
+         {2, 3, 4}},
+        {"pages 2-4",
+         [](QPrintDialog &) {},
+         [](QPrintDialog &d) { ChoosePageRanges(d, QStringLiteral("2-4")); },
+         {2, 3, 4}},
+        {"pages 1,3-4",
+         [](QPrintDialog &) {},
+         [](QPrintDialog &d) { ChoosePageRanges(d, QStringLiteral("1,3-4")); },
+         {1, 3, 4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        bool offered = true;
+        const ModalHook before = SetModalHook([&](QDialog *d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(d);
+            auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
+            if (!buttons)
+                return int(QDialog::Rejected);
+            offered = false;
+            for (const char *name : {"pagesRadioButton", "pagesLineEdit"})
+                if (auto *field = dialog->findChild<QWidget *>(QLatin1String(name)))
+                    offered = offered || !field->isHidden();
+            c.choose(*dialog);
+            // A warning of the dialog's own would stop the test: it is closed and said.
+            QString warned;
+            QTimer::singleShot(0, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    warned = box->text();
+                    box->reject();
+                }
+            });
+            buttons->button(QDialogButtonBox::Ok)->click(); // the clerk's OK: the dialog takes its fields
+            EXPECT_EQ(warned, QString());
+            c.handOn(*dialog);
+            return dialog->result();
+        });
+        const auto restore = qScopeGuard([&] { SetModalHook(before); });
+        DocReport r(DocRows(FivePages()), 3);
+        r.Printer.DeviceName = PrintQueue::Name();
+        const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(r.PrintReport(true)); });
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+        EXPECT_EQ(PagesNamed(pdf), c.printed);
+        EXPECT_FALSE(offered);
     }
 }
 
