@@ -6,9 +6,10 @@ database file or runs another program: every file leaves the program through the
 The check reads what the compiled program calls, not how a source spells it. Each object the build
 compiled below a folder (the build's compile_commands.json names them; one not built, and one
 without a line table, is a finding) is read by objdump: the relocations of its code (every call of
-a symbol, every address taken of one, every text read), and, for the code sections that reach a
-door or read an SQL word, the disassembly with its functions and the line table, which says for
-each call which file's code makes it. So an alias, a member declared in a header, a macro, a
+a symbol, every address taken of one, every text read, read from the ELF file itself), and, for
+the functions that reach a door or read an SQL word, the disassembly with the line table, which
+says for each call which file's code makes it (a large section is disassembled only from the first
+such function to the last). So an alias, a member declared in a header, a macro, a
 function pointer, a temporary or an inlined template is seen as the compiler sees it: by the
 symbol it reaches.
 
@@ -49,6 +50,7 @@ Prints one line per finding and fails when there is any; else says how many obje
 it read and how long it took.
 """
 
+import bisect
 import concurrent.futures
 import json
 import os
@@ -161,7 +163,10 @@ def door_of(symbol):
 def elf_data(path):
     """An ELF object's sections that hold data ({name: [bytes, ...]}, PROGBITS), its symbols that
     stand in them ({name: (section name, value)}: a string's local label .LC9, a named constant),
-    and the (mangled) names of the functions it defines."""
+    the (mangled) names of the functions it defines, the relocations of each code section
+    ({section: [(type, symbol name or section name, addend, whether it reads data, offset)]}; a
+    symbol that stands in a data section is given as that section, its value added to the addend),
+    and where each function of a section begins and ends ({section: [(start, end)]})."""
     with open(path, "rb") as f:
         data = f.read()
     shoff, = struct.unpack_from("<Q", data, 0x28)
@@ -177,17 +182,34 @@ def elf_data(path):
     for k, (_, kind, _, _, offset, size, *_) in enumerate(headers):
         if kind == 1:  # SHT_PROGBITS
             sections.setdefault(names[k], []).append(data[offset:offset + size])
-    symbols, functions = {}, []
+    symbols, functions, table, ranges = {}, [], [], {}
     for _, kind, _, _, offset, size, link, _, _, entsize in headers:
         if kind != 2:  # SHT_SYMTAB
             continue
-        for at in range(offset, offset + size, entsize):
-            name, info, _, shndx, value, _ = struct.unpack_from("<IBBHQQ", data, at)
-            if name and 0 < shndx < shnum and headers[shndx][1] == 1:
-                symbols.setdefault(text(link, name), (names[shndx], value))
+        for name, info, _, shndx, value, size_of in struct.iter_unpack("<IBBHQQ", data[offset:offset + size]):
+            spelled = text(link, name) if name else ""
+            if info & 0xF == 3 and 0 < shndx < shnum:  # STT_SECTION
+                table.append((names[shndx], 0))
+                continue
+            in_data = 0 < shndx < shnum and headers[shndx][1] == 1
+            if in_data and names[shndx].startswith((".rodata", ".data.rel.ro")):
+                table.append((names[shndx], value))
+            else:
+                table.append((spelled, None))
+            if spelled and in_data:
+                symbols.setdefault(spelled, (names[shndx], value))
                 if info & 0xF == 2:  # STT_FUNC
-                    functions.append(text(link, name))
-    return sections, symbols, functions
+                    functions.append(spelled)
+                    ranges.setdefault(names[shndx], []).append((value, value + max(size_of, 1)))
+    relocations = {}
+    for _, kind, _, _, offset, size, _, target, _, _ in headers:
+        if kind != 4 or not names[target].startswith(".text"):  # SHT_RELA of code
+            continue
+        entries = relocations.setdefault(names[target], [])
+        for at, info, addend in struct.iter_unpack("<QQq", data[offset:offset + size]):
+            name, value = table[info >> 32] if (info >> 32) < len(table) else ("", None)
+            entries.append((info & 0xFFFFFFFF, name, addend + (value or 0), value is not None, at))
+    return sections, symbols, functions, relocations, ranges
 
 
 def text_at(section, blob, offset):
@@ -218,34 +240,30 @@ def string_reference(kind, name, sign, amount, symbols):
     return name, offset + (4 if kind in PC_RELATIVE else 0)
 
 
+PC_RELATIVE_TYPES = {2, 4, 9, 41, 42}  # R_X86_64_PC32, PLT32, GOTPCREL, GOTPCRELX, REX_GOTPCRELX
+
+
 def survey_object(path):
     """What each code section of one object reaches, read from its relocations alone (quick):
-    {section: (symbols, whether a text it reads holds an SQL word)}; the SQL words of its texts that
-    no code reads, [(section, offset, word)]; the mangled names of the functions it defines; and
-    whether it has a line table."""
-    sections, symbols, defined = elf_data(path)
-    out = subprocess.run(["objdump", "-rC", path], capture_output=True, text=True, errors="replace").stdout
+    {section: ({mangled symbol: [offsets]}, [offsets of texts read that hold an SQL word],
+    [(start, end) of its functions])}; the SQL words of its texts that no code reads, [(section,
+    offset, word)]; the mangled names of the functions it defines; and whether it has a line
+    table."""
+    sections, _, defined, relocations, ranges = elf_data(path)
     reach, covered = {}, set()
-    current = None
-    for line in out.splitlines():
-        if line.startswith("RELOCATION RECORDS FOR ["):
-            name = line[len("RELOCATION RECORDS FOR ["):-2]
-            current = reach.setdefault(name, [set(), False]) if name.startswith(".text") else None
-            continue
-        if current is None or not line or not line[0].isalnum():
-            continue
-        parts = line.split(None, 2)
-        if len(parts) < 3 or not parts[1].startswith("R_"):
-            continue
-        a = ADDEND.match(parts[2])
-        data = string_reference(parts[1], a.group(1), a.group(2), a.group(3), symbols)
-        if data:
-            for blob in sections.get(data[0], []):
-                text, end = text_at(data[0], blob, data[1])
-                current[1] = current[1] or bool(SQL_WORDS.search(text))
-                covered.add((data[0], data[1], end))
-        elif not a.group(1).startswith("."):
-            current[0].add(a.group(1))
+    for section, entries in relocations.items():
+        reached, sql = {}, []
+        for kind, name, addend, is_data, at in entries:
+            if is_data:
+                offset = addend + (4 if kind in PC_RELATIVE_TYPES else 0)
+                for blob in sections.get(name, []):
+                    text, end = text_at(name, blob, offset)
+                    if SQL_WORDS.search(text):
+                        sql.append(at)
+                    covered.add((name, offset, end))
+            elif name and not name.startswith("."):
+                reached.setdefault(name, []).append(at)
+        reach[section] = (reached, sql, sorted(ranges.get(section, [])))
     loose = []
     for name, blobs in sections.items():
         if not name.startswith(".rodata"):
@@ -258,21 +276,26 @@ def survey_object(path):
                     at = m.start() * width + shift
                     if not any(n == name and start <= at < end for n, start, end in covered):
                         loose.append((name, at, m.group(1).upper()))
-    reach = {name: (frozenset(v[0]), v[1]) for name, v in reach.items()}
     return reach, loose, defined, ".debug_line" in sections
 
 
 def read_object(path, wanted, src):
     """[(function, [(file, line)], [(kind, target, file, line, own)])] of the functions in the
-    wanted code sections of one object, read from its disassembly with line table and relocations.
+    wanted code of one object, read from its disassembly with line table and relocations: wanted
+    is [(section, (start, end) or None for the whole section)].
     kind is "symbol" (target its demangled name) or "text" (target the SQL word a text read there
     holds); own is the last row of the function before the reference that lies in a source below
     SRC, (file, line) or None."""
-    command = ["objdump", "-drlC", "--no-show-raw-insn"]
-    for section in wanted:
-        command += ["-j", section]
-    out = subprocess.run(command + [path], capture_output=True, text=True, errors="replace").stdout
-    sections, symbols, _ = elf_data(path)
+    # One objdump for the whole sections, one for each part of a section (an address range holds
+    # for every section of its run).
+    whole = [section for section, span in wanted if span is None]
+    runs = [["-j", section, f"--start-address={span[0]:#x}", f"--stop-address={span[1]:#x}"]
+            for section, span in wanted if span is not None]
+    if whole:
+        runs.append([a for section in whole for a in ("-j", section)])
+    out = "\n".join(subprocess.run(["objdump", "-drlC", "--no-show-raw-insn"] + run + [path], capture_output=True,
+                                   text=True, errors="replace").stdout for run in runs)
+    sections, symbols, _, _, _ = elf_data(path)
     functions = []
     current = None
     row, own = ("", 0), None
@@ -392,31 +415,58 @@ def main(argv):
             return "layer"
         return "program" if real.startswith(src) else "library"
 
-    known = set()
+    mangled = set()
     for obj, (reach, loose, defined, lines) in surveys.items():
         if reach and not lines:
             findings.append(f"{os.path.relpath(obj, under)}: has no line table: the check cannot tell whose code is "
                             "whose (build with -g1)")
-        for symbols, _ in reach.values():
-            known.update(symbols)
+        for symbols, _, _ in reach.values():
+            mangled.update(symbols)
+        mangled.update(defined)
         for section, offset, word in loose:
             findings.append(f"{os.path.relpath(obj, under)}: a text in {section}+{offset:#x} that no function reads "
                             f"holds {word} (a statement that names a database file) [{word}]")
-    mangled = sorted({name for _, _, defined, _ in surveys.values() for name in defined})
-    demangled = subprocess.run(["c++filt"], input="\n".join(mangled), capture_output=True, text=True).stdout
-    known = {base_name(name) for name in known | set(demangled.splitlines())}
+    mangled = sorted(mangled)
+    spelled = subprocess.run(["c++filt"], input="\n".join(mangled) + "\n", capture_output=True, text=True).stdout
+    demangle = dict(zip(mangled, spelled.splitlines()))
+    known = {base_name(name) for name in demangle.values()}
+    reaches = {obj: {section: {demangle.get(t, t): at for t, at in symbols.items()}
+                     for section, (symbols, _, _) in reach.items()} for obj, (reach, _, _, _) in surveys.items()}
+
+    def span(offsets, functions_of):
+        """The part of a section that holds the functions of the offsets (a large section is read
+        in part), or None for the whole section."""
+        if len(functions_of) < 8:
+            return None
+        starts = [f[0] for f in functions_of]
+        holding = []
+        for o in offsets:
+            k = bisect.bisect_right(starts, o) - 1
+            if k < 0 or not functions_of[k][0] <= o < functions_of[k][1]:
+                return None
+            holding.append(functions_of[k])
+        return min(f[0] for f in holding), max(f[1] for f in holding)
 
     # Only the code sections that reach a door or read an SQL word are disassembled with their line
     # table. A library's function that reaches a door is a door itself: the sections that reach it
     # are read in the next round.
-    places, functions, doors, read = {}, [], {}, set()
+    places, functions, doors, read = {}, [], {}, {}
     while True:
         wanted = {}
         for obj, (reach, _, _, _) in surveys.items():
-            for section, (symbols, sql) in reach.items():
-                if (obj, section) not in read and (sql or any(door_of(t) or t in doors for t in symbols)):
-                    wanted.setdefault(obj, []).append(section)
-                    read.add((obj, section))
+            for section, (_, sql, functions_of) in reach.items():
+                done = read.get((obj, section), [])
+                if None in done:
+                    continue
+                offsets = list(sql)
+                for target, at in reaches[obj][section].items():
+                    if door_of(target) or target in doors:
+                        offsets += at
+                offsets = [o for o in offsets if not any(a <= o < b for a, b in done)]
+                if offsets:
+                    part = span(offsets, functions_of)
+                    wanted.setdefault(obj, []).append((section, part))
+                    read.setdefault((obj, section), []).append(part)
         if not wanted:
             break
         objs = sorted(wanted)
