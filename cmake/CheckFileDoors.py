@@ -15,7 +15,8 @@ symbol it reaches.
 
 A function is the program's when some of its code comes from a source below SRC; the file layer's
 when its code comes from SRC/platform/os and no other source of SRC; else a library's (a template
-or inline function of Qt or the standard library, instantiated in the object). A library's function
+or inline function of Qt or the standard library, instantiated in the object), or, defined global,
+another tree's (a build tool's main), which is neither. A library's function
 that reaches a door is a door itself (std::optional<QPdfWriter>::emplace, std::make_unique<QProcess>).
 A program function's reference of a door is a finding, unless the line table gives the reference to
 the file layer's own code (a function of the layer inlined there).
@@ -163,7 +164,7 @@ def door_of(symbol):
 def elf_data(path):
     """An ELF object's sections that hold data ({name: [bytes, ...]}, PROGBITS), its symbols that
     stand in them ({name: (section name, value)}: a string's local label .LC9, a named constant),
-    the (mangled) names of the functions it defines, the relocations of each code section
+    the (mangled) names of the functions it defines with their binding, the relocations of each code section
     ({section: [(type, symbol name or section name, addend, whether it reads data, offset)]}; a
     symbol that stands in a data section is given as that section, its value added to the addend),
     and where each function of a section begins and ends ({section: [(start, end)]})."""
@@ -199,7 +200,7 @@ def elf_data(path):
             if spelled and in_data:
                 symbols.setdefault(spelled, (names[shndx], value))
                 if info & 0xF == 2:  # STT_FUNC
-                    functions.append(spelled)
+                    functions.append((spelled, info >> 4))
                     ranges.setdefault(names[shndx], []).append((value, value + max(size_of, 1)))
     relocations = {}
     for _, kind, _, _, offset, size, _, target, _, _ in headers:
@@ -422,7 +423,7 @@ def main(argv):
                             "whose (build with -g1)")
         for symbols, _, _ in reach.values():
             mangled.update(symbols)
-        mangled.update(defined)
+        mangled.update(name for name, _ in defined)
         for section, offset, word in loose:
             findings.append(f"{os.path.relpath(obj, under)}: a text in {section}+{offset:#x} that no function reads "
                             f"holds {word} (a statement that names a database file) [{word}]")
@@ -430,6 +431,9 @@ def main(argv):
     spelled = subprocess.run(["c++filt"], input="\n".join(mangled) + "\n", capture_output=True, text=True).stdout
     demangle = dict(zip(mangled, spelled.splitlines()))
     known = {base_name(name) for name in demangle.values()}
+    # A function of another tree (a build tool's, STB_GLOBAL) is neither the program's nor a library's
+    # template or inline function (weak or local): it is no door.
+    strong = {demangle.get(name, name) for _, _, defined, _ in surveys.values() for name, bind in defined if bind == 1}
     reaches = {obj: {section: {demangle.get(t, t): at for t, at in symbols.items()}
                      for section, (symbols, _, _) in reach.items()} for obj, (reach, _, _, _) in surveys.items()}
 
@@ -478,6 +482,8 @@ def main(argv):
                         places[file] = place(file)
                 kinds = {places[f] for f, _ in rows}
                 where = "program" if "program" in kinds else "layer" if "layer" in kinds else "library"
+                if where == "library" and name in strong:
+                    where = "other"
                 functions.append((obj, name, where, rows, references))
         changed = True
         while changed:
