@@ -1,6 +1,6 @@
-"""The reading of C++ sources that the build's checks share (CheckUnityNames.py, CheckFileDoors.py,
-tests/scripts/stale_save_writers.py):
-the preprocessor lines blanked (or a macro's body kept where it is defined), the text cut into
+"""The reading of C++ sources that the build's checks share (CheckUnityNames.py,
+tests/scripts/stale_save_writers.py; CheckFileDoors.py reads the compiled objects and takes only
+finish): the preprocessor lines blanked, the text cut into
 tokens without comments and blanks, each with its line, and the walk over balanced groups. One
 reading, so that no check reads a source another way than the others."""
 
@@ -20,9 +20,6 @@ TOKEN = re.compile(
     re.VERBOSE | re.DOTALL,
 )
 
-DEFINE = re.compile(r"(\s*#\s*define\s+([A-Za-z_][A-Za-z_0-9]*)(?:\([^)]*\))?)(.*)$")
-
-
 def strip_preprocessor(text):
     """Blanks the preprocessor lines (with their continuations), keeping the line numbers."""
     out = []
@@ -34,36 +31,6 @@ def strip_preprocessor(text):
         else:
             out.append(line)
     return "\n".join(out)
-
-
-def keep_macro_bodies(text):
-    """Blanks the preprocessor lines (with their continuations), keeping the line numbers, but
-    for the body of a #define, which stays where it stands: what a macro does is done where it is
-    defined."""
-    out = []
-    going_on = None  # the directive whose line goes on: "define" or "other"
-    for line in text.split("\n"):
-        more = line.endswith("\\")
-        cut = line[:-1] if more else line
-        if going_on == "define":
-            out.append(cut)
-        elif going_on == "other":
-            out.append("")
-        elif line.lstrip().startswith("#"):
-            m = DEFINE.match(cut)
-            out.append(" " * len(m.group(1)) + m.group(3) if m else "")
-            going_on = ("define" if m else "other") if more else None
-            continue
-        else:
-            out.append(line)
-        if not more:
-            going_on = None
-    return "\n".join(out)
-
-
-def defined_macros(text):
-    """The names the source #defines."""
-    return {m.group(2) for m in (DEFINE.match(line) for line in text.split("\n")) if m}
 
 
 def tokens(text):
