@@ -217,9 +217,11 @@ void frmCsUrikakeList::BeforeEdit(int row, int col, bool *cancel)
 bool frmCsUrikakeList::LedgerCellsReadWhole(int row)
 {
     FlexGrid *g = flxEstList;
+    // A row none of whose cells was edited since the list read it or stored it last (ticked 更新
+    // alone) shows what was read: every cell is stored as read, whatever its length.
     const auto asRead = m_asRead.constFind(g->TextMatrix(row, ColEstId));
     const auto reads = [&](int col, int at, const auto &take) {
-        if (asRead != m_asRead.cend() && g->TextMatrix(row, col) == (*asRead)[at])
+        if (asRead == m_asRead.cend() || g->TextMatrix(row, col) == (*asRead)[at])
             return true;
         if (take(col))
             return true;
