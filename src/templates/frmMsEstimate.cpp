@@ -35,7 +35,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace frmMsEstimate_detail {
@@ -527,6 +529,10 @@ QString frmMsEstimate::ItemsBeyondGridText() const
 
 void frmMsEstimate::BringToLine(int page, int itemRow, int row, int col)
 {
+    // The save holds the page switches still while it reads; the refusal moves the page as a
+    // click would.
+    const bool switching = std::exchange(m_switching, false);
+    const auto restore = qScopeGuard([this, switching] { m_switching = switching; });
     if (tabMstEst->Tab() != page)
         tabMstEst->SetTab(page);
     const int at = cboSelectItem[page]->findText(QString::number(itemRow));

@@ -1806,7 +1806,10 @@ TEST_F(CsEstimateSaveTest, TextsPutPastTheirGatesAreReadWholeAtTheSave)
         {"部品名称 of a held line",
          [](F &f) { CsEstimateProbe::HeldCmpltElmts(f).first().PartsNm = QString(120, QChar(u'部')); },
          "種目1の1行目の「部品名称」に100文字以内の文字列を入力して下さい。", F::TabCpElm,
-         [](F &f) { return f.flxCpElm->Row() == 1 && f.flxCpElm->Col() == F::CcPartsNm; }},
+         [](F &f) {
+             return f.lblItemIdx[F::TabCpElm]->text() == "1" && f.flxCpElm->Row() == 1 &&
+                    f.flxCpElm->Col() == F::CcPartsNm;
+         }},
     };
     const Tables stored = Snapshot();
     for (const auto &c : cases) {
