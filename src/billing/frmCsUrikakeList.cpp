@@ -11,6 +11,7 @@
 #include "masters/clsEquip.h"
 #include "masters/clsEquipmentManager.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/widgets/FlexComboList.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basControlUtil.h"
@@ -18,6 +19,7 @@
 #include "ui/basEntryRefusal.h"
 
 #include <cstring>
+#include <tuple>
 
 using F = frmRecordsetList;
 
@@ -171,6 +173,25 @@ void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
     }
     flxEstList->SetTextMatrix(row, ColBalance, shown.text);
     flxEstList->SetCellForeColor(row, ColBalance, kBalanceColor);
+    // The texts read that the save's reading would refuse (longer than their columns, a code no
+    // list holds), noted so that a row ticked without an edit stores them as read.
+    static const FlexComboList payments(kPaymentList), ledgers(kUrikakeList);
+    const std::tuple<int, int, const FlexComboList *> texts[] = {{ColEquipMent, kEquipMentChars, nullptr},
+                                                                 {ColArticles, kArticlesChars, nullptr},
+                                                                 {ColPayment, kPaymentChars, &payments},
+                                                                 {ColUrikake, kUrikakeChars, &ledgers}};
+    for (const auto &[col, chars, list] : texts) {
+        const QString text = flxEstList->TextMatrix(row, col);
+        if (text.isEmpty() ||
+            (text.size() <= chars && !HasLoneSurrogate(text) && (!list || list->FindReceived(text) >= 0)))
+            continue;
+        m_oddAsRead.insert(OddKey(rs.Value(m_estIdAt), col), text);
+    }
+}
+
+QString frmCsUrikakeList::OddKey(const QString &estId, int col)
+{
+    return estId + QLatin1Char('\t') + QString::number(col);
 }
 
 void frmCsUrikakeList::ShowBalance(int row)
@@ -217,9 +238,14 @@ void frmCsUrikakeList::BeforeEdit(int row, int col, bool *cancel)
 bool frmCsUrikakeList::LedgerCellsReadWhole(int row)
 {
     FlexGrid *g = flxEstList;
-    const auto asRead = m_asRead.constFind(g->TextMatrix(row, ColEstId));
+    // A cell that shows what was read is stored as read, whether the row was edited (the texts
+    // noted before its first edit) or only ticked 更新 (the texts the list read that the save would
+    // otherwise refuse, noted as the row was filled).
+    const QString estId = g->TextMatrix(row, ColEstId);
+    const auto asRead = m_asRead.constFind(estId);
     const auto reads = [&](int col, int at, const auto &take) {
-        if (asRead != m_asRead.cend() && g->TextMatrix(row, col) == (*asRead)[at])
+        const QString text = g->TextMatrix(row, col);
+        if (asRead != m_asRead.cend() ? text == (*asRead)[at] : m_oddAsRead.value(OddKey(estId, col)) == text)
             return true;
         if (take(col))
             return true;

@@ -109,6 +109,10 @@ private:
     // 見積ID, as they were before its first edit: a row whose cells are all back to those texts
     // has nothing to store.
     QHash<QString, EditedTexts> m_asRead;
+    // The texts the list read that the save would refuse, by 見積ID and column (OddKey), so that a
+    // row ticked without an edit stores them as read.
+    QHash<QString, QString> m_oddAsRead;
+    static QString OddKey(const QString &estId, int col);
     // The fields Discount, EstId, AskPrice and PayPrice of the rows written.
     int m_discountAt = -1;
     int m_estIdAt = -1;

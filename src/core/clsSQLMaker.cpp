@@ -44,7 +44,8 @@ bool IsNumberLiteral(const QString &text)
 }
 
 // The store keeps a text as UTF-8: half of a surrogate pair would be stored as "?", so such a
-// text is refused naming its column, whatever screen or path it came by.
+// text is refused naming its column, whatever screen or path it came by. A byte the store read
+// that is no UTF-8 (FromStoredUtf8) goes back as that byte: a text read so is stored as read.
 [[noreturn]] void RaiseNotStorable(const QString &column)
 {
     AppError::RaiseApp(
@@ -123,7 +124,7 @@ QString clsSQLMaker::RenderValue(const Entry &e) const
         return QStringLiteral("#") + t + QStringLiteral("#");
     case Rendering::Quoted: break;
     }
-    if (HasLoneSurrogate(t))
+    if (HasUnstorableSurrogate(t))
         RaiseNotStorable(e.Name);
     return Quoted(t);
 }
@@ -147,7 +148,7 @@ QString clsSQLMaker::RenderKey(const Entry &e) const
         rendered = QStringLiteral("#") + t + QStringLiteral("#");
         break;
     case Rendering::Quoted:
-        if (HasLoneSurrogate(t))
+        if (HasUnstorableSurrogate(t))
             RaiseNotStorable(e.Name);
         rendered = Quoted(t);
         break;

@@ -328,6 +328,9 @@ bool frmCustomer::RefreshScreen()
 {
     SetComboMaxBytes(cboPref, frmCustomer_detail::kPrefBytes);
     SetComboMaxBytes(cboCity, frmCustomer_detail::kCityBytes);
+    // What a pick or a program puts in is read whole at the save as 顧客情報 stores it.
+    SetComboColumnChars(cboPref, 20);
+    SetComboColumnChars(cboCity, 40);
     ClearControls(this);
     SetCboAsst(cboSex, false, false, frmCustomer_detail::kSexGroup);
     SetCboAsst(cboFamilyType, false, false, frmCustomer_detail::kFamilyGroup);
@@ -390,6 +393,9 @@ void frmCustomer::ShowCustomer(const clsCustomer &c)
     cboPref->setEditText(c.Pref);
     cboCity->setCurrentIndex(-1);
     cboCity->setEditText(c.City);
+    // The texts read, kept as read at the save whatever their length.
+    KeepTextAsRead(cboPref, c.Pref);
+    KeepTextAsRead(cboCity, c.City);
     txtAddr1->SetText(c.Addr1);
     txtAddr2->SetText(c.Addr2);
     txtTelNo->SetText(c.Tel);

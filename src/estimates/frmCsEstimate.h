@@ -166,4 +166,8 @@ private:
     // The estimate edited: its keys are the screen's only keys; the rest is what ReadDraft last
     // read from the controls.
     clsCsEstimateDraft m_draft;
+    // Items stored beyond the rows of the item grid (an estimate of six items), said when the
+    // estimate opens: the screen stores nothing over them (SaveEstimate refuses).
+    int m_itemsBeyondGrid = 0;
+    QString ItemsBeyondGridText() const;
 };

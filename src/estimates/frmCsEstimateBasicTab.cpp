@@ -455,6 +455,11 @@ void frmCsEstimateBasicTab::SetupBasicLists()
         {cboPref, 8}, {cboCity, 12}, {cboDoctor, 15}, {cboProducer, 25}, {cboCharge1, 25}};
     for (const auto &[combo, bytes] : limits)
         SetComboMaxBytes(combo, bytes);
+    // What a pick or a program puts in is read whole at the save as the columns store it.
+    const std::pair<QComboBox *, int> columns[] = {
+        {cboPref, 20}, {cboCity, 40}, {cboDoctor, 50}, {cboProducer, 50}, {cboCharge1, 50}};
+    for (const auto &[combo, chars] : columns)
+        SetComboColumnChars(combo, chars);
     SetCboProducer(cboCharge1, QStringLiteral("[有効Flg] = 0"));
     SetCboAsst(cboSex, false, false, kSexGroup);
     SetCboAsst(cboFamilyType, false, false, kFamilyGroup);

@@ -129,6 +129,11 @@ protected:
     // claim's row for its 請求No, a claim not stored (a customer's insurance law) and each row
     // left empty for none, with a number of the row's own.
     void ShowBillingRows(const QList<clsCsEstAsk> &Claims);
+    // The save's reading of the billing rows' 請求先: a name longer than the 80 characters its
+    // columns store (the claim's and the party master's), however it came into the cell (a pick,
+    // a program's set), is refused naming the row and column, the clerk put on the cell on the
+    // 基本 tab; a name as a stored claim was read is taken whatever its length.
+    bool BillingRowsReadWhole();
     // The product frame emptied: ClearKind 0 all of it, 1 what a template pick replaces
     // (製品コード, 製品名称, 内金額).
     void ClearProductFrame(int ClearKind);
@@ -195,6 +200,8 @@ private:
     // a row was given of its own (they count down from -1, so that no two rows ever share one).
     int m_rowClaimNo[InsRows + 1] = {};
     int m_lastOwnRowNo = 0;
+    // The 請求先 of the claims shown, as read (BillingRowsReadWhole).
+    QList<QString> m_claimNmsAsRead;
     // Rows From to InsRows stand for no stored claim: each gets a number of its own; Row alone
     // (a row emptied or given another 法別 ends the claim it stood for, for this editing).
     void GiveRowsOwnClaimNos(int From);

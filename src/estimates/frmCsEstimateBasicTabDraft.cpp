@@ -22,8 +22,10 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/TabStrip.h"
 #include "templates/clsMstEstimateManager.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basScreenKit.h"
 
 #include <QApplication>
@@ -73,6 +75,7 @@ void frmCsEstimateBasicTab::ShowBasicPart(const clsCsEstimateDraft &Draft)
             lblProductNm->setText(templates.front().ProductNm);
     }
     WidgetKit::SetComboText(cboProducer, h.ProducerNm);
+    KeepTextAsRead(cboProducer, h.ProducerNm);
     // 耐用年数 first: changing it rewrites 耐用完了日 from the working date, and the stored
     // end date must be what stays.
     numLifeYear->SetValue(Val(h.LifeYear));
@@ -80,6 +83,7 @@ void frmCsEstimateBasicTab::ShowBasicPart(const clsCsEstimateDraft &Draft)
     lblCategory->setText(h.Category);
     lblFrame->setText(h.Frame);
     WidgetKit::SetComboText(cboCharge1, h.Charge1Nm);
+    KeepTextAsRead(cboCharge1, h.Charge1Nm);
     SetPartialPaymentState();
     if (!Draft.Claims.isEmpty())
         numPartialPayment->SetValue(Draft.Claims.front().PayPrice);
@@ -111,11 +115,29 @@ void frmCsEstimateBasicTab::ShowBillingRows(const QList<clsCsEstAsk> &Claims)
     // A stored claim's row stands for it until the rows are shown again; the other rows for no
     // stored claim.
     GiveRowsOwnClaimNos(1);
-    for (int i = 1; i <= count; ++i)
+    m_claimNmsAsRead.clear();
+    for (int i = 1; i <= count; ++i) {
         if (const int no = CLng(Val(Claims[i - 1].AskNo)); no > 0)
             m_rowClaimNo[i] = no;
+        m_claimNmsAsRead << RTrim(Claims[i - 1].ClaimNm);
+    }
     flxIns->SetRow(1);
     flxIns->SetRedraw(true);
+}
+
+bool frmCsEstimateBasicTab::BillingRowsReadWhole()
+{
+    constexpr int kClaimNmChars = 80;
+    for (int r = 1; r <= InsRows; ++r) {
+        const QString name = RTrim(flxIns->TextMatrix(r, BcClaimNm));
+        if (!IsBillingRow(r) || StoredTextRefusal(name, kClaimNmChars).isEmpty() || m_claimNmsAsRead.contains(name))
+            continue;
+        if (tabCsEst->Tab() != TabBasic)
+            tabCsEst->SetTab(TabBasic);
+        flxIns->SetCurrentCell(r, BcClaimNm);
+        return TakeTextCell(flxIns, r, BcClaimNm, kClaimNmChars);
+    }
+    return true;
 }
 
 void frmCsEstimateBasicTab::ClearProductFrame(int ClearKind)
@@ -152,7 +174,9 @@ void frmCsEstimateBasicTab::ShowCustomer(const clsCustomer &Cust, const clsReadS
     SetCboAsstData(cboSex, Cust.Sex);
     txtZip->SetText(Cust.Zip);
     WidgetKit::SetComboText(cboPref, Cust.Pref);
+    KeepTextAsRead(cboPref, Cust.Pref);
     WidgetKit::SetComboText(cboCity, Cust.City);
+    KeepTextAsRead(cboCity, Cust.City);
     txtAddr1->SetText(Cust.Addr1);
     txtAddr2->SetText(Cust.Addr2);
     txtTelNo->SetText(Cust.Tel);
@@ -186,6 +210,7 @@ void frmCsEstimateBasicTab::ShowChart(const clsChart &Chart, const clsReadStamp 
         cboDoctor->clear();
     }
     WidgetKit::SetComboText(cboDoctor, Chart.DoctorNm);
+    KeepTextAsRead(cboDoctor, Chart.DoctorNm);
     lblChartMemo->setText(Chart.Memo);
 }
 

@@ -291,14 +291,22 @@ void frmCsEstimateFrame::ShowHeader(const clsCsEstimateDraft &Draft)
     SetStageNo(h.ProcKbnNo);
 }
 
+// A date read with a time of day and not changed since is stored as read, time and all
+// (ImDate::Value gives it back so).
 QString frmCsEstimateFrame::StoredDateTime(const ImDate *Box)
 {
-    return Box->IsNull() ? QString() : Box->Date().toString(kDate) + QStringLiteral(" 00:00:00");
+    if (Box->IsNull())
+        return QString();
+    const QString read = Box->Value();
+    return read.size() > 10 ? read : Box->Date().toString(kDate) + QStringLiteral(" 00:00:00");
 }
 
 QString frmCsEstimateFrame::StoredDate(const ImDate *Box)
 {
-    return Box->IsNull() ? QString() : Box->Date().toString(kDate);
+    if (Box->IsNull())
+        return QString();
+    const QString read = Box->Value();
+    return read.size() > 10 ? read : Box->Date().toString(kDate);
 }
 
 QString frmCsEstimateFrame::StoredAmount(const ImNumber *Box)

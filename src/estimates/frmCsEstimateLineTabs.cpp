@@ -4,6 +4,7 @@
 #include "estimates/frmCsEstimateLineTabs.h"
 
 #include "estimates/clsCsEstimateDraft.h"
+#include "estimates/clsCsItem.h"
 #include "estimates/frmCsEstimateLayoutKit.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -326,14 +327,49 @@ void frmCsEstimateLineTabs::StoreMakeElmtLines(QList<clsCsMakeElmt> &Lines) cons
     KeepGridLines(LineTab(TabMkElm), Lines, &clsCsMakeElmt::EstItemNo, [this](int r) { return MakeElmtOfRow(r); });
 }
 
-bool frmCsEstimateLineTabs::DraftLinesReadWhole(const clsCsEstimateDraft &Draft) const
+bool frmCsEstimateLineTabs::DraftLinesReadWhole(const clsCsEstimateDraft &Draft)
 {
-    return LinesReadWhole(Draft.MkElms, LineTab(TabMkElm), &clsCsMakeElmt::EstItemNo, &clsCsMakeElmt::MakeElmt,
+    const auto bring = [this](int tab) {
+        return [this, tab](const QString &itemNo, int row, int col) { BringToLine(tab, itemNo, row, col); };
+    };
+    const auto bringToItem = [this](int row, int col) {
+        if (tabCsEst->Tab() != TabItem)
+            tabCsEst->SetTab(TabItem);
+        flxItem->SetCurrentCell(row, col);
+        flxItem->ShowCell(row, col);
+        flxItem->setFocus(Qt::OtherFocusReason);
+    };
+    return ItemTextsReadWhole(flxItem, &ItemsAsRead, bringToItem) &&
+           LinesReadWhole(Draft.MkElms, LineTab(TabMkElm), &clsCsMakeElmt::EstItemNo, &clsCsMakeElmt::MakeElmt,
                           &clsCsMakeElmt::Suryo, MakeElmtTextCols<clsCsMakeElmt>(McMakeElmt, McMaterials),
-                          &clsCsMakeElmt::Price, &MkElmsAsRead) &&
+                          &clsCsMakeElmt::Price, &MkElmsAsRead, bring(TabMkElm)) &&
            LinesReadWhole(Draft.CpElms, LineTab(TabCpElm), &clsCsCmpltElmt::EstItemNo, &clsCsCmpltElmt::PartsNm,
-                          &clsCsCmpltElmt::Suryo, PartTextCols<clsCsCmpltElmt>(), &clsCsCmpltElmt::Price,
-                          &CpElmsAsRead);
+                          &clsCsCmpltElmt::Suryo, PartTextCols<clsCsCmpltElmt>(), &clsCsCmpltElmt::Price, &CpElmsAsRead,
+                          bring(TabCpElm));
+}
+
+void frmCsEstimateLineTabs::BringToLine(int Tab, const QString &ItemNo, int Row, int Col)
+{
+    // The draft numbers the item rows in use 1 to n in row order: the n-th such row of the grid.
+    int itemRow = 0;
+    for (int r = 1, n = 0; r < flxItem->Rows() && itemRow == 0; ++r)
+        if (IsItemRow(flxItem, r) && ++n == static_cast<int>(Val(ItemNo)))
+            itemRow = r;
+    if (itemRow == 0)
+        return;
+    if (tabCsEst->Tab() != Tab)
+        tabCsEst->SetTab(Tab);
+    const int at = cboSelectItem[Tab]->findText(QString::number(itemRow));
+    if (at >= 0 && lblItemIdx[Tab]->text() != QString::number(itemRow)) {
+        cboSelectItem[Tab]->setCurrentIndex(at);
+        cboSelectItem_Click(Tab);
+    }
+    FlexGrid *grid = Tab == TabMkElm ? flxMkElm : flxCpElm;
+    if (Row < grid->Rows()) {
+        grid->SetCurrentCell(Row, Col);
+        grid->ShowCell(Row, Col);
+    }
+    grid->setFocus(Qt::OtherFocusReason);
 }
 
 void frmCsEstimateLineTabs::StoreCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const
@@ -436,6 +472,7 @@ void frmCsEstimateLineTabs::TakeLines(const clsCsEstimateDraft &Draft)
     CsMkElms = Draft.MkElms;
     CsCpElms = Draft.CpElms;
     MkElmsAsRead.Take(CsMkElms, MakeElmtTextCols<clsCsMakeElmt>(McMakeElmt, McMaterials));
+    ItemsAsRead.Take(Draft.Items, ItemTextCols<clsCsItem>());
     CpElmsAsRead.Take(CsCpElms, PartTextCols<clsCsCmpltElmt>());
 }
 
@@ -466,4 +503,5 @@ void frmCsEstimateLineTabs::ClearLines(bool KeepSwitches)
     CsCpElms.clear();
     MkElmsAsRead.Clear();
     CpElmsAsRead.Clear();
+    ItemsAsRead.Clear();
 }

@@ -30,6 +30,9 @@
 class FlexGrid;
 class QFrame;
 class clsCsItem;
+class clsMstItem;
+class clsMstMakeElmt;
+class clsMstCmpltElmt;
 struct clsCsEstimateDraft;
 
 class frmCsEstimateLineTabs : public frmCsEstimateItemTab {
@@ -101,11 +104,17 @@ protected:
     QList<clsCsCmpltElmt> CsCpElms;
     // The over-long texts of the stored lines as they were read, stored as read when not changed.
     LineTextsAsRead MkElmsAsRead;
+    // The item rows' texts read longer than their columns (kept as read at the save).
+    LineTextsAsRead ItemsAsRead;
     LineTextsAsRead CpElmsAsRead;
 
     // The draft's lines read whole before they are stored or registered as a template
     // (LinesReadWhole); false, the refusal said, when one is not.
-    bool DraftLinesReadWhole(const clsCsEstimateDraft &Draft) const;
+    // A refusal puts the clerk on the line it names (BringToLine).
+    bool DraftLinesReadWhole(const clsCsEstimateDraft &Draft);
+    // The line tab Tab with the lines of the ItemNo-th item row on view and the cell of row Row
+    // and column Col current, the focus in its grid.
+    void BringToLine(int Tab, const QString &ItemNo, int Row, int Col);
 
 private:
     void flxLine_GotFocus(int Tab);
@@ -132,4 +141,8 @@ private:
     void ParkLineTab(int Tab);
     // The chosen template (製品ID, 製品コード, 製品名称) on the screen.
     void FillFromTemplate(const QString &ProductId, const QString &ProductCd, const QString &ProductNm);
+    // What of a template the estimate cannot hold as it is ("種目1の1行目の「部品名称」が100文字を
+    // 超えています。", "種目は6件あり、…"); empty where it all fits.
+    QString TemplatePastTheEstimate(const QList<clsMstItem> &Items, const QList<clsMstMakeElmt> &MkElms,
+                                    const QList<clsMstCmpltElmt> &CpElms) const;
 };

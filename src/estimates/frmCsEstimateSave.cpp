@@ -74,11 +74,16 @@ void frmCsEstimate::SetDraftEstId(const QString &EstId)
 
 bool frmCsEstimate::SaveEstimate(QString &EstNo)
 {
+    if (m_itemsBeyondGrid > 0) {
+        // A save would store the items shown in place of all stored ones: nothing is stored.
+        ShowMsg(901, ItemsBeyondGridText() + QStringLiteral("何も保存していません。"));
+        return false;
+    }
     try {
         // A save by its key leaves no box either: what is being typed is taken in (or refused)
         // first and the claim rows follow their payers, as when the billing grid is left. The
         // lines of rows that are no items go, as when the item grid is left, then the totals.
-        if (!TakeTypedEntry() || !PurgeItemLines())
+        if (!TakeTypedEntry() || !PurgeItemLines() || !BillingRowsReadWhole())
             return false;
         ReadDraft(m_draft);
         if (!DraftLinesReadWhole(m_draft))

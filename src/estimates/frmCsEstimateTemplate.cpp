@@ -189,12 +189,37 @@ void frmCsEstimateLineTabs::cmdProductSelect_Click()
     }
 }
 
+QString frmCsEstimateLineTabs::TemplatePastTheEstimate(const QList<clsMstItem> &Items,
+                                                       const QList<clsMstMakeElmt> &MkElms,
+                                                       const QList<clsMstCmpltElmt> &CpElms) const
+{
+    if (Items.size() > ItemRows)
+        return QStringLiteral("種目は%1件あり、見積に入るのは%2件までです。").arg(Items.size()).arg(ItemRows);
+    // The item texts as 顧客見積種目 stores them: 種目 40, 採型区分 20, 名称 and 形式 100 characters.
+    const std::pair<QString clsMstItem::*, int> itemTexts[] = {
+        {&clsMstItem::Item, 40}, {&clsMstItem::PickKbn, 20}, {&clsMstItem::Name, 100}, {&clsMstItem::Form, 100}};
+    for (int i = 0; i < Items.size(); ++i) {
+        for (int k = 0; k < int(std::size(itemTexts)); ++k) {
+            const auto &[field, most] = itemTexts[k];
+            if (CharCount(RTrim(Items[i].*field)) > most)
+                return QStringLiteral("%1行目の「%2」が%3文字を超えています。")
+                    .arg(i + 1)
+                    .arg(flxItem->TextMatrix(0, IcItem + k).trimmed())
+                    .arg(most);
+        }
+    }
+    for (const auto &[name, most] : {FirstTextPastItsColumn(MkElms, LineTab(TabMkElm), &clsMstMakeElmt::ProductItemNo,
+                                                            MakeElmtTextCols<clsMstMakeElmt>(McMakeElmt, McMaterials)),
+                                     FirstTextPastItsColumn(CpElms, LineTab(TabCpElm), &clsMstCmpltElmt::ProductItemNo,
+                                                            PartTextCols<clsMstCmpltElmt>())})
+        if (!name.isEmpty())
+            return name + QStringLiteral("が%1文字を超えています。").arg(most);
+    return QString();
+}
+
 void frmCsEstimateLineTabs::FillFromTemplate(const QString &ProductId, const QString &ProductCd,
                                              const QString &ProductNm)
 {
-    ClearEstimatePart(1);
-    ShowProduct(ProductCd, ProductNm);
-
     QList<clsMstItem> items;
     QList<clsMstMakeElmt> mkElms;
     QList<clsMstCmpltElmt> cpElms;
@@ -202,6 +227,16 @@ void frmCsEstimateLineTabs::FillFromTemplate(const QString &ProductId, const QSt
     // Item i goes to row i, and its lines with it, whatever number it was stored under.
     LinesFollowItemRows(items, &clsMstItem::ProductItemNo, mkElms, &clsMstMakeElmt::ProductItemNo);
     LinesFollowItemRows(items, &clsMstItem::ProductItemNo, cpElms, &clsMstCmpltElmt::ProductItemNo);
+    // What the template brings is held to the estimate's columns and rows where it enters: a text
+    // longer than its column, or an item beyond the grid's rows, is said now and nothing of the
+    // template is taken (never cut, never dropped, never left for the save to refuse elsewhere).
+    if (const QString refused = TemplatePastTheEstimate(items, mkElms, cpElms); !refused.isEmpty()) {
+        ShowMsg(901, QStringLiteral("製作マスタ「") + ProductCd + QStringLiteral("」の") + refused +
+                         QStringLiteral("製作マスタを直してから選んで下さい。見積には何も取り込んでいません。"));
+        return;
+    }
+    ClearEstimatePart(1);
+    ShowProduct(ProductCd, ProductNm);
     const int itemCount = static_cast<int>(std::min<qsizetype>(items.size(), ItemRows));
 
     flxItem->SetRedraw(false);

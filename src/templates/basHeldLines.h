@@ -171,10 +171,14 @@ private:
 // - its 数量 does not read whole as a whole number (ReadTypedNumber: "1e3", "5.5", "1 2"), as the
 //   column stores one ("種目1の3行目の「数量」に整数を入力して下さい。");
 // - its amount (price, when given) does not read whole as a number.
+// bringToLine, where given, puts the clerk on the line refused before the message is said (its
+// page, its item on view, the cell of its row and column): the item's number as the message names
+// it, the line's row among the item's lines and the grid column.
+using BringToLine = std::function<void(const QString &itemNo, int row, int col)>;
 template <class Line>
 bool LinesReadWhole(const QList<Line> &lines, const LinePage &page, QString Line::*itemNo, QString Line::*name,
                     QString Line::*qty, const QList<LineTextCol<Line>> &texts, QString Line::*price = nullptr,
-                    const LineTextsAsRead *asRead = nullptr)
+                    const LineTextsAsRead *asRead = nullptr, const BringToLine &bringToLine = {})
 {
     QHash<QString, int> rows;
     for (const Line &l : lines) {
@@ -205,12 +209,75 @@ bool LinesReadWhole(const QList<Line> &lines, const LinePage &page, QString Line
         if (col >= 0) {
             QString column = page.Grid->TextMatrix(0, col);
             column.remove(QChar(u'▲')).remove(QChar(u'▼'));
+            if (bringToLine)
+                bringToLine(l.*itemNo, row, col);
             ShowMsg(101,
                     QStringLiteral("種目%1の%2行目の「%3」に%4").arg(l.*itemNo).arg(row).arg(column.trimmed(), takes));
             return false;
         }
     }
     return true;
+}
+
+// The stored texts of an item row as 顧客見積種目 and マスタ見積種目 store them: 種目 40, 採型区分 20,
+// 名称 and 形式 100 characters, in the item grid's columns.
+template <class ItemT>
+QList<LineTextCol<ItemT>> ItemTextCols()
+{
+    return {{&ItemT::Item, IgItem, 40},
+            {&ItemT::PickKbn, IgPickKbn, 20},
+            {&ItemT::Name, IgName, 100},
+            {&ItemT::Form, IgForm, 100}};
+}
+
+// The save's reading of the item grid's texts, as a line's are read (LinesReadWhole): a text of an
+// item row longer than its column or holding what cannot be stored is refused with message 101
+// naming the row and the column ("2行目の「名称」に100文字以内の文字列を入力して下さい。"), the clerk
+// put on the cell first (bringToCell) and nothing stored (false); a text as it was read (asRead) is
+// taken whatever its length.
+inline bool ItemTextsReadWhole(const FlexGrid *items, const LineTextsAsRead *asRead,
+                               const std::function<void(int row, int col)> &bringToCell)
+{
+    static const std::pair<int, int> cols[] = {{IgItem, 40}, {IgPickKbn, 20}, {IgName, 100}, {IgForm, 100}};
+    for (int r = 1; r < items->Rows(); ++r) {
+        if (!IsItemRow(items, r))
+            continue;
+        for (const auto &[col, most] : cols) {
+            const QString text = RTrim(items->TextMatrix(r, col));
+            const QString takes = StoredTextRefusal(text, most);
+            if (takes.isEmpty() || (asRead && asRead->Holds(col, text)))
+                continue;
+            if (bringToCell)
+                bringToCell(r, col);
+            QString column = items->TextMatrix(0, col);
+            column.remove(QChar(u'▲')).remove(QChar(u'▼'));
+            ShowMsg(101, QStringLiteral("%1行目の「%2」に%3").arg(r).arg(column.trimmed(), takes));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first text of lines longer than its column holds, named as LinesReadWhole names a line's
+// cell ("種目1の1行目の「部品名称」", the column as the page heads it), with the most characters the
+// column takes; an empty name where every text fits. What a template brings is measured so where
+// it enters the screen, before anything of it is shown.
+template <class Line>
+std::pair<QString, int> FirstTextPastItsColumn(const QList<Line> &lines, const LinePage &page, QString Line::*itemNo,
+                                               const QList<LineTextCol<Line>> &texts)
+{
+    QHash<QString, int> rows;
+    for (const Line &l : lines) {
+        const int row = ++rows[l.*itemNo];
+        for (const LineTextCol<Line> &t : texts) {
+            if (CharCount(RTrim(l.*(t.Field))) <= t.MaxChars)
+                continue;
+            QString column = page.Grid->TextMatrix(0, t.Col);
+            column.remove(QChar(u'▲')).remove(QChar(u'▼'));
+            return {QStringLiteral("種目%1の%2行目の「%3」").arg(l.*itemNo).arg(row).arg(column.trimmed()), t.MaxChars};
+        }
+    }
+    return {QString(), 0};
 }
 
 // A page that is left gives its lines back to held and then shows none, so that rows of an item

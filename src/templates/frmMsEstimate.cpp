@@ -35,7 +35,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace frmMsEstimate_detail {
@@ -504,11 +506,46 @@ bool frmMsEstimate::LoadMstEstimate()
     LinesFollowItemRows(items, &clsMstItem::ProductItemNo, m_cpElms, &clsMstCmpltElmt::ProductItemNo);
     m_mkElmsAsRead.Take(m_mkElms, MakeElmtTextCols<clsMstMakeElmt>(McMakeElmt, McMaterials));
     m_cpElmsAsRead.Take(m_cpElms, PartTextCols<clsMstCmpltElmt>());
+    m_itemsAsRead.Take(items, ItemTextCols<clsMstItem>());
     ShowHeader(h);
     ShowItems(items);
     ResetLinePages();
     CalcTotal();
+    // Items the grid cannot show are never stored over: said now, refused at every save.
+    m_itemsBeyondGrid = std::max(0, int(items.size()) - ItemRows);
+    if (m_itemsBeyondGrid > 0 && m_editMode != 2)
+        ShowMsg(901, ItemsBeyondGridText() + QStringLiteral("この画面では保存できません。"));
     return true;
+}
+
+QString frmMsEstimate::ItemsBeyondGridText() const
+{
+    return QStringLiteral("この製作マスタには種目が%1件あり、画面に表示できるのは%2件までです（%3件目から先の種目と"
+                          "その明細は表示していません）。")
+        .arg(ItemRows + m_itemsBeyondGrid)
+        .arg(ItemRows)
+        .arg(ItemRows + 1);
+}
+
+void frmMsEstimate::BringToLine(int page, int itemRow, int row, int col)
+{
+    // The save holds the page switches still while it reads; the refusal moves the page as a
+    // click would.
+    const bool switching = std::exchange(m_switching, false);
+    const auto restore = qScopeGuard([this, switching] { m_switching = switching; });
+    if (tabMstEst->Tab() != page)
+        tabMstEst->SetTab(page);
+    const int at = cboSelectItem[page]->findText(QString::number(itemRow));
+    if (at >= 0 && lblItemIdx[page]->text() != QString::number(itemRow)) {
+        cboSelectItem[page]->setCurrentIndex(at);
+        cboSelectItem_Click(page);
+    }
+    FlexGrid *grid = Page(page).Grid;
+    if (row < grid->Rows()) {
+        grid->SetCurrentCell(row, col);
+        grid->ShowCell(row, col);
+    }
+    grid->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMsEstimate::ShowHeader(const clsMstEstimate &h)

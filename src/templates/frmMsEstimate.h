@@ -251,6 +251,15 @@ private:
     // The over-long texts of the stored lines as they were read, stored as read when not changed.
     LineTextsAsRead m_mkElmsAsRead;
     LineTextsAsRead m_cpElmsAsRead;
+    // The item rows' texts read longer than their columns (kept as read at the save).
+    LineTextsAsRead m_itemsAsRead;
+    // Items stored beyond the rows of the item grid, said when the template opens: the screen
+    // stores nothing over them (SaveMstEstimate refuses).
+    int m_itemsBeyondGrid = 0;
+    QString ItemsBeyondGridText() const;
+    // The line page page with the lines of item row itemRow on view and the cell of row row and
+    // column col current, the focus in its grid (a refusal of the save puts the clerk there).
+    void BringToLine(int page, int itemRow, int row, int col);
     bool m_rowsChanged = false;
     bool m_switching = false;
     QString m_editStartText;

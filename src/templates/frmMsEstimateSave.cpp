@@ -148,16 +148,35 @@ bool frmMsEstimate::TemplateLinesReadWhole(QList<clsMstMakeElmt> &mks, QList<cls
 {
     GetAllMkElms(mks);
     GetAllCpElms(cps);
-    return LinesReadWhole(mks, Page(PageMkElm), &clsMstMakeElmt::ProductItemNo, &clsMstMakeElmt::MakeElmt,
+    // A refusal puts the clerk on the cell it names (the lines' item numbers are still the rows).
+    const auto bring = [this](int page) {
+        return [this, page](const QString &itemNo, int row, int col) {
+            BringToLine(page, static_cast<int>(Val(itemNo)), row, col);
+        };
+    };
+    const auto bringToItem = [this](int row, int col) {
+        if (tabMstEst->Tab() != PageItem)
+            tabMstEst->SetTab(PageItem);
+        flxItem->SetCurrentCell(row, col);
+        flxItem->ShowCell(row, col);
+        flxItem->setFocus(Qt::OtherFocusReason);
+    };
+    return ItemTextsReadWhole(flxItem, &m_itemsAsRead, bringToItem) &&
+           LinesReadWhole(mks, Page(PageMkElm), &clsMstMakeElmt::ProductItemNo, &clsMstMakeElmt::MakeElmt,
                           &clsMstMakeElmt::Suryo, MakeElmtTextCols<clsMstMakeElmt>(McMakeElmt, McMaterials),
-                          static_cast<QString clsMstMakeElmt::*>(nullptr), &m_mkElmsAsRead) &&
+                          static_cast<QString clsMstMakeElmt::*>(nullptr), &m_mkElmsAsRead, bring(PageMkElm)) &&
            LinesReadWhole(cps, Page(PageCpElm), &clsMstCmpltElmt::ProductItemNo, &clsMstCmpltElmt::PartsNm,
                           &clsMstCmpltElmt::Suryo, PartTextCols<clsMstCmpltElmt>(), &clsMstCmpltElmt::Price,
-                          &m_cpElmsAsRead);
+                          &m_cpElmsAsRead, bring(PageCpElm));
 }
 
 bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
 {
+    if (m_itemsBeyondGrid > 0) {
+        // A save would store the items shown in place of all stored ones: nothing is stored.
+        ShowMsg(901, ItemsBeyondGridText() + QStringLiteral("何も保存していません。"));
+        return false;
+    }
     QList<clsMstMakeElmt> mks;
     QList<clsMstCmpltElmt> cps;
     if (!TemplateLinesReadWhole(mks, cps))

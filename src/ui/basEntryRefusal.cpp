@@ -34,8 +34,10 @@ constexpr const char *kComboMin = "EntryComboMin";
 constexpr const char *kComboMax = "EntryComboMax";
 constexpr const char *kComboDecimals = "EntryComboDecimals";
 constexpr const char *kEntered = "EntryTextWhenEntered";
-constexpr const char *kAsRead = "EntryNumberAsRead";  // the number the record was read with (ShowNumberAsRead)
-constexpr const char *kDropping = "EntryDroppedOnto"; // a text being dropped while the clerk is elsewhere
+constexpr const char *kAsRead = "EntryNumberAsRead";     // the number the record was read with (ShowNumberAsRead)
+constexpr const char *kColumnChars = "EntryColumnChars"; // the characters the combo's column stores
+constexpr const char *kTextAsRead = "EntryTextAsRead";   // the text the record was read with (KeepTextAsRead)
+constexpr const char *kDropping = "EntryDroppedOnto";    // a text being dropped while the clerk is elsewhere
 
 QString RangeEnd(double v, int decimals)
 {
@@ -358,7 +360,7 @@ QString LengthLimitText(int maxChars, int maxBytes)
 
 QString StoredTextRefusal(const QString &text, int maxChars, int maxBytes)
 {
-    if (HasLoneSurrogate(text))
+    if (HasUnstorableSurrogate(text))
         return QStringLiteral("保存できる文字");
     if ((maxChars > 0 && CharCount(text) > maxChars) || (maxBytes > 0 && LenB(text) > maxBytes))
         return LengthLimitText(maxChars, maxBytes) + QStringLiteral("の文字列");
@@ -441,6 +443,10 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
 
 bool TakesNumbersOnly(const QComboBox *combo) { return combo && combo->property(kComboMin).isValid(); }
 
+void SetComboColumnChars(QComboBox *combo, int maxChars) { combo->setProperty(kColumnChars, maxChars); }
+
+void KeepTextAsRead(QComboBox *combo, const QString &stored) { combo->setProperty(kTextAsRead, stored); }
+
 void ShowNumberAsRead(QComboBox *combo, const QString &stored)
 {
     WidgetKit::SetComboText(combo, stored);
@@ -505,8 +511,9 @@ bool ReadsWhole(QWidget *w)
         if (!text->TakeShownText())
             return false;
         // Half of a surrogate pair, however it came in (a program's set, automation), is no
-        // character a column stores: never stored as "?".
-        if (!HasLoneSurrogate(text->text()))
+        // character a column stores: never stored as "?". A byte read from the store that is no
+        // UTF-8 is written back as that byte (FromStoredUtf8): a text read so is kept as read.
+        if (!HasUnstorableSurrogate(text->text()))
             return true;
         ShowMsg(101,
                 QStringLiteral("「%1」に保存できる文字").arg(EntryCaption(basEntryRefusal_detail::NamedBox(text))));
@@ -525,6 +532,16 @@ bool ReadsWhole(QWidget *w)
             ReadTypedNumber(combo->property(kAsRead).toString(), read) && plain == read)
             return true;
         ShowComboRefused(combo);
+        return false;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->property(kColumnChars).isValid()) {
+        // A text combo reads whole as its column stores it; the text read is kept as read.
+        const QString text = RTrim(combo->currentText());
+        const QString takes = StoredTextRefusal(text, combo->property(kColumnChars).toInt());
+        if (takes.isEmpty() || text == RTrim(combo->property(kTextAsRead).toString()))
+            return true;
+        ShowMsg(101, QStringLiteral("「%1」に%2").arg(EntryCaption(combo), takes));
+        KeepFocusAfterRefusal(combo);
         return false;
     }
     return true;

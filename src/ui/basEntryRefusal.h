@@ -86,6 +86,14 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
 // (a stored value no one changed), and refuses any other number outside it, however it came into
 // the combo (「0１５００」 set by another program's automation is 1500 %, refused).
 void ShowNumberAsRead(QComboBox *combo, const QString &stored);
+// A text combo whose text a column of maxChars characters stores: the save's reading
+// (ReadEntriesWhole) refuses a longer text (or one holding what cannot be stored) however it came
+// into the combo (a list entry picked, a program's set, automation), with message 101 naming the
+// combo ("「市区郡」に40文字以内の文字列を入力して下さい。"), the focus in it; the text the record was
+// read with (KeepTextAsRead) is kept as read whatever its length.
+void SetComboColumnChars(QComboBox *combo, int maxChars);
+// Notes the text a stored record holds, shown in such a combo, as the text it was read with.
+void KeepTextAsRead(QComboBox *combo, const QString &stored);
 // Whether the combo takes numbers only (TakeNumbersOnly).
 bool TakesNumbersOnly(const QComboBox *combo);
 // What such a combo stands for while the clerk is typing in it: the plain number it takes when

@@ -4,6 +4,7 @@
 // code and the name, a new row with a code only, display order read descending and a move, text
 // still being typed at 反映 and at closing, and ticked rows.
 #include "MasterListFixture.h"
+#include "support/app/StoredBytes.h"
 
 #include "masterscreens/frmChargeData.h"
 #include "masterscreens/frmClaimData.h"
@@ -387,7 +388,9 @@ TEST_P(CodeNameScreensTest, ATickedRowIsSparedTheChecks)
 
 // A stored text longer than its check limit (from an older program or another workstation) that
 // the clerk leaves alone is stored as read when the row is written for another cell or for its
-// tick: neither cut nor refused with a length finding the clerk has no part in.
+// tick: neither cut nor refused with a length finding the clerk has no part in. Every other column
+// of the rows holding what an older database may hold (texts whose bytes are no UTF-8, dates with
+// a time of day) is stored again byte for byte.
 TEST_P(CodeNameScreensTest, AStoredTextLeftAloneIsStoredAsReadWhateverItsLength)
 {
     const QString longCode = "A00000000000"; // 12, past every code's check limit; listed first
@@ -412,6 +415,9 @@ TEST_P(CodeNameScreensTest, AStoredTextLeftAloneIsStoredAsReadWhateverItsLength)
         Seed();
         Exec(QString("UPDATE [%1] SET [%2] = '%3', [%4] = '%5' WHERE [%6] = 1")
                  .arg(T().table, T().code, longCode, T().name, longName, T().key));
+        const QStringList written = {T().code, T().name, "有効Flg", "更新日", "登録日", "編集者No"};
+        StoredBytes::MakeOdd(DbPath(), T().table, QString(), written);
+        const QStringList before = StoredBytes::Rows(DbPath(), T().table, written);
         auto f = OpenIt();
         FlexGrid *g = GridOf(*f);
         ASSERT_EQ(g->TextMatrix(1, 3), longCode);
@@ -422,6 +428,10 @@ TEST_P(CodeNameScreensTest, AStoredTextLeftAloneIsStoredAsReadWhateverItsLength)
         const QStringList stored = Stored().value(0).split('|');
         EXPECT_EQ(stored.value(1), c.code);
         EXPECT_EQ(stored.value(2), c.name);
+        EXPECT_EQ(StoredBytes::Changed(T().table, before, StoredBytes::Rows(DbPath(), T().table, written))
+                      .join('\n')
+                      .toStdString(),
+                  "");
     }
 }
 

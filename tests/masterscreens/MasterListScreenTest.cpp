@@ -3,6 +3,7 @@
 // 反映, the 無効 tick, sorting, display order and ▲/▼, キャンセル and the closing question.
 #include "MasterListFixture.h"
 #include "support/app/StoreChecks.h"
+#include "support/app/StoredBytes.h"
 
 #include "masterscreens/frmChargeData.h"
 #include "masterscreens/frmClaimData.h"
@@ -183,6 +184,22 @@ TEST_P(MasterListScreenTest, ARowStoredLongerThanItsLimitStaysAsReadAtAnotherRow
     ASSERT_EQ(stored.size(), 3);
     EXPECT_TRUE(stored[0].startsWith("1|" + longName + "|")) << stored[0].toStdString();
     EXPECT_TRUE(stored[1].startsWith("2|" + T().names[1] + "改|")) << stored[1].toStdString();
+
+    // Every other column of the rows holding what an older database may hold (texts whose bytes
+    // are no UTF-8, dates with a time of day) is stored again byte for byte, on the row the clerk
+    // changed as on the others.
+    const QStringList written = {T().name, "更新日", "登録日", "編集者No"};
+    StoredBytes::MakeOdd(DbPath(), T().table, QString(), written);
+    const QStringList before = StoredBytes::Rows(DbPath(), T().table, written);
+    f = OpenIt();
+    g = GridOf(*f);
+    ASSERT_TRUE(Type(g, 2, 3, T().names[1] + "再"));
+    Go(g, 1, 3);
+    Write(*f);
+    EXPECT_EQ(StoredBytes::Changed(T().table, before, StoredBytes::Rows(DbPath(), T().table, written))
+                  .join('\n')
+                  .toStdString(),
+              "");
 }
 
 // The editor takes twice the check limit; the character after it cannot be typed.

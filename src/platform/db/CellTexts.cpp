@@ -50,7 +50,7 @@ const QString &CellTexts::Of(sqlite3_stmt *s, int c)
             // Decoded into the latest entry, which no later text is compared with.
             Entry &e = recent.entries[size_t(recent.latest)];
             e.type = 0;
-            e.text = QString::fromUtf8(text, bytes);
+            e.text = FromStoredUtf8(text, bytes);
             return e.text;
         }
         for (int k = 0; k < Recent::kKept; ++k) {
@@ -68,15 +68,14 @@ const QString &CellTexts::Of(sqlite3_stmt *s, int c)
         Entry &e = recent.Replace();
         e.type = SQLITE_TEXT;
         e.bytes.assign(text, size_t(bytes));
-        e.text = QString::fromUtf8(text, bytes);
+        e.text = FromStoredUtf8(text, bytes);
         return e.text;
     }
     default: {
         // A blob is read as the text of its bytes, never kept.
         Entry &e = recent.Replace();
         e.type = 0;
-        e.text =
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+        e.text = FromStoredUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
         return e.text;
     }
     }

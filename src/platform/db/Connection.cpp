@@ -9,6 +9,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/LargeMemory.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
 
 #include <sqlite3.h>
 
@@ -272,7 +273,7 @@ struct BusyWait {
 // Runs SQLite's own text (no rows expected) on a handle.
 int Exec(sqlite3 *db, const QString &sql)
 {
-    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    return sqlite3_exec(db, ToStoredUtf8(sql).constData(), nullptr, nullptr, nullptr);
 }
 
 struct Stmt {
@@ -282,7 +283,7 @@ struct Stmt {
 
 QString ColumnText(sqlite3_stmt *s, int c)
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+    return FromStoredUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
 }
 
 // The names a query's columns go by in a record set: as the query names them, the same name
@@ -571,7 +572,8 @@ struct Connection::Impl {
 
     sqlite3_stmt *Prepare(sqlite3 *handle, const QString &sql, const char *member)
     {
-        const QByteArray utf8 = sql.toUtf8();
+        // A text's bytes read as no UTF-8 go back as the same bytes (FromStoredUtf8).
+        const QByteArray utf8 = ToStoredUtf8(sql);
         sqlite3_stmt *s = nullptr;
         const char *tail = nullptr;
         preparing = &sql;
@@ -1385,7 +1387,7 @@ void Connection::ExecuteScript(const QString &sqliteSql)
     p->RequireOpen("ExecuteScript");
     RefuseNul(sqliteSql, "ExecuteScript");
     char *err = nullptr;
-    if (sqlite3_exec(p->db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (sqlite3_exec(p->db, ToStoredUtf8(sqliteSql).constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         p->lastError = sqlite3_extended_errcode(p->db);
         const EngineFailure failure = Failure(p->db, p->lastError, FileOf(p->db));
         sqlite3_free(err);
@@ -1440,7 +1442,7 @@ long Connection::InsertRows(const QString &table, const QStringList &columns, co
             if (row[c].isNull()) {
                 sqlite3_bind_null(insert, c + 1);
             } else {
-                const QByteArray utf8 = row[c].toUtf8();
+                const QByteArray utf8 = ToStoredUtf8(row[c]);
                 sqlite3_bind_text(insert, c + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             }
         }

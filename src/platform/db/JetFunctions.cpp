@@ -184,12 +184,12 @@ QString QTextOf(sqlite3_value *v)
 {
     if (sqlite3_value_type(v) == SQLITE_FLOAT)
         return DbNumberText(sqlite3_value_double(v));
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    return FromStoredUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 void ResultText(sqlite3_context *ctx, const QString &s)
 {
-    const QByteArray u = s.toUtf8();
+    const QByteArray u = ToStoredUtf8(s);
     sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
 }
 

@@ -4,6 +4,7 @@
 #include "FieldTypes.h"
 
 #include "platform/os/LargeMemory.h"
+#include "platform/runtime/Runtime.h"
 
 #include <QHash>
 #include <QVector>
@@ -108,7 +109,8 @@ public:
             return OfWhole(whole, c);
         return Pooled(text, c);
     }
-    // A text given in UTF-8 (as SQLite gives it), decoded as QString::fromUtf8 decodes.
+    // A text given in UTF-8 (as SQLite gives it), decoded as FromStoredUtf8 decodes (a byte that
+    // is no UTF-8 kept as its own character, so that the text is written back as it was read).
     Word OfUtf8(const char *bytes, qsizetype n, int c)
     {
         if (n <= 0)
@@ -118,7 +120,7 @@ public:
         for (qsizetype i = 0; i < n && ascii; ++i)
             ascii = uchar(bytes[i]) < 0x80;
         if (!ascii)
-            return OfText(QString::fromUtf8(bytes, n), c);
+            return OfText(FromStoredUtf8(bytes, n), c);
         char16_t buffer[64];
         if (n <= qsizetype(std::size(buffer))) {
             for (qsizetype i = 0; i < n; ++i)

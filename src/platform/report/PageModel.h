@@ -53,6 +53,11 @@ struct PageItem {
     // where the box is tall enough, at its smallest size): a one-line text wider than the box, a
     // wrapped or vertical one longer than it. It prints cut at the box.
     bool overflow = false;
+    // The text was longer than its box holds in every form the fitting tries (a stored text longer
+    // than its column): it prints its head in the last form tried, ended by the mark kCutMark, within
+    // its box (text holds the head and the mark; the item is not overflow).
+    bool cut = false;
+    static constexpr char16_t kCutMark = u'…';
     HAlign halign = HAlign::Left;
     VAlign valign = VAlign::Top;
     QColor color = Qt::black;

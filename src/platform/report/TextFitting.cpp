@@ -86,6 +86,34 @@ void FitText(PageItem &item)
     item.overflow = !TextFits(item);
 }
 
+void CutToFit(PageItem &item)
+{
+    const QString whole = item.text;
+    PageItem t = item;
+    const auto fitsWith = [&](qsizetype units) {
+        // Never half of a surrogate pair: the head ends before a high surrogate's partner.
+        if (units > 0 && units < whole.size() && whole.at(units - 1).isHighSurrogate())
+            --units;
+        t.text = whole.left(units).trimmed() + QChar(PageItem::kCutMark);
+        return TextFits(t);
+    };
+    if (!fitsWith(0))
+        return;
+    // The longest head that fits with the mark (a head fits whenever a longer one does).
+    qsizetype lo = 0, hi = whole.size() - 1;
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fitsWith(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    fitsWith(lo);
+    item.text = t.text;
+    item.cut = true;
+    item.overflow = false;
+}
+
 namespace {
 
 // The cuts that leave a text item the room r of its box.
@@ -648,6 +676,26 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom)
     s.KeepGapsBeside();
     for (size_t a = first; a < items.size(); ++a)
         s.ComeCloser(a);
+    // What no form holds whole (a stored text longer than its column) is cut with a mark within
+    // its room at the size it was laid out with, its lines as its box holds them at that size:
+    // never run over the next row and its rules, never set small to show more of a text that
+    // cannot show whole anyway.
+    for (size_t a = first; a < items.size(); ++a) {
+        PageItem &item = items[a];
+        if (item.kind != PageItem::Text || !item.overflow || IsVerticalText(item))
+            continue;
+        const PageItem &asLaid = s.laid[a - first];
+        PageItem t = item;
+        t.size = asLaid.size;
+        t.condense = 1.0;
+        t.wrapInset = 0;
+        t.wrap = asLaid.wrap || t.TextRect().height() + kFitSlack >= 2 * LineHeight(t);
+        CutToFit(t);
+        if (t.cut)
+            item = t;
+        else
+            CutToFit(item);
+    }
     KeepInkWhole(items, first, rowBottom);
 }
 

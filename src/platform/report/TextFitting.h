@@ -25,9 +25,12 @@ constexpr double kTextGap = 40;   // about 0.7 mm: half a figure of an 8.5-point
 // two lines, else at the next smaller size (half-point steps down to kSizeFloor), and so on;
 // the lines it breaks in a ruled box keep kClearance from its rules at any size where they fit
 // so, else come up to the rules at the smallest size. A vertical text steps its size down. What
-// does not fit even then takes the last (smallest) form tried and is marked
-// (PageItem::overflow). A text that fits is left as it is.
+// does not fit even then takes the last (smallest) form tried and is marked (PageItem::overflow).
+// A text that fits is left as it is.
 void FitText(PageItem &item);
+// The longest head of the item's text that fits its box as it is set, ended by PageItem::kCutMark
+// (PageItem::cut, no longer overflow); the item is left as it is where not even the mark fits.
+void CutToFit(PageItem &item);
 // Items of one printed section (whose row ends at rowBottom on the page): a text whose painted
 // text would run over the text of another item of the section, or come closer to it than
 // kTextGap on its line, ends that far before that text begins (a right-aligned one begins that far
@@ -49,7 +52,10 @@ void FitText(PageItem &item);
 // comma's tail below the room a rule leaves) keeps its ink whole: its glyphs take the room beyond
 // the box where nothing prints within kClearance of them (no text, rule or picture, and nothing
 // below rowBottom, where the next rows print), else a one-line text takes the largest size whose
-// glyphs fit or stand free so (PageItem::inkAbove, inkBelow).
+// glyphs fit or stand free so (PageItem::inkAbove, inkBelow). A text that no form holds whole (a
+// stored text longer than its column) is cut with a mark (CutToFit) before that, at the size it
+// was laid out with and on the lines its box holds at that size, so that it never runs past its
+// box over the next row and its rules, nor is set small past reading.
 void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom = std::numeric_limits<int>::max());
 
 } // namespace TextFitting

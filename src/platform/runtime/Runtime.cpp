@@ -1375,6 +1375,105 @@ bool HasLoneSurrogate(const QString &s)
     return false;
 }
 
+bool HasUnstorableSurrogate(const QString &s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (s.at(i).isSurrogate() && !IsStoredByte(s.at(i)))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The length of the valid UTF-8 sequence at p (at most n bytes on), 0 where there is none: no
+// overlong form, no surrogate, nothing beyond U+10FFFF.
+int ValidUtf8At(const unsigned char *p, qsizetype n)
+{
+    const unsigned char b = p[0];
+    if (b < 0x80)
+        return 1;
+    int len;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        if (b == 0xE0)
+            lo = 0xA0;
+        else if (b == 0xED)
+            hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        if (b == 0xF0)
+            lo = 0x90;
+        else if (b == 0xF4)
+            hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (n < len || p[1] < lo || p[1] > hi)
+        return 0;
+    for (int k = 2; k < len; ++k)
+        if (p[k] < 0x80 || p[k] > 0xBF)
+            return 0;
+    return len;
+}
+
+} // namespace
+
+QString FromStoredUtf8(const char *bytes, qsizetype n)
+{
+    if (!bytes)
+        return QString();
+    QString decoded = QString::fromUtf8(bytes, n);
+    if (!decoded.contains(QChar(0xFFFD)) || QByteArrayView(bytes, n).isValidUtf8())
+        return decoded;
+    // Some bytes are no UTF-8: each such byte is kept as its own character.
+    QString out;
+    out.reserve(n);
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    for (qsizetype i = 0; i < n;) {
+        const int len = ValidUtf8At(p + i, n - i);
+        if (len == 0) {
+            out += QChar(char16_t(0xDC00 + p[i]));
+            ++i;
+        } else {
+            out += QString::fromUtf8(bytes + i, len);
+            i += len;
+        }
+    }
+    return out;
+}
+
+QByteArray ToStoredUtf8(QStringView s)
+{
+    qsizetype i = 0;
+    for (; i < s.size(); ++i) {
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (IsStoredByte(s.at(i)))
+            break;
+    }
+    if (i == s.size())
+        return s.toUtf8();
+    QByteArray out = s.left(i).toUtf8();
+    qsizetype from = i;
+    for (; i < s.size(); ++i) {
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (IsStoredByte(s.at(i))) {
+            out += s.mid(from, i - from).toUtf8();
+            out += char(s.at(i).unicode() - 0xDC00);
+            from = i + 1;
+        }
+    }
+    out += s.mid(from).toUtf8();
+    return out;
+}
+
 bool IsEmptyText(const QString &s)
 {
     const QList<uint> chars = s.toUcs4();

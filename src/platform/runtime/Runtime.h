@@ -124,6 +124,19 @@ QString LeftChars(const QString &s, int n);
 // Whether the text holds half of a surrogate pair without its other half: no character at all,
 // which the store would keep as "?".
 bool HasLoneSurrogate(const QString &s);
+// A stored text's bytes as they were read, whatever they are. Valid UTF-8 reads as its characters;
+// a byte that is no part of a valid sequence (a stray FF, the halves ED B0 80 an older program
+// wrote for a surrogate) reads as the lone low surrogate U+DC00 plus the byte (U+DC80..U+DCFF), and
+// ToStoredUtf8 writes such a character back as that very byte. A text read and not changed is
+// thus written back byte for byte; no typed character is ever such a half (the entries refuse
+// halves put in), so the mapping is the store's own.
+QString FromStoredUtf8(const char *bytes, qsizetype n);
+QByteArray ToStoredUtf8(QStringView s);
+// Whether a character is a byte the store read that is not UTF-8 (see FromStoredUtf8).
+inline bool IsStoredByte(QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF; }
+// Whether the text holds half of a surrogate pair that is not a byte the store read: what the
+// store cannot give back as it was (it would keep it as "?").
+bool HasUnstorableSurrogate(const QString &s);
 // StrConv vbWide / vbNarrow: ASCII, half-width katakana (with voiced marks combined) and the
 // space to and from their full-width forms.
 QString StrConvWide(const QString &s);

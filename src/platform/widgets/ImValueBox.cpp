@@ -326,7 +326,13 @@ QString ImDate::TextOf(const QDateTime &v) const
     return v.toString(m_withTime ? QStringLiteral("yyyy/MM/dd HH:mm:ss") : QStringLiteral("yyyy/MM/dd"));
 }
 
-QString ImDate::Value() const { return TextOf(CurrentValue()); }
+QString ImDate::Value() const
+{
+    const QDateTime v = CurrentValue();
+    if (m_readWithTime.isValid() && v.isValid() && v.date() == m_readWithTime.date())
+        return m_readWithTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return TextOf(v);
+}
 
 QDate ImDate::Date() const { return CurrentDate(); }
 
@@ -338,6 +344,10 @@ bool ImDate::SetValue(const QString &v)
             return false;
         const QDateTime converted = CDate(v);
         value = At(converted.date(), m_withTime ? converted.time() : QTime(0, 0));
+        const bool timeHidden = !m_withTime && !m_yearOnly && converted.time() != QTime(0, 0);
+        m_readWithTime = timeHidden ? At(converted.date(), converted.time()) : QDateTime();
+    } else {
+        m_readWithTime = QDateTime();
     }
     const QDateTime nv = value.isValid() ? value : QDateTime();
     const bool changed = nv != m_value;
@@ -348,6 +358,7 @@ bool ImDate::SetValue(const QString &v)
 
 void ImDate::SetDate(const QDate &d)
 {
+    m_readWithTime = QDateTime();
     const QDateTime nv = At(d, QTime(0, 0));
     const bool changed = nv != m_value;
     m_value = nv;

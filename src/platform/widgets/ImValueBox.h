@@ -84,6 +84,8 @@ public:
     bool IsNull() const { return !CurrentDate().isValid(); }
     // Accepts "" (no date), a date text or 8 digits; anything else is refused (false) and
     // the value stays. With the time part a date text's time is kept (midnight when it has none).
+    // Without it a time other than midnight is not shown, but Value gives it back while the box
+    // still holds the date it came with (a stored date is stored again as read).
     bool SetValue(const QString &v);
     void SetDate(const QDate &d);
 
@@ -113,6 +115,9 @@ private:
     bool ParseTyped(const QString &typed, QDateTime &value) const;
     QString TextOf(const QDateTime &v) const;
     QDateTime m_value;
+    // A stored date set with a time of day a date box does not show: while the box holds that
+    // date, Value gives it back with its time, so that a date nobody changed is stored as read.
+    QDateTime m_readWithTime;
     bool m_withTime = false;
     bool m_yearOnly = false;
     std::function<QString(const QDate &)> m_formatter;

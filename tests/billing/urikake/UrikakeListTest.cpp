@@ -7,6 +7,7 @@
 #include "support/app/ScreenDriving.h"
 #include "support/app/SecondWorkstation.h"
 #include "support/app/StoreChecks.h"
+#include "support/app/StoredBytes.h"
 
 #include "app/MainWindow.h"
 #include "app/frmMenu.h"
@@ -582,6 +583,9 @@ TEST_F(UrikakeListTest, ClosingRefusesACellItCannotStoreBeforeTheQuestion)
 
 // What a row read and the clerk did not change is stored as read: a 支払法名 and a 売掛区分 no list
 // holds and a 装具名 of 80 𠮷 (160 UTF-16 units) stay as they were when 品名 is typed on the row.
+// So does every stored column of the row holding what an older database may hold (texts whose
+// bytes are no UTF-8, dates with a time of day, a 装具名 longer than its column), byte for byte,
+// whether 品名 is typed on the row or the row is only ticked 更新 with no cell edited.
 TEST_F(UrikakeListTest, CellsReadAndNotChangedAreStoredAsRead)
 {
     const QString equip = QString(80, QChar(u'x')).replace(QLatin1Char('x'), QStringLiteral("𠮷"));
@@ -599,6 +603,27 @@ TEST_F(UrikakeListTest, CellsReadAndNotChangedAreStoredAsRead)
     EXPECT_EQ(EstValue(1, "装具名"), equip);
     EXPECT_EQ(EstValue(1, "支払法名"), "小切手");
     EXPECT_EQ(EstValue(1, "売掛区分"), "Ⅲ");
+
+    const QStringList written = {"品名", "更新日", "編集者No"};
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "品名 typed" : "ticked only");
+        StoredBytes::MakeOdd(DbPath(), "顧客見積情報", "見積ID = '0000000001'", written);
+        const QStringList before = StoredBytes::Rows(DbPath(), "顧客見積情報", written);
+        ASSERT_TRUE(before.join(' ').contains("ed b0 80"));
+        f = Open();
+        g = f->flxEstList;
+        const int at = RowOf(g, 1);
+        if (typed) {
+            ASSERT_TRUE(ScreenDriving::TypeInCell(g, at, L::ColArticles, "特注４"));
+        } else {
+            g->SetChecked(at, L::ColUpdate, true);
+        }
+        Msgs().ExpectMsg(902, "保存しました。");
+        f->cmdExec->click();
+        Msgs().Verify();
+        const QStringList after = StoredBytes::Rows(DbPath(), "顧客見積情報", written);
+        EXPECT_EQ(StoredBytes::Changed("顧客見積情報", before, after).join('\n').toStdString(), "");
+    }
 }
 
 // The file is refused while edits wait; after 反映 it is written in the order of the header

@@ -7,6 +7,7 @@
 #include "core/clsReadStamp.h"
 #include "support/app/SecondWorkstation.h"
 #include "support/app/SqliteShell.h"
+#include "support/app/StoredBytes.h"
 #include "support/app/TypedNumbers.h"
 
 #include "core/ModalHost.h"
@@ -543,6 +544,79 @@ TEST_F(CustomerEditorTest, AStoredTextLongerThanItsBoxIsShownAndSavedWhole)
     f->cmdExec[0]->click();
     Msgs().Verify();
     EXPECT_EQ(One("SELECT [性別] & ':' & [本人区分] FROM [顧客情報] WHERE [顧客ID] = '00000007'"), "女:X9");
+}
+
+// Every stored column of the customer's rows (the customer, its insurance rows and charts) holding
+// what an older database may hold, a text whose bytes are no UTF-8 (a stray FF, a surrogate half
+// ED B0 80) and a date with a time of day (生年月日), is stored again byte for byte when the clerk
+// changes only 電話: nothing turned into U+FFFD, no time dropped.
+TEST_F(CustomerEditorTest, OddStoredValuesAreStoredAsReadByteForByte)
+{
+    StoreKitamura();
+    Exec("UPDATE [顧客情報] SET [生年月日] = #1958/02/03# WHERE [顧客ID] = '00000007'");
+    const QStringList tables = {"顧客情報", "顧客保険", "顧客カルテ"};
+    // The text typed and the stamps of the save (the charts are stored anew).
+    const QStringList written = {"電話", "更新日", "登録日", "編集者No"};
+    // Names the save holds against their masters (a chart's ordering institution and doctor).
+    const QStringList masters = {"受注先", "主治医"};
+    for (const QString &t : tables)
+        StoredBytes::MakeOdd(DbPath(), t, QString(), written + masters);
+    const auto stored = [&] {
+        QList<QStringList> rows;
+        for (const QString &t : tables)
+            rows << StoredBytes::Rows(DbPath(), t, written);
+        return rows;
+    };
+    const QList<QStringList> before = stored();
+    ASSERT_TRUE(before[0].join(' ').contains("ed b0 80"));
+    ASSERT_TRUE(before[0].join(' ').contains("31 30 3a 33 30")); // 10:30
+    auto f = Open(1, kId);
+    EXPECT_EQ(f->idtBirth->Value(), "1958/02/03 10:30:00");
+    EXPECT_FALSE(f->IsEdited());
+    f->txtTelNo->SetText("090-1234-5678");
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    const QList<QStringList> after = stored();
+    for (int i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+    EXPECT_EQ(One("SELECT [電話] FROM [顧客情報] WHERE [顧客ID] = '00000007'"), "090-1234-5678");
+    // A date the clerk types in place of the one read is stored as typed, without the time.
+    f = Open(1, kId);
+    f->idtBirth->SetDate(QDate(1958, 2, 4));
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(One("SELECT [生年月日] FROM [顧客情報] WHERE [顧客ID] = '00000007'"), "1958/02/04");
+}
+
+// 市区郡 and 都道府県 are read whole at the save as 顧客情報 stores them (40 and 20 characters),
+// however a text came into the combo (a pick of a list entry, a program's set): a longer one is
+// refused naming the combo, nothing stored; the text the customer was read with is kept whatever
+// its length.
+TEST_F(CustomerEditorTest, CityLongerThanItsColumnIsRefusedUnlessAsRead)
+{
+    StoreKitamura();
+    const QString city(50, QChar(u'市'));
+    auto f = Open(1, kId);
+    f->cboCity->setEditText(city);
+    Msgs().ExpectMsg(101, "「市区町村」に40文字以内の文字列を入力して下さい。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_NE(One("SELECT [市区郡] FROM [顧客情報] WHERE [顧客ID] = '00000007'"), city);
+    f->cboCity->setEditText(city.left(40));
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(One("SELECT [市区郡] FROM [顧客情報] WHERE [顧客ID] = '00000007'"), city.left(40));
+
+    Exec("UPDATE [顧客情報] SET [市区郡] = '" + city + "' WHERE [顧客ID] = '00000007'");
+    f = Open(1, kId);
+    f->txtTelNo->SetText("090-1234-5678");
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(One("SELECT [市区郡] FROM [顧客情報] WHERE [顧客ID] = '00000007'"), city);
 }
 
 // 価格区分 is chosen in the editor from 大人, 中人 and 小人 (empty prices as an adult): the choice

@@ -22,11 +22,14 @@
 #include "support/TempProgramFolder.h"
 #include "support/app/LedgerScreen.h"
 #include "support/app/SecondWorkstation.h"
+#include "support/app/StoredBytes.h"
 #include "ui/basControlUtil.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <functional>
 #include <list>
 
 namespace {
@@ -1692,6 +1695,152 @@ TEST_F(CsEstimateSaveTest, CodesOutsideTheirListsAreStoredAsRead)
     EXPECT_EQ(One("SELECT [電話] & ':' & [性別] & ':' & [本人区分] FROM [顧客情報]"),
               QStringLiteral("090-1111-2222:X9:X9"));
     EXPECT_EQ(One("SELECT [左右区分] FROM [顧客カルテ]"), QStringLiteral("X9"));
+}
+
+// Every stored column of the estimate's rows (the customer, the chart, the header, the items,
+// both kinds of lines and the claims) holding what an older database may hold, a text whose bytes
+// are no UTF-8 (a stray FF, a surrogate half ED B0 80) and a date with a time of day, is stored
+// again byte for byte when the clerk changes only 備考: no changed customer asked about, nothing
+// turned into U+FFFD, no time dropped. An estimate of six items (the grid shows five) is said to
+// be so at the open, and no save stores over it.
+TEST_F(CsEstimateSaveTest, OddStoredValuesAreStoredAsReadByteForByte)
+{
+    const QString estId = StoreEstimate();
+    const QStringList tables = {"顧客情報",     "顧客カルテ",           "顧客見積情報",
+                                "顧客見積種目", "顧客見積基本製作要素", "顧客見積完成要素",
+                                "顧客見積請求"};
+    // The columns the save writes whatever it read: the text typed, the stamps of the save, the
+    // numbers the staff master gives the names of 製作担当者 and 担当義肢装具士 (a name new to it is
+    // registered there) and a claim's 請求先No and 登録日, which the billing rows give (a self-paying
+    // party's number is none; the claims are stored anew).
+    const QStringList written = {"備考",         "更新日",           "登録日",  "編集者No",
+                                 "製作担当者No", "担当義肢装具士No", "請求先No"};
+    // Names the save holds against their masters, a question of their own when they differ (909
+    // for a billing party, 904 for the chart's ordering institution and doctor).
+    const QStringList masters = {"請求先", "受注先", "主治医"};
+    for (const QString &t : tables)
+        StoredBytes::MakeOdd(DbPath(), t, QString(), written + masters);
+    const auto stored = [&] {
+        QList<QStringList> rows;
+        for (const QString &t : tables)
+            rows << StoredBytes::Rows(DbPath(), t, written);
+        return rows;
+    };
+    const QList<QStringList> before = stored();
+    ASSERT_TRUE(before[0].join(' ').contains("ed b0 80")) << "no odd bytes stored";
+    for (const bool onView : {false, true}) {
+        SCOPED_TRACE(onView ? "lines on view" : "lines held");
+        auto f = Open(1, estId);
+        if (onView) {
+            f->tabCsEst->SetTab(frmCsEstimate::TabMkElm);
+            f->tabCsEst->SetTab(frmCsEstimate::TabCpElm);
+        }
+        f->txtEstMemo->SetText(onView ? QStringLiteral("二回目") : QStringLiteral("一回目"));
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        f->cmdExec->click();
+        Msgs().Verify();
+        const QList<QStringList> after = stored();
+        for (int i = 0; i < tables.size(); ++i)
+            EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+    }
+
+    // Items up to a sixth and its lines, stored beside the five the grid shows.
+    for (int no = 3; no <= 6; ++no)
+        Conn()->Execute(
+            QStringLiteral("INSERT INTO [顧客見積種目] ([見積ID], [見積種目No], [種目], [採型区分], [名称]) SELECT "
+                           "[見積ID], %1, [種目], [採型区分], [名称] FROM [顧客見積種目] WHERE [見積種目No] = 1 "
+                           "AND [見積ID] = '")
+                .arg(no) +
+            estId + "'");
+    Conn()->Execute(
+        "INSERT INTO [顧客見積完成要素] ([見積ID], [見積種目No], [要素No], [部品名称], [数量], [価格]) VALUES ('" +
+        estId + "', 6, 1, '六番目の部品', 1, 100)");
+    const QList<QStringList> six = stored();
+    const QString said =
+        QStringLiteral("この見積には種目が%"
+                       "1件あり、画面に表示できるのは5件までです（6件目から先の種目とその明細は表示していません）。");
+    const int items = One("SELECT COUNT(*) FROM [顧客見積種目] WHERE [見積ID] = '" + estId + "'").toInt();
+    ASSERT_GT(items, 5);
+    Msgs().ExpectMsg(901, said.arg(items) + QStringLiteral("この画面では保存できません。"));
+    auto f = Open(1, estId);
+    Msgs().Verify();
+    f->txtEstMemo->SetText(QStringLiteral("三回目"));
+    Msgs().ExpectMsg(901, said.arg(items) + QStringLiteral("何も保存していません。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(stored(), six);
+    CsEstimateProbe::SetEdited(*f, false);
+}
+
+// What came into the screen past the boxes' own gates (a list entry picked, a program's set) is
+// read whole at the save as its column stores it: the item grid's 名称 and 形式 (100), the combos
+// 製作担当者 (50) and 市区郡 (40) and a billing row's 請求先 (80). A longer text is refused naming
+// its box, or its row and column, the clerk put on it on its tab, and nothing is stored; a text
+// as it was read is stored as read whatever its length.
+TEST_F(CsEstimateSaveTest, TextsPutPastTheirGatesAreReadWholeAtTheSave)
+{
+    using F = frmCsEstimate;
+    const QString estId = StoreEstimate();
+    const struct {
+        const char *name;
+        std::function<void(frmCsEstimate &)> put;
+        const char *said;
+        int tab;
+        std::function<bool(frmCsEstimate &)> onIt;
+    } cases[] = {
+        {"名称", [](F &f) { f.flxItem->SetTextMatrix(1, F::IcName, QString(101, QChar(u'名'))); },
+         "1行目の「名称」に100文字以内の文字列を入力して下さい。", F::TabItem,
+         [](F &f) { return f.flxItem->Row() == 1 && f.flxItem->Col() == F::IcName; }},
+        {"形式", [](F &f) { f.flxItem->SetTextMatrix(1, F::IcForm, QString(101, QChar(u'形'))); },
+         "1行目の「型式」に100文字以内の文字列を入力して下さい。", F::TabItem,
+         [](F &f) { return f.flxItem->Row() == 1 && f.flxItem->Col() == F::IcForm; }},
+        {"製作担当者", [](F &f) { f.cboProducer->setEditText(QString(60, QChar(u'製'))); },
+         "「製作担当者」に50文字以内の文字列を入力して下さい。", F::TabBasic,
+         [](F &f) { return f.cboProducer->hasFocus() || f.cboProducer->isAncestorOf(QApplication::focusWidget()); }},
+        {"市区郡", [](F &f) { f.cboCity->setEditText(QString(50, QChar(u'市'))); },
+         "「市区町村」に40文字以内の文字列を入力して下さい。", F::TabBasic,
+         [](F &f) { return f.cboCity->hasFocus() || f.cboCity->isAncestorOf(QApplication::focusWidget()); }},
+        {"請求先", [](F &f) { f.flxIns->SetTextMatrix(1, F::BcClaimNm, QString(81, QChar(u'請'))); },
+         "1行目の「請求先」に80文字以内の文字列を入力して下さい。", F::TabBasic,
+         [](F &f) { return f.flxIns->Row() == 1 && f.flxIns->Col() == F::BcClaimNm; }},
+        {"部品名称 of a held line",
+         [](F &f) { CsEstimateProbe::HeldCmpltElmts(f).first().PartsNm = QString(120, QChar(u'部')); },
+         "種目1の1行目の「部品名称」に100文字以内の文字列を入力して下さい。", F::TabCpElm,
+         [](F &f) {
+             return f.lblItemIdx[F::TabCpElm]->text() == "1" && f.flxCpElm->Row() == 1 &&
+                    f.flxCpElm->Col() == F::CcPartsNm;
+         }},
+    };
+    const Tables stored = Snapshot();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = Open(1, estId);
+        f->tabCsEst->SetTab(c.tab == F::TabBasic ? F::TabSchedule : F::TabBasic);
+        c.put(*f);
+        CsEstimateProbe::SetEdited(*f, true);
+        Msgs().ExpectMsg(101, QString::fromUtf8(c.said));
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(Snapshot(), stored);
+        EXPECT_EQ(f->tabCsEst->Tab(), c.tab);
+        EXPECT_TRUE(c.onIt(*f));
+        CsEstimateProbe::SetEdited(*f, false);
+    }
+    // Read so, each is stored again as read when the clerk changes only 備考.
+    Conn()->Execute("UPDATE [顧客見積種目] SET [名称] = '" + QString(101, QChar(u'名')) + "', [形式] = '" +
+                    QString(101, QChar(u'形')) + "' WHERE [見積種目No] = 1 AND [見積ID] = '" + estId + "'");
+    Conn()->Execute("UPDATE [顧客見積情報] SET [製作担当者] = '" + QString(60, QChar(u'製')) + "'");
+    Conn()->Execute("UPDATE [顧客情報] SET [市区郡] = '" + QString(50, QChar(u'市')) + "'");
+    const Tables odd = Snapshot();
+    auto f = Open(1, estId);
+    f->txtEstMemo->SetText(QStringLiteral("変更"));
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    Tables after = Snapshot();
+    for (const QString &t : {QStringLiteral("顧客見積種目"), QStringLiteral("顧客情報")})
+        EXPECT_EQ(after.value(t), odd.value(t)) << t.toStdString();
+    EXPECT_EQ(One("SELECT [製作担当者] FROM [顧客見積情報]"), QString(60, QChar(u'製')));
 }
 
 // What another workstation stored after the editor read the estimate (a payment of the bulk

@@ -190,6 +190,38 @@ TEST_F(CsEstimateTemplateTest, PickFindsTemplatesByTheTypedCode)
     }
 }
 
+// What a template brings is held to the estimate's columns and rows where it enters: a text longer
+// than its column (a part's 部品名称 of 120 characters, an item's 名称 of 101) or a sixth item is
+// said at the pick, naming the template, its item, line and column, and nothing of it is taken.
+TEST_F(CsEstimateTemplateTest, PickOfATemplateTheEstimateCannotHoldIsSaidThere)
+{
+    const QStringList item = {"下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1", "1"};
+    QStringList longName = item;
+    longName[2] = QString(101, QChar(u'名'));
+    StoreTemplate(
+        {"LONGPART", "長い部品", {item}, {}, {{"1", QString(120, QChar(u'部')), "型", "架空", "P", "1", "100"}}});
+    StoreTemplate({"LONGNAME", "長い名称", {item, longName}, {}, {}});
+    StoreTemplate({"SIX", "六種目", {item, item, item, item, item, item}, {}, {}});
+    const std::pair<const char *, const char *> cases[] = {
+        {"LONGPART", "製作マスタ「LONGPART」の種目1の1行目の「部品名称」が100文字を超えています。"},
+        {"LONGNAME", "製作マスタ「LONGNAME」の2行目の「名称」が100文字を超えています。"},
+        {"SIX", "製作マスタ「SIX」の種目は6件あり、見積に入るのは5件までです。"},
+    };
+    for (const auto &[code, said] : cases) {
+        SCOPED_TRACE(code);
+        auto f = Open(0);
+        f->txtProductCd->SetText(QString::fromUtf8(code));
+        Msgs().ExpectMsg(901,
+                         QString::fromUtf8(said) +
+                             QStringLiteral("製作マスタを直してから選んで下さい。見積には何も取り込んでいません。"));
+        f->cmdProductSelect->click();
+        Msgs().Verify();
+        EXPECT_TRUE(f->flxItem->TextMatrix(1, F::IcItem).isEmpty());
+        EXPECT_TRUE(Parts(*f).isEmpty());
+        EXPECT_TRUE(f->lblProductNm->text().isEmpty());
+    }
+}
+
 // The element lines take the template's price of the customer's class (any class but 中人 and 小人
 // the 大人 price), the part lines its single price; the items fill the rows in order. A code typed
 // and left for the element tab shows the first item's lines there.

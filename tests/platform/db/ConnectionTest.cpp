@@ -3,6 +3,7 @@
 #include "support/ReadOnlyPath.h"
 #include "platform/db/DatabaseTaskMark.h"
 #include "platform/os/FileSystem.h"
+#include "platform/runtime/Runtime.h"
 #include "support/WatchedPipe.h"
 
 #include <condition_variable>
@@ -442,6 +443,55 @@ TEST_F(ConnectionTest, ExecuteAnswersRowsAffected)
     EXPECT_EQ(db.Execute(QStringLiteral("UPDATE [t] SET [a] = 'z' WHERE [ID] = 99")), 0);
     EXPECT_EQ(db.Execute(QStringLiteral("CREATE INDEX IDX_A ON t (a)")), 0);
     EXPECT_EQ(db.Execute(QStringLiteral("DELETE * FROM [t]")), 2);
+}
+
+// A stored text whose bytes are no UTF-8 (an older program's surrogate halves ED B0 80, a stray FF,
+// a cut sequence) reads with each such byte as a character of its own, and a statement built from
+// what was read writes back the same bytes, by every way a text reaches the file (a statement's
+// literal, a Jet function's result, rows inserted): never U+FFFD in their place.
+TEST_F(ConnectionTest, TextsThatAreNoUtf8AreWrittenBackAsRead)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([ID] INTEGER, [a] TEXT(100), [b] TEXT(100))"));
+    const QByteArray cases[] = {
+        QByteArray("\xE5\x8C\x97\xED\xB0\x80\xE6\x9D\x91"), // 北, a surrogate half, 村
+        QByteArray("abc\xFF"),
+        QByteArray("\xFF\xFE"),
+        QByteArray("\xE5\x8C"),
+        QByteArray("\xC0\xAF"),
+        QByteArray("\xF0\x9F\x98\x80\x80x"),
+        QByteArray("\xF4\x90\x80\x80"),
+        QByteArray("正常"),
+    };
+    const auto stored = [&](int id, const char *col) {
+        sqlite3 *h = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt *s = nullptr;
+        const QByteArray sql =
+            QStringLiteral("SELECT %1 FROM t WHERE ID = %2").arg(QLatin1String(col)).arg(id).toUtf8();
+        sqlite3_prepare_v2(h, sql.constData(), -1, &s, nullptr);
+        QByteArray bytes;
+        if (sqlite3_step(s) == SQLITE_ROW)
+            bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_close(h);
+        return bytes;
+    };
+    int id = 0;
+    for (const QByteArray &bytes : cases) {
+        ++id;
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        db.InsertRows(QStringLiteral("t"), {QStringLiteral("ID"), QStringLiteral("a")},
+                      {{QString::number(id), FromStoredUtf8(bytes.constData(), bytes.size())}});
+        ASSERT_EQ(stored(id, "a"), bytes);
+        const QString read =
+            db.OpenRecordset(QStringLiteral("SELECT [a] FROM [t] WHERE [ID] = %1").arg(id)).Fields(0).Value();
+        EXPECT_FALSE(read.contains(QChar(0xFFFD)));
+        EXPECT_EQ(ToStoredUtf8(read), bytes);
+        db.Execute(QStringLiteral("UPDATE [t] SET [a] = 'x', [b] = '%1' WHERE [ID] = %2").arg(read).arg(id));
+        db.Execute(QStringLiteral("UPDATE [t] SET [a] = [b] & '' WHERE [ID] = %1").arg(id));
+        EXPECT_EQ(stored(id, "b"), bytes);
+        EXPECT_EQ(stored(id, "a"), bytes);
+    }
 }
 
 TEST_F(ConnectionTest, UnknownBracketedColumnIsAnErrorNotAText)

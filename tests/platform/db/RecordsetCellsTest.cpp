@@ -62,7 +62,8 @@ QStringList CellLiterals()
 
 // The text and NULL-ness each value of a query has as the database's interface gives it: whole
 // numbers as their digits, other numbers as the platform's CStr writes them, texts and bytes
-// decoded from UTF-8 (the record sets' rules since their first version).
+// decoded from UTF-8, a byte that is no UTF-8 as a character of its own (FromStoredUtf8), so that
+// a text read is written back byte for byte.
 std::vector<std::pair<bool, QString>> AsTheDatabaseGivesThem(const QString &path, const QString &sql)
 {
     std::vector<std::pair<bool, QString>> out;
@@ -76,8 +77,8 @@ std::vector<std::pair<bool, QString>> AsTheDatabaseGivesThem(const QString &path
         case SQLITE_INTEGER: out.emplace_back(false, QString::number(sqlite3_column_int64(s, 0))); break;
         case SQLITE_FLOAT: out.emplace_back(false, CStr(sqlite3_column_double(s, 0))); break;
         default:
-            out.emplace_back(false, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
-                                                      sqlite3_column_bytes(s, 0)));
+            out.emplace_back(false, FromStoredUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                                                   sqlite3_column_bytes(s, 0)));
         }
     }
     sqlite3_finalize(s);

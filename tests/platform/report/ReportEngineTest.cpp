@@ -468,12 +468,13 @@ TEST(ReportRun, TextsWiderThanTheirBoxesAreFittedAndWhatCannotFitIsMarked)
         double condense; // 0: between the floor and 1
         bool wrap;
         bool overflow;
+        bool cut = false;
     } expected[] = {
-        {10, 1.0, false, false},  // fits as it is
-        {10, 0.71, false, false}, // 7 characters: condensed on its line
-        {0, 0, false, false},     // twice the box: below the floor at 10 pt, so smaller and condensed
-        {0, 0, true, false},      // four times: the one-line box takes two lines at a small size
-        {5, 0.6, true, true},     // twelve times: not even at the floors; marked
+        {10, 1.0, false, false},       // fits as it is
+        {10, 0.71, false, false},      // 7 characters: condensed on its line
+        {0, 0, false, false},          // twice the box: below the floor at 10 pt, so smaller and condensed
+        {0, 0, true, false},           // four times: the one-line box takes two lines at a small size
+        {10, 1.0, false, false, true}, // twelve times: not even at the floors; cut with a mark at its size
     };
     for (size_t i = 0; i < one.size(); ++i) {
         SCOPED_TRACE(i);
@@ -490,6 +491,12 @@ TEST(ReportRun, TextsWiderThanTheirBoxesAreFittedAndWhatCannotFitIsMarked)
         EXPECT_EQ(it.wrap, expected[i].wrap);
         EXPECT_EQ(it.overflow, expected[i].overflow);
         EXPECT_EQ(TextMeasure::TextFits(it), !expected[i].overflow);
+        EXPECT_EQ(it.cut, expected[i].cut);
+        if (expected[i].cut) {
+            EXPECT_TRUE(it.text.endsWith(QChar(PageItem::kCutMark))) << it.text.toStdString();
+            EXPECT_TRUE((ten + ten).startsWith(it.text.chopped(1))) << it.text.toStdString();
+            EXPECT_GE(it.text.size(), 4); // the box holds five characters at 10 pt: four and the mark
+        }
         // Condensed on one line, the text spans the box.
         if (!it.wrap && it.condense < 1) {
             EXPECT_NEAR(TextMeasure::TextWidth(it) * it.condense, 1000, 1);
@@ -499,11 +506,8 @@ TEST(ReportRun, TextsWiderThanTheirBoxesAreFittedAndWhatCannotFitIsMarked)
     EXPECT_FALSE(tall[2]->overflow);
     EXPECT_TRUE(tall[2]->wrap);
     EXPECT_EQ(tall[2]->size, 10);
-    // The page model names what does not fit.
-    const auto marked = r.Pages().Overflowing();
-    ASSERT_EQ(marked.size(), 1u);
-    EXPECT_EQ(marked[0]->name, QStringLiteral("txtName"));
-    EXPECT_EQ(marked[0]->text.size(), 60);
+    // What no form holds whole is cut, not left running past its box: nothing is marked.
+    EXPECT_TRUE(r.Pages().Overflowing().empty());
 }
 
 // A vertical text longer than its box steps down; a wrapped text taller than its box condenses.

@@ -446,9 +446,20 @@ TEST_F(InputBoxTest, DateBoxWithTimeKeepsTheTimeOfDay)
         Retype(dt, QString::fromUtf8(c.typed));
         EXPECT_EQ(dt->Value(), QString::fromUtf8(c.value));
     }
-    // Without the time part a date text's time is dropped.
+    // Without the time part a date text's time is not shown, but kept while the box holds that
+    // date (a stored date is stored again as read); another date, typed or set, has none.
     dt->SetWithTime(false);
     EXPECT_TRUE(dt->SetValue(QStringLiteral("2024/04/01 13:05:09")));
+    EXPECT_EQ(dt->DisplayText(), QStringLiteral("2024/04/01"));
+    EXPECT_EQ(dt->Value(), QStringLiteral("2024/04/01 13:05:09"));
+    Retype(dt, QStringLiteral("2024/04/01"));
+    EXPECT_EQ(dt->Value(), QStringLiteral("2024/04/01 13:05:09"));
+    Retype(dt, QStringLiteral("2024/04/02"));
+    EXPECT_EQ(dt->Value(), QStringLiteral("2024/04/02"));
+    EXPECT_TRUE(dt->SetValue(QStringLiteral("2024/04/01 13:05:09")));
+    dt->SetDate(QDate(2024, 4, 3));
+    EXPECT_EQ(dt->Value(), QStringLiteral("2024/04/03"));
+    EXPECT_TRUE(dt->SetValue(QStringLiteral("2024/04/01")));
     EXPECT_EQ(dt->Value(), QStringLiteral("2024/04/01"));
 }
 

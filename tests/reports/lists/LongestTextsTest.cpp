@@ -211,14 +211,16 @@ bool Slot(const QString &column) { return ColumnKind(column) != column; }
 // the largest one (a line's unit price and price at the largest line price), amounts kept as text
 // too, and the work plans' running totals at the sum of the rows so far. Keeps at most maxRows
 // rows (the lists' totals reach the form's ten digits and stay within them).
+// times: texts that many times their longest (stored longer than their columns hold, before the
+// columns were measured).
 Recordset Lengthened(const Recordset &source, const QString &maxAmount, const QString &layout, bool fillEmpty,
-                     int maxRows = 1000)
+                     int maxRows = 1000, int times = 1)
 {
     Recordset rs;
     for (int c = 0; c < source.FieldCount(); ++c) {
         const FieldInfo &f = source.FieldAt(c);
         const std::optional<Longest> longest = LongestOf(ColumnKind(f.Name));
-        rs.AppendField(f.Name, f.Type, std::max(f.DefinedSize, longest ? longest->chars : 0));
+        rs.AppendField(f.Name, f.Type, std::max(f.DefinedSize, longest ? times * longest->chars : 0));
     }
     rs.Open();
     Recordset from = source;
@@ -240,7 +242,7 @@ Recordset Lengthened(const Recordset &source, const QString &maxAmount, const QS
                 if (!value.IsNull())
                     rs.Fields(c).SetValue(value.Value());
             } else if (const std::optional<Longest> l = LongestOf(kind); l && !DateText(f.Name)) {
-                rs.Fields(c).SetValue(LongText(l->chars, l->halfWidth));
+                rs.Fields(c).SetValue(LongText(times * l->chars, l->halfWidth));
             } else if (WidestValues().contains(kind) && (!LineOnly(kind) || lineRow || fillEmpty)) {
                 rs.Fields(c).SetValue(WidestValues().value(kind));
             } else if (f.Type == adDBTimeStamp || f.Type == adDate || DateText(f.Name)) {
@@ -359,7 +361,8 @@ protected:
     QByteArray IniText() const override { return ShippedIniText(); }
 
     // The cases with the longest texts, or (longest false) with the samples' own data.
-    std::vector<LongestCase> Cases(bool longest = true)
+    // times: the lists' texts that many times their longest.
+    std::vector<LongestCase> Cases(bool longest = true, int times = 1)
     {
         std::vector<LongestCase> cases;
         const auto doc = [&]<class L>(const char *layout, L *, CsRowBuilder builder, int kind, int copies,
@@ -434,9 +437,9 @@ protected:
         // The template printout is a document: all its lines, each of its own kind.
         const auto list = [&](const char *layout, Make make, std::function<Recordset()> rows, bool document = false) {
             cases.push_back({QString::fromLatin1(layout), QString::fromLatin1(layout), std::move(make),
-                             [rows, layout, document, longest] {
+                             [rows, layout, document, longest, times] {
                                  return longest ? Lengthened(rows(), kMaxAmount, QString::fromLatin1(layout), !document,
-                                                             document ? 1000 : 3)
+                                                             document ? 1000 : 3, times)
                                                 : rows();
                              },
                              kMaxAmount,
@@ -607,6 +610,40 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
     for (const QString &file : files)
         EXPECT_TRUE(covered.contains(file.chopped(7)))
             << file.toStdString() << " is not printed with its longest texts";
+}
+
+// Stored texts longer than their columns hold (twice their longest, stored before the columns were
+// measured) print on the estimate list and the work plans cut with a mark within their boxes, at
+// no size below the floors: nothing runs over the next row or its rules, nothing is marked as not
+// fitting, and each cut text is the head of the stored one.
+TEST_F(LongestTextsTest, ListTextsLongerThanTheirColumnsAreCutWithAMark)
+{
+    StoreLongCompany();
+    int cut = 0;
+    for (const LongestCase &c : Cases(true, 2)) {
+        if (!c.layout.startsWith(QLatin1String("repCsEstList")) && !c.layout.startsWith(QLatin1String("repStWorkPlan")))
+            continue;
+        SCOPED_TRACE(c.label.toStdString());
+        const std::unique_ptr<ReportLayoutBase> r = RunCase(c);
+        ASSERT_TRUE(r);
+        r->SavePdf(QStringLiteral(KELMORA_ARTIFACTS_DIR "/%1_past_columns.pdf").arg(c.label));
+        for (const PageItem *it : r->Pages().Overflowing())
+            ADD_FAILURE() << it->name.toStdString() << " does not fit its box: \"" << it->text.toStdString() << "\"";
+        ExpectNoClashes(*r, c.label);
+        for (const Page &p : r->Pages().pages)
+            for (const PageItem &i : p.items) {
+                if (i.kind != PageItem::Text || !i.cut)
+                    continue;
+                ++cut;
+                EXPECT_TRUE(i.text.endsWith(QChar(PageItem::kCutMark))) << i.name.toStdString();
+                EXPECT_TRUE(LongText(400, false).startsWith(i.text.chopped(1)) ||
+                            LongText(400, true).startsWith(i.text.chopped(1)))
+                    << i.name.toStdString() << ": " << i.text.toStdString();
+                EXPECT_GE(i.size, TextFitting::kSizeFloor);
+                EXPECT_GE(i.condense, TextFitting::kCondenseFloor - 1e-9);
+            }
+    }
+    EXPECT_GT(cut, 0) << "no text was cut";
 }
 
 // Every layout with the samples' own data (the sample company with its names, phone, fax and

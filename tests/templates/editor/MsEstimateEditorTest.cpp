@@ -7,6 +7,7 @@
 #include "core/clsReadStamp.h"
 #include "support/app/SecondWorkstation.h"
 #include "support/app/StoreChecks.h"
+#include "support/app/StoredBytes.h"
 #include "core/clsSysSettingManager.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
@@ -125,6 +126,79 @@ TEST_F(MsEstimateEditorTest, EditShowsTemplateAndSavesOverIt)
     EXPECT_EQ(Count("マスタ見積情報"), 1);
     EXPECT_EQ(Count("マスタ見積基本製作要素"), 3);
     EXPECT_EQ(Rows("SELECT [備考] FROM [マスタ見積情報]", {"備考"}), (QList<QStringList>{{"changed"}}));
+}
+
+// Every stored column of the template's rows holding what an older database may hold (texts whose
+// bytes are no UTF-8, dates with a time of day) is stored again byte for byte when only 備考 is
+// changed. An item's 名称 put past the grid's gate and a held line's 部品名称 longer than its column
+// are refused at the save with the clerk put on the cell named. A template of six items (the grid
+// shows five) is said to be so at the open, and no save stores over it.
+TEST_F(MsEstimateEditorTest, OddStoredValuesAreStoredAsReadAndRowsBeyondTheGridKept)
+{
+    using F = frmMsEstimate;
+    const QString id = AddTemplate("P-1");
+    const QStringList tables = {"マスタ見積情報", "マスタ見積種目", "マスタ見積基本製作要素", "マスタ見積完成要素"};
+    const QStringList written = {"備考", "更新日", "登録日", "編集者No"};
+    for (const QString &t : tables)
+        StoredBytes::MakeOdd(DbPath(), t, QString(), written);
+    const auto stored = [&] {
+        QList<QStringList> rows;
+        for (const QString &t : tables)
+            rows << StoredBytes::Rows(DbPath(), t, written);
+        return rows;
+    };
+    const QList<QStringList> before = stored();
+    ASSERT_TRUE(before[1].join(' ').contains("ed b0 80"));
+    auto f = Open(1, id);
+    f->txtMemo->SetText("odd");
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    const QList<QStringList> after = stored();
+    for (int i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+
+    f = Open(1, id);
+    const QString name = f->flxItem->TextMatrix(1, F::IcName);
+    f->flxItem->SetTextMatrix(1, F::IcName, QString(101, QChar(u'名')));
+    f->tabMstEst->SetTab(F::PageMkElm);
+    f->txtMemo->SetText("refused");
+    Msgs().ExpectMsg(101, "1行目の「名称」に100文字以内の文字列を入力して下さい。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(f->tabMstEst->Tab(), int(F::PageItem));
+    EXPECT_TRUE(f->flxItem->Row() == 1 && f->flxItem->Col() == F::IcName);
+    f->flxItem->SetTextMatrix(1, F::IcName, name);
+    f->tabMstEst->SetTab(F::PageCpElm);
+    f->flxCpElm->SetTextMatrix(1, F::CcPartsNm, QString(120, QChar(u'部')));
+    f->tabMstEst->SetTab(F::PageItem);
+    Msgs().ExpectMsg(101, "種目1の1行目の「部品名称」に100文字以内の文字列を入力して下さい。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(f->tabMstEst->Tab(), int(F::PageCpElm));
+    EXPECT_EQ(f->lblItemIdx[F::PageCpElm]->text(), "1");
+    EXPECT_TRUE(f->flxCpElm->Row() == 1 && f->flxCpElm->Col() == F::CcPartsNm);
+    EXPECT_EQ(stored(), after);
+    f.reset();
+
+    for (int no = 3; no <= 6; ++no)
+        Conn()->Execute(
+            QStringLiteral("INSERT INTO [マスタ見積種目] ([製品ID], [製品種目No], [種目], [採型区分], [名称]) "
+                           "SELECT [製品ID], %1, [種目], [採型区分], [名称] FROM [マスタ見積種目] WHERE "
+                           "[製品種目No] = 1")
+                .arg(no));
+    const QList<QStringList> six = stored();
+    const QString said =
+        "この製作マスタには種目が6件あり、画面に表示できるのは5件までです（6件目から先の種目とその明細は表示"
+        "していません）。";
+    Msgs().ExpectMsg(901, said + "この画面では保存できません。");
+    f = Open(1, id);
+    Msgs().Verify();
+    f->txtMemo->SetText("six");
+    Msgs().ExpectMsg(901, said + "何も保存していません。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(stored(), six);
 }
 
 // Line texts stored longer than their columns hold are stored again exactly as they were read
