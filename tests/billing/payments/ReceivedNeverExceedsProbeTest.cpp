@@ -225,8 +225,13 @@ protected:
     int WalkEdit(frmCsEstimate &f, int Kind, int Row, int N, const QString &Name, QStringList &Typed);
     // After a walk's save: each payment of Held (stored or typed, "入金日|領収金額") named by the
     // question is stored nowhere, each other one on exactly one claim; unasked, the claims hold
-    // what the claim rows showed (Shown); no question names a payer as its own new party.
-    void CheckWalkMoney(int est, const QStringList &Held, const QStringList &Shown);
+    // what the claim rows showed (Shown); no question names a payer as its own new party. Each
+    // payment stored before the walk (Payers, PayersOf) that no question named is still its
+    // payer's: the same party of the master by its number, or the same 法別 and name.
+    void CheckWalkMoney(int est, const QStringList &Held, const QStringList &Shown, const QStringList &Payers = {});
+    // The estimate's claims holding money, "payer|入金日|領収金額", the payer "No:" and its 請求先No
+    // or "名:" with its 法別No and 請求先.
+    QStringList PayersOf(int est) const;
     // Saves the open editor (SaveAndClose) and checks that each payer holds what expected says,
     // claim by claim as "入金日|領収金額"; a stored save counts the claims of dropped that held
     // money.
@@ -1264,6 +1269,7 @@ void ReceivedNeverExceedsProbeTest::RowWalk(const Step &s)
         for (int n = 3 + int(m_rng() % 4); n > 0; --n)
             kinds << int(m_rng() % 11);
     QStringList typed;
+    const QStringList payers = PayersOf(s.est);
     bool met = true;
     int row = 0; // the row a shape works on
     for (qsizetype e = 0; e < kinds.size(); ++e) {
@@ -1307,10 +1313,36 @@ void ReceivedNeverExceedsProbeTest::RowWalk(const Step &s)
         return;
     if (met || shape == "*")
         ++m_outcomes.walks[shape];
-    CheckWalkMoney(s.est, held, shown);
+    // A stored payment typed over is the clerk's to change: its payer is not checked.
+    QStringList kept = payers;
+    for (const QString &payment : typed)
+        if (payment.startsWith('-'))
+            kept.removeIf([&](const QString &p) {
+                return p.section('|', 1) ==
+                       payment.mid(1).section('|', 0, 0) + '|' + QString::number(payment.section('|', 1).toDouble());
+            });
+    CheckWalkMoney(s.est, held, shown, kept);
 }
 
-void ReceivedNeverExceedsProbeTest::CheckWalkMoney(int est, const QStringList &Held, const QStringList &Shown)
+QStringList ReceivedNeverExceedsProbeTest::PayersOf(int est) const
+{
+    QStringList out;
+    for (Recordset rs = Conn()->OpenRecordset(QString("SELECT [請求先No],[法別No],[請求先],[入金日],[領収金額] FROM "
+                                                      "[顧客見積請求] WHERE [見積ID] = '%1' ORDER BY [請求No]")
+                                                  .arg(est, 10, 10, QChar('0')));
+         !rs.Eof(); rs.MoveNext()) {
+        const QString no = rs.Value(0), date = rs.Value(3).left(10);
+        const double paid = rs.Value(4).toDouble();
+        if (date.isEmpty() && paid == 0)
+            continue;
+        const QString payer = no.toInt() != 0 ? "No:" + no : "名:" + rs.Value(1) + "/" + rs.Value(2).trimmed();
+        out << payer + '|' + date + '|' + QString::number(paid);
+    }
+    return out;
+}
+
+void ReceivedNeverExceedsProbeTest::CheckWalkMoney(int est, const QStringList &Held, const QStringList &Shown,
+                                                   const QStringList &Payers)
 {
     QStringList now;
     for (const QString &claim : ReadWorld().value(est).claims)
@@ -1331,6 +1363,17 @@ void ReceivedNeverExceedsProbeTest::CheckWalkMoney(int est, const QStringList &H
     }
     if (m_dropped.isEmpty()) {
         EXPECT_EQ(now, Shown) << "stored unasked other than the claim rows showed";
+    }
+    // A payment stored before stays its payer's unless a question named it (the claims that go,
+    // or the rows that record it under another payer's name).
+    QStringList payersNow = PayersOf(est);
+    for (const QString &stored : Payers) {
+        const QString payment = stored.section('|', 1);
+        const QString amount = QStringLiteral("領収金額：") + Format(payment.section('|', 1).toDouble(), "#,##0");
+        if (named(payment) || m_onePayer.contains(amount))
+            continue;
+        EXPECT_TRUE(payersNow.removeOne(stored))
+            << stored.toStdString() << ": moved to another payer unasked; now " << payersNow.join(", ").toStdString();
     }
     // No payer named as its own new party: each claim named is a line "請求先：…" and the lines
     // of its figures, its new party last.
