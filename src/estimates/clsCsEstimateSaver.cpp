@@ -376,20 +376,16 @@ void DropUnsupportedPayInFinDate(clsCsEstimateDraft &Draft, const StoredEstimate
 }
 
 // The estimate is 入金済 by what was received: where this save drops a stored claim that held a
-// figure (asked, DroppedReceipts), or the estimate was stored unpaid while each of its claims had
-// its 入金日 (held so by such a drop before), and the claims, each with its 入金日, hold less than
-// what is owed (the total less the ledger's 値引額), the estimate is not paid: its stage is the one
-// its dates give, and a 入金完了日 that only those claims' dates gave goes (one stored that they no
+// figure (asked, DroppedReceipts) and the claims left, each with its 入金日, hold less than what is
+// owed (the total less the ledger's 値引額), the estimate is not paid: its stage is the one its
+// dates give, and a 入金完了日 that only those claims' dates gave goes (one stored that they no
 // longer support goes by DropUnsupportedPayInFinDate).
 void FollowReceived(clsCsEstimateDraft &Draft, const StoredEstimate &Stored, const QList<qsizetype> &Kept)
 {
     clsCsEstimate &h = Draft.Header;
     if (!Stored.Exists || h.ProcKbnNo != QStringLiteral("1"))
         return;
-    const QString was = Trim(Stored.Header.ProcKbnNo);
-    bool droppedFigure = was != QStringLiteral("1") && was != QStringLiteral("99") && !Stored.Claims.isEmpty() &&
-                         std::all_of(Stored.Claims.begin(), Stored.Claims.end(),
-                                     [](const clsCsEstAsk &c) { return !c.PayDate.isEmpty(); });
+    bool droppedFigure = false;
     for (qsizetype i = 0; i < Stored.Claims.size(); ++i)
         if (!Kept.contains(i) && HoldsFigure(Stored.Claims[i]))
             droppedFigure = true;

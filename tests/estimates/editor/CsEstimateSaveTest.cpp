@@ -1592,6 +1592,7 @@ TEST_F(CsEstimateSaveTest, ClaimBelongsToItsPartyByNumber)
                              a ? QStringList{"架空市社会保険事務所|0|0", sampleDocuments[1], sampleDocuments[2]}
                                : QStringList{"架空市社会保険事務所|0|0", "見本 太郎|47998|0"},
                          .codes = a ? QStringList{"S0002", "F0001", ""} : QStringList{"S0002", ""},
+                         .png = a ? QStringLiteral("frmCsEstimate_claim_of_another_party_of_one_name.png") : QString(),
                          .s0002AsS0001 = true};
     };
     // S0002 typed into row 1's code and S0001's name typed back: No to 909 names S0002 so.
@@ -1728,34 +1729,6 @@ TEST_F(CsEstimateSaveTest, ClaimBelongsToItsPartyByNumber)
                   socialFigures}},
     };
     RunBothWays(cases);
-}
-
-// An estimate left unpaid by a claim that went without its money stays unpaid when it is saved
-// again, until what is owed is received: the 生活保護 claim (95,997 billed, no invoice) removed by
-// Yes, then the memo changed and saved.
-TEST_F(CsEstimateSaveTest, UnpaidByAClaimThatWentStaysUnpaid)
-{
-    SampleEstimatesOfOneCustomer samples;
-    SampleEstimate s = MakeSampleEstimate();
-    s.Asks[1].AskPrtDate.clear();
-    s.Asks[1].AskDate.clear();
-    samples.Store(s);
-    const QString estId = s.Est.EstId;
-    auto f = Open(1, estId);
-    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, frmCsEstimate::BcInsNm, QString()));
-    Msgs().ExpectBox(kBilledGo + QStringLiteral("請求先：架空市福祉事務所（F0001）\r\n　請求金額：95,997"), vbYes);
-    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-    f->cmdExec->click();
-    Msgs().Verify();
-    EXPECT_NE(StoredHeader(estId).ProcKbnNo, QStringLiteral("1"));
-    f.reset();
-    f = Open(1, estId);
-    Type(f->txtEstMemo, QStringLiteral("追記"));
-    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-    f->cmdExec->click();
-    Msgs().Verify();
-    EXPECT_NE(StoredHeader(estId).ProcKbnNo, QStringLiteral("1"));
-    EXPECT_TRUE(StoredHeader(estId).PayInFinDate.isEmpty());
 }
 
 // A billing party chosen by its code in a self-paying row is another payer, not the row's typed
