@@ -242,11 +242,11 @@ QString PartyOf(const clsCsEstAsk &A)
     return no == QStringLiteral("0") ? QString() : no;
 }
 
-// A self-paying party named by a typed name (not by a party of the master, nor by a name that
-// shows nothing).
-bool TypedSelfPayer(const clsCsEstAsk &A)
+// A party named by a typed name in a row of a 法別 (not by a party of the master, nor by a name
+// that shows nothing).
+bool TypedPayer(const clsCsEstAsk &A)
 {
-    return Trim(A.InsNo) == QStringLiteral("99") && !IsEmptyText(A.ClaimNm) && PartyOf(A).isEmpty();
+    return !Trim(A.InsNo).isEmpty() && !IsEmptyText(A.ClaimNm) && PartyOf(A).isEmpty();
 }
 
 } // namespace
@@ -256,9 +256,22 @@ bool SameParty(const clsCsEstAsk &A, const clsCsEstAsk &B)
     return Trim(A.InsNo) == Trim(B.InsNo) && !PartyOf(A).isEmpty() && PartyOf(A) == PartyOf(B);
 }
 
+bool SameNamedPayer(const clsCsEstAsk &A, const clsCsEstAsk &B)
+{
+    return PartyOf(A).isEmpty() && PartyOf(B).isEmpty() && SamePayer(A, B);
+}
+
+bool OnePayer(const clsCsEstAsk &A, const clsCsEstAsk &B)
+{
+    return SameParty(A, B) || (SameNamedPayer(A, B) && !PayerText(A.ClaimNm).isEmpty());
+}
+
 bool StillItsPayer(const clsCsEstAsk &Was, const clsCsEstAsk &Now)
 {
-    return SamePayer(Was, Now) || SameParty(Was, Now) || (TypedSelfPayer(Was) && TypedSelfPayer(Now));
+    // A party of the master is its number: another number is another party, whatever its name.
+    if (!PartyOf(Was).isEmpty() || !PartyOf(Now).isEmpty())
+        return SameParty(Was, Now);
+    return SamePayer(Was, Now) || (TypedPayer(Was) && TypedPayer(Now) && Trim(Was.InsNo) == Trim(Now.InsNo));
 }
 
 QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now)
@@ -278,8 +291,9 @@ QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstA
             }
     }
     // Then the rows that carry none (new, or whose claim the clerk ended) take a claim no row
-    // carries: of the same payer wherever it stood, else of the same party of the master.
-    for (const auto pairs : {&SamePayer, &SameParty})
+    // carries: of the same party of the master wherever it stood, else, where neither names a
+    // party, of the same 法別 and name.
+    for (const auto pairs : {&SameParty, &SameNamedPayer})
         for (qsizetype j = 0; j < Now.size(); ++j)
             for (qsizetype i = 0; i < Was.size() && same[j] < 0; ++i)
                 if (!taken[i] && pairs(Was[i], Now[j])) {
@@ -289,9 +303,8 @@ QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstA
     return same;
 }
 
-int32_t CsEstimateStage(const clsCsEstimateDraft &Draft)
+int32_t CsEstimateDateStage(const clsCsEstimate &h)
 {
-    const clsCsEstimate &h = Draft.Header;
     // The last date given decides, whatever the order of the dates.
     const std::pair<const QString *, int32_t> stages[] = {
         {&h.RecvDate, 8},      {&h.EstDate, 7},      {&h.TickRsvDate, 6}, {&h.PickPtnDate, 5},
@@ -300,6 +313,12 @@ int32_t CsEstimateStage(const clsCsEstimateDraft &Draft)
     for (const auto &[date, no] : stages)
         if (!date->isEmpty())
             stage = no;
+    return stage;
+}
+
+int32_t CsEstimateStage(const clsCsEstimateDraft &Draft)
+{
+    int32_t stage = CsEstimateDateStage(Draft.Header);
     const QList<clsCsEstAsk> &claims = Draft.Claims;
     if (!claims.isEmpty() &&
         std::all_of(claims.begin(), claims.end(), [](const clsCsEstAsk &a) { return !a.PayDate.isEmpty(); }))

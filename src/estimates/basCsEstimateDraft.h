@@ -58,11 +58,18 @@ bool SamePayer(const clsCsEstAsk &A, const clsCsEstAsk &B);
 // Whether A and B are claims of one billing party of the master: the same 法別 and 請求先No (not
 // 0), whatever name is typed over its code.
 bool SameParty(const clsCsEstAsk &A, const clsCsEstAsk &B);
-// Whether a row that carried the claim Was, showing Now, is still that claim's payer: the same
-// payer (SamePayer), the same party of the master with its name typed over its code (the master
-// question settles the name, and either answer keeps the party), or, for a self-paying party
-// named by a typed name, that name corrected on its own row. Any other party, 法別 or a party of
-// the master chosen by its code in a self-paying row is another payer.
+// Whether A and B are claims of one payer named by its name: neither names a party of the master
+// (請求先No 0 or none), and they have the same 法別 and 請求先 (SamePayer).
+bool SameNamedPayer(const clsCsEstAsk &A, const clsCsEstAsk &B);
+// Whether A and B are rows of one payer: the same party of the master (by its number), or, where
+// neither names one, the same 法別 and a 請求先 that shows something.
+bool OnePayer(const clsCsEstAsk &A, const clsCsEstAsk &B);
+// Whether a row that carried the claim Was, showing Now, is still that claim's payer. A claim of
+// a party of the master belongs to that party by its number: the row is its payer while it names
+// that party (whatever name is typed over its code: the master question settles the name, and
+// either answer keeps the party), and a row that names a party is never the payer of a claim of
+// another party or of a typed name, even of the same name. Where neither names a party: the same
+// payer (SamePayer), or the typed name of the row's 法別 corrected on its own row.
 bool StillItsPayer(const clsCsEstAsk &Was, const clsCsEstAsk &Now);
 
 // Which claim of Was each claim of Now is (its index in Was, -1 for a claim new in Now). A
@@ -72,16 +79,19 @@ bool StillItsPayer(const clsCsEstAsk &Was, const clsCsEstAsk &Now);
 // The row's own claim decides first: a row that carries a claim of Was is that claim while it is
 // still its payer (StillItsPayer), whatever the other rows name. Only then a row that carries
 // none (a new row, or one whose claim the clerk ended: emptied, given another 法別, another
-// payer) takes a claim of Was that no row carries: of the same payer (SamePayer), wherever it
-// stood, else of the same party of the master (SameParty). Each claim of Was is one claim of Now
-// at most. Money received belongs to its claim: it goes with the claim found, and a claim of Was
-// that none of Now is is gone with its amounts and dates.
+// payer or another party's code) takes a claim of Was that no row carries: of the same party of
+// the master (SameParty), wherever it stood, else, where neither names a party, of the same
+// payer (SameNamedPayer): a name never pairs a row with a claim of a party's number. Each claim
+// of Was is one claim of Now at most. Money received belongs to its claim: it goes with the
+// claim found, and a claim of Was that none of Now is is gone with its amounts and dates.
 QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now);
 
 // The stage the draft's dates give: the last of 受付日 (8), 見積日 (7), 券受日 (6), 採型日 (5),
 // 仮合実績日 (4), 完成実績日 (3) and 納品実績日 (2) that is given, 9 with none; 1 when the draft
 // has claims and every one of them has its 入金日.
 int32_t CsEstimateStage(const clsCsEstimateDraft &Draft);
+// The stage the header's dates give alone (CsEstimateStage without the claims).
+int32_t CsEstimateDateStage(const clsCsEstimate &Header);
 
 // The header's derived values: 処理区分 as CsEstimateStage gives it, and 請求実績日 and
 // 入金実績日 left empty following the claims once each claim has its 請求書発行日 (入金日): the

@@ -154,20 +154,29 @@ bool HoldsFigure(const clsCsEstAsk &Claim)
     return HoldsReceipt(Claim) || CCur(Val(Claim.AskPrice)) != 0 || !Claim.AskPrtDate.isEmpty();
 }
 
-// Rows of one payer: the same party of the master, or the same 法別 and a 請求先 that shows
-// something.
-bool OnePayer(const clsCsEstAsk &A, const clsCsEstAsk &B)
+// A claim's 請求先 as a question names it: its name (PayerText), and for a party of the master its
+// 請求先コード after it, "架空市社会保険事務所（S0001）", so that two parties of one name are told
+// apart.
+QString PartyText(const clsCsEstAsk &Claim)
 {
-    return SameParty(A, B) || (SamePayer(A, B) && !PayerText(A.ClaimNm).isEmpty());
+    const QString name = PayerText(Claim.ClaimNm);
+    const QString no = Trim(Claim.ClaimNo);
+    clsClaim party;
+    if (name.isEmpty() || Val(no) <= 0 || !Shared<clsClaimManager>().GetData(CLng(Val(no)), party) ||
+        Trim(party.ClaimCd).isEmpty())
+        return name;
+    return name + QStringLiteral("（") + Trim(party.ClaimCd) + QStringLiteral("）");
 }
 
 // The stored claims that no row keeps (Kept, KeepStoredClaims) and that the save must not drop
-// unasked: those holding money received, a 入金日 or an invoice issued, as stored or as the screen
-// showed them last (a claim whose row the registration made another payer, Lost, as typed on that
-// row, also with only a 請求金額 or a 請求書発行日; one whose claim row was set aside since,
-// clsCsEstimateDraft::SetAside, as that row showed it). Once one is asked about, every other
-// claim that goes holding any figure is named too, for Yes drops it as well. Each with the party
-// of the first row of its 法別 that keeps no stored claim and is another payer.
+// unasked: those holding any figure as stored (a 請求金額, a 請求書発行日, a 領収金額 or a 入金日:
+// an amount owed goes no more quietly than one received), or money received, a 入金日 or an
+// invoice issued as the screen showed them last (a claim whose row the registration made another
+// payer, Lost, as typed on that row, also with only a 請求金額 or a 請求書発行日; one whose claim
+// row was set aside since, clsCsEstimateDraft::SetAside, as that row showed it). Once one is asked
+// about, every other claim that goes holding any figure is named too, for Yes drops it as well.
+// Each with the party of the first row of its 法別 that keeps no stored claim and is another
+// payer (OnePayer: a party of the master by its number).
 QList<DroppedReceipt> DroppedReceipts(const QList<clsCsEstAsk> &Stored, const QList<clsCsEstAsk> &Typed,
                                       const QList<clsCsEstAsk> &Now, const QList<qsizetype> &Kept,
                                       const QList<qsizetype> &Lost, const QList<CsSetAsideClaim> &SetAside)
@@ -192,10 +201,9 @@ QList<DroppedReceipt> DroppedReceipts(const QList<clsCsEstAsk> &Stored, const QL
                 !OnePayer(Now[j], Stored[i])) {
                 named[j] = true;
                 d.HasNewParty = true;
-                d.NewParty = PayerText(Now[j].ClaimNm);
+                d.NewParty = PartyText(Now[j]);
             }
-        if (HoldsReceipt(Stored[i]) || InvoiceIssued(Stored[i]) || HoldsReceipt(typed) || InvoiceIssued(typed) ||
-            (row >= 0 && HoldsFigure(typed)))
+        if (HoldsFigure(Stored[i]) || HoldsReceipt(typed) || InvoiceIssued(typed) || (row >= 0 && HoldsFigure(typed)))
             dropped << d;
         else if (HoldsFigure(Stored[i]) || HoldsFigure(typed))
             others << d;
@@ -221,7 +229,7 @@ QList<DroppedReceipt> SetAsideReceipts(const clsCsEstimateDraft &Work)
         d.Claim.ClaimNm = aside.Claim.ClaimNm;
         for (qsizetype j = 0; j < Work.Claims.size() && !d.HasNewParty; ++j)
             if (Trim(Work.Claims[j].AskNo) == QString::number(aside.RowNo) && !OnePayer(Work.Claims[j], d.Claim)) {
-                d.NewParty = PayerText(Work.Claims[j].ClaimNm);
+                d.NewParty = PartyText(Work.Claims[j]);
                 d.HasNewParty = true;
             }
         more << d;
@@ -229,13 +237,13 @@ QList<DroppedReceipt> SetAsideReceipts(const clsCsEstimateDraft &Work)
     return more;
 }
 
-// The payer a question names: "請求先：" and its 請求先, or, for a claim without one (or with one
+// The payer a question names: "請求先：" and its 請求先 (PartyText), or, for a claim without one (or with one
 // that shows nothing), "法別：" and the name of its 法別 (its number where no 法別 of that number
 // is stored).
 QString PayerName(const clsCsEstAsk &Claim)
 {
     if (const QString party = PayerText(Claim.ClaimNm); !party.isEmpty())
-        return QStringLiteral("請求先：") + party;
+        return QStringLiteral("請求先：") + PartyText(Claim);
     clsIns ins;
     const QString no = Trim(Claim.InsNo);
     const bool stored = Val(no) > 0 && Shared<clsInsManager>().GetData(CLng(Val(no)), ins);
@@ -264,6 +272,13 @@ QString FigureLines(const clsCsEstAsk &Claim, bool Typed = false, const clsCsEst
     line(&clsCsEstAsk::AskPrice, &clsCsEstAsk::AskPrtDate, QStringLiteral("請求金額"), QStringLiteral("請求書発行日"));
     line(&clsCsEstAsk::PayPrice, &clsCsEstAsk::PayDate, QStringLiteral("領収金額"), QStringLiteral("入金日"));
     return text;
+}
+
+// Rows the documents and lists show as one payer: the same party of the master, or the same
+// 法別 and a 請求先 that shows something, also of two parties of one name.
+bool NamedAlike(const clsCsEstAsk &A, const clsCsEstAsk &B)
+{
+    return SameParty(A, B) || (SamePayer(A, B) && !PayerText(A.ClaimNm).isEmpty());
 }
 
 // A save that drops claims holding money received, a 入金日 or an invoice issued stores only when
@@ -296,8 +311,9 @@ bool ConfirmDroppedReceipts(const QList<DroppedReceipt> &Dropped, const QString 
     return answer == vbYes;
 }
 
-// Where the clerk's edits make two billing rows name one payer (OnePayer), or record a stored
-// claim's money under another payer's name while another row names its stored payer, the save
+// Where the clerk's edits make two billing rows name one payer (NamedAlike), or record a stored
+// claim's money under another payer's name (whether or not another row names its stored payer;
+// also a stored claim another row names without its money), the save
 // stores only when the user confirms it, No preselected. The question names each such row with
 // its payer (and the payer its stored claim was stored under, where that differs) and the figures
 // it stores; Yes stores each row as shown. Rows of one payer stored so and kept so are not asked
@@ -311,11 +327,17 @@ bool ConfirmRowsOfOnePayer(const QList<clsCsEstAsk> &Stored, const QList<clsCsEs
     for (qsizetype j = 0; j < Now.size(); ++j)
         for (qsizetype k = 0; k < Now.size(); ++k) {
             const clsCsEstAsk *was = storedAs(j), *other = storedAs(k);
-            if (k > j && OnePayer(Now[j], Now[k]) && (was || other) && !(was && other && OnePayer(*was, *other)))
+            if (k > j && NamedAlike(Now[j], Now[k]) && (was || other) && !(was && other && NamedAlike(*was, *other)))
                 asked[j] = asked[k] = twoRows = true;
-            if (k != j && was && !SamePayer(*was, Now[j]) && OnePayer(*was, Now[k]))
+            if (k != j && was && !SamePayer(*was, Now[j]) && NamedAlike(*was, Now[k]))
                 asked[j] = asked[k] = underAnother = true;
         }
+    // A stored claim holding money kept by a row that names another payer now (a typed name
+    // corrected on its own row) is asked about whether or not another row names its payer.
+    for (qsizetype j = 0; j < Now.size(); ++j)
+        if (const clsCsEstAsk *was = storedAs(j);
+            was && !SamePayer(*was, Now[j]) && !SameParty(*was, Now[j]) && (HoldsFigure(*was) || HoldsFigure(Now[j])))
+            asked[j] = underAnother = true;
     if (!twoRows && !underAnother)
         return true;
     QString text =
@@ -353,6 +375,32 @@ void DropUnsupportedPayInFinDate(clsCsEstimateDraft &Draft, const StoredEstimate
         h.PayInFinDate.clear();
 }
 
+// The estimate is 入金済 by what was received: where this save drops a stored claim that held a
+// figure (asked, DroppedReceipts) and the claims left, each with its 入金日, hold less than what is
+// owed (the total less the ledger's 値引額), the estimate is not paid: its stage is the one its
+// dates give, and a 入金完了日 that only those claims' dates gave goes (one stored that they no
+// longer support goes by DropUnsupportedPayInFinDate).
+void FollowReceived(clsCsEstimateDraft &Draft, const StoredEstimate &Stored, const QList<qsizetype> &Kept)
+{
+    clsCsEstimate &h = Draft.Header;
+    if (!Stored.Exists || h.ProcKbnNo != QStringLiteral("1"))
+        return;
+    bool droppedFigure = false;
+    for (qsizetype i = 0; i < Stored.Claims.size(); ++i)
+        if (!Kept.contains(i) && HoldsFigure(Stored.Claims[i]))
+            droppedFigure = true;
+    if (!droppedFigure ||
+        clsCsEstAskManager::Received(Draft.Claims) >= ReceivedOf(Draft.Claims, h.EstSum, Stored.Discount).Owed())
+        return;
+    h.ProcKbnNo = QString::number(CsEstimateDateStage(h));
+    QString latest;
+    for (const clsCsEstAsk &claim : Draft.Claims)
+        latest = std::max(latest, claim.PayDate.left(10));
+    if (!h.PayInFinDate.isEmpty() && h.PayInFinDate.left(10) != Stored.Header.PayInFinDate.left(10) &&
+        h.PayInFinDate.left(10) == latest)
+        h.PayInFinDate.clear();
+}
+
 // The money of the claims as the save stores them, decided once their parties are registered
 // (Work), over the claims as the clerk typed them (Typed): the rows keep or lose the stored
 // claims' money (KeepStoredClaims), the header's stage and dates follow a row emptied so, a
@@ -366,6 +414,7 @@ bool SettleClaims(clsCsEstimateDraft &Work, const QList<clsCsEstAsk> &Typed, con
     const QList<qsizetype> kept = KeepStoredClaims(Stored.Claims, Typed, Work.Claims, lost, cleared);
     if (cleared)
         FollowChangedClaims(Work, shown);
+    FollowReceived(Work, Stored, kept);
     DropUnsupportedPayInFinDate(Work, Stored);
     QList<DroppedReceipt> dropped = DroppedReceipts(Stored.Claims, Typed, Work.Claims, kept, lost, Work.SetAside);
     dropped << SetAsideReceipts(Work);

@@ -16,19 +16,23 @@
 // parties are registered, whose question (909) may put the master's name in place of the one
 // typed. A billing row is the stored claim SameClaims makes it over the stored claims (the claim
 // the row carries first, while it is still its payer), the same match the editor's print tab
-// lined the claim rows up by, so the amounts and dates it holds are that claim's. It keeps them
-// only while it is still that payer; made another payer there, it starts empty and that claim is
-// dropped, named in the question as the clerk typed it.
+// lined the claim rows up by, so the amounts and dates it holds are that claim's. A claim of a
+// party of the master belongs to that party by its number: a row given another party's code (by
+// a typed code, a pick, a swap, or No to 909 naming a party as another) is that party, whatever
+// its name. A row keeps the claim only while it is still that payer; made another payer there, it
+// starts empty and that claim is dropped, named in the question as the clerk typed it.
 //
 // Refusals and failures leave the database as it was: the transaction is rolled back before
 // anything is said. Refused are an estimate without a line (message 124), a save that drops a
-// claim holding a received amount, a 入金日 or an invoice issued (請求金額 and 請求書発行日),
+// claim holding any figure stored (a received amount, a 入金日, a 請求金額 or a 請求書発行日),
 // however its row ended (removed, given another 法別 or another payer; one the master question
 // made another payer also when it holds only what was typed on it, or only a 請求金額 or a
 // 請求書発行日; a payment typed on a claim row the screen set aside, clsCsEstimateDraft::SetAside),
-// the question naming every figure stored and typed that Yes removes; billing rows that the
+// the question naming every figure stored and typed that Yes removes (and, Yes given, the
+// estimate is 入金済 only where what is left received what is owed); billing rows that the
 // clerk's edits make name one payer, or that record a stored claim's money under another payer's
-// name while another row names its stored payer; and claims whose received amounts make or raise
+// name (a typed name corrected), whether or not another row names its stored payer; and claims
+// whose received amounts make or raise
 // an excess over the estimate's total less the ledger's 値引額 (ReceivedExcess), each when the
 // user does not confirm it (asked with nothing held once the customer and the billing parties are
 // registered, before the institution's questions, No preselected), a customer, party or

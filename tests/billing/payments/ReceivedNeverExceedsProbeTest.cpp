@@ -98,7 +98,8 @@ enum class StepKind {
     RowWalk,          // in the editor, a walk of billing-row edits with the grid left between every
                       // two (a self-paying name corrected, a row emptied, a row filled with 自己負担
                       // and a name, F0001 typed over a self-paying party, a coded party's name typed
-                      // over, a payment typed), as a shape of the clerk's (kRowWalks) or drawn at
+                      // over, a payment typed, a row given another party's code, two rows' codes
+                      // swapped), as a shape of the clerk's (kRowWalks) or drawn at
                       // random, saved by 反映 with 909 and every question answered as drawn: no
                       // money or 入金日, stored or typed, goes, moves or is given but as a question
                       // named it, and what is stored unasked is what the claim rows showed
@@ -216,13 +217,21 @@ protected:
     // over, 5 a payment typed on a row (kept in Typed as "入金日|領収金額", and the one it was
     // typed over as "-入金日|領収金額"), 6 a free row given the 法別 and the payer of another row
     // (its party code, else its name), 7 the second party's name typed over a coded party's, 8 a
-    // payment typed on a claim row that holds money (kept as 5 keeps it); on row Row when it can
-    // take it, else on the Nth row that can. The row edited, 0 when none can.
+    // payment typed on a claim row that holds money (kept as 5 keeps it), 9 a coded row given
+    // another party's code (S0002, S0001 or F0001; and its name typed back when N is odd, so that
+    // 909 may name that party as the row's own), 10 a coded row's code swapped with the next
+    // coded row's; on row Row when it can take it, else on the Nth row that can. The row edited, 0
+    // when none can.
     int WalkEdit(frmCsEstimate &f, int Kind, int Row, int N, const QString &Name, QStringList &Typed);
     // After a walk's save: each payment of Held (stored or typed, "入金日|領収金額") named by the
     // question is stored nowhere, each other one on exactly one claim; unasked, the claims hold
-    // what the claim rows showed (Shown); no question names a payer as its own new party.
-    void CheckWalkMoney(int est, const QStringList &Held, const QStringList &Shown);
+    // what the claim rows showed (Shown); no question names a payer as its own new party. Each
+    // payment stored before the walk (Payers, PayersOf) that no question named is still its
+    // payer's: the same party of the master by its number, or the same 法別 and name.
+    void CheckWalkMoney(int est, const QStringList &Held, const QStringList &Shown, const QStringList &Payers = {});
+    // The estimate's claims holding money, "payer|入金日|領収金額", the payer "No:" and its 請求先No
+    // or "名:" with its 法別No and 請求先.
+    QStringList PayersOf(int est) const;
     // Saves the open editor (SaveAndClose) and checks that each payer holds what expected says,
     // claim by claim as "入金日|領収金額"; a stored save counts the claims of dropped that held
     // money.
@@ -329,15 +338,16 @@ const StepKindRow kStepKinds[] = {
 // correction; (d) F0001 typed over a self-paying party, the name typed back, a payment typed;
 // (e) a coded party's name typed over; (f) a free row given another row's payer, so that two rows
 // name one payer; (g) the second party's name typed over a coded party's, then a payment typed on
-// a claim that holds money; (h) such a payment, then a row emptied; and "*": edits drawn at
-// random.
+// a claim that holds money; (h) such a payment, then a row emptied; (i) a row given another
+// party's code, the name it showed typed back; (j) two rows' codes swapped; and "*": edits drawn at random (these two among
+// them).
 struct RowWalkShape {
     const char *name;
     QList<int> kinds;
 };
 const RowWalkShape kRowWalks[] = {
-    {"a", {0, 1, 2}}, {"b", {0, 1, 2}}, {"c", {0, 2}}, {"d", {3, 5}}, {"e", {4, 5}},
-    {"f", {6, 5}},    {"g", {7, 8}},    {"h", {8, 1}}, {"*", {}},
+    {"a", {0, 1, 2}}, {"b", {0, 1, 2}}, {"c", {0, 2}}, {"d", {3, 5}}, {"e", {4, 5}}, {"f", {6, 5}},
+    {"g", {7, 8}},    {"h", {8, 1}},    {"i", {9}},    {"j", {10}},   {"*", {}},
 };
 
 // The changes of the editor steps: 割引:基本割引1, 入金:claim (received in full by ＊, dated),
@@ -1139,7 +1149,9 @@ int ReceivedNeverExceedsProbeTest::WalkEdit(frmCsEstimate &f, int Kind, int Row,
                             false,
                             insNo.isEmpty(),
                             coded,
-                            false};
+                            false,
+                            coded,
+                            coded};
         if (can[Kind])
             rows << r;
     }
@@ -1159,6 +1171,8 @@ int ReceivedNeverExceedsProbeTest::WalkEdit(frmCsEstimate &f, int Kind, int Row,
             if (!f.flxPrint->TextMatrix(k + 1, F::PcInsNo).isEmpty() &&
                 (Kind == 5 || f.numPayPrice[k]->Number() != 0 || !f.idtPayDate[k]->IsNull()))
                 rows << k + 1;
+    if (Kind == 10 && rows.size() < 2)
+        return 0;
     if (rows.isEmpty())
         return 0;
     const int r = rows.contains(Row) ? Row : rows[N % rows.size()];
@@ -1199,6 +1213,24 @@ int ReceivedNeverExceedsProbeTest::WalkEdit(frmCsEstimate &f, int Kind, int Row,
         break;
     }
     case 7: done = ScreenDriving::TypeInCell(g, r, F::BcClaimNm, kSecondParty); break;
+    case 9: {
+        // Another party of the master by its code, its name coming with it; the name the row showed
+        // typed back over it when N is odd (909 then renames that party or not, as drawn).
+        const QString was = g->TextMatrix(r, F::BcClaimNm);
+        QStringList others = {"S0002", "S0001", "F0001"};
+        others.removeAll(g->TextMatrix(r, F::BcClaimCd));
+        done = ScreenDriving::EditCell(g, r, F::BcClaimCd, others[(N / 2) % others.size()]) &&
+               (N % 2 == 0 || ScreenDriving::TypeInCell(g, r, F::BcClaimNm, was));
+        break;
+    }
+    case 10: {
+        // The code of the next coded row below (the first after the last), and its own there.
+        const int other = rows[(rows.indexOf(r) + 1) % rows.size()];
+        const QString mine = g->TextMatrix(r, F::BcClaimCd), theirs = g->TextMatrix(other, F::BcClaimCd);
+        done = ScreenDriving::EditCell(g, r, F::BcClaimCd, theirs) &&
+               ScreenDriving::EditCell(g, other, F::BcClaimCd, mine);
+        break;
+    }
     default: {
         // A payment no other holds: 600,000 (more than any total) or a few thousands, typed over
         // the one the row showed (which the clerk sees go).
@@ -1235,8 +1267,9 @@ void ReceivedNeverExceedsProbeTest::RowWalk(const Step &s)
             kinds = w.kinds;
     if (kinds.isEmpty())
         for (int n = 3 + int(m_rng() % 4); n > 0; --n)
-            kinds << int(m_rng() % 9);
+            kinds << int(m_rng() % 11);
     QStringList typed;
+    const QStringList payers = PayersOf(s.est);
     bool met = true;
     int row = 0; // the row a shape works on
     for (qsizetype e = 0; e < kinds.size(); ++e) {
@@ -1248,7 +1281,7 @@ void ReceivedNeverExceedsProbeTest::RowWalk(const Step &s)
         int n = int(m_rng() % 8);
         const QString drawn = n % 3 == 0 ? read : n % 3 == 1 ? other : QStringLiteral("見本 三郎");
         const QString name = shape == "*" ? drawn : kinds[e] == 0 || shape == "b" ? other : read;
-        if (shape == "d")
+        if (shape == "d" || shape == "i")
             n |= 1;
         const bool elsewhere = shape == "c" || (shape == "a" && n % 2 == 0);
         const int at = shape == "*" || (kinds[e] == 2 && elsewhere) ? 0 : row;
@@ -1280,10 +1313,36 @@ void ReceivedNeverExceedsProbeTest::RowWalk(const Step &s)
         return;
     if (met || shape == "*")
         ++m_outcomes.walks[shape];
-    CheckWalkMoney(s.est, held, shown);
+    // A stored payment typed over is the clerk's to change: its payer is not checked.
+    QStringList kept = payers;
+    for (const QString &payment : typed)
+        if (payment.startsWith('-'))
+            kept.removeIf([&](const QString &p) {
+                return p.section('|', 1) ==
+                       payment.mid(1).section('|', 0, 0) + '|' + QString::number(payment.section('|', 1).toDouble());
+            });
+    CheckWalkMoney(s.est, held, shown, kept);
 }
 
-void ReceivedNeverExceedsProbeTest::CheckWalkMoney(int est, const QStringList &Held, const QStringList &Shown)
+QStringList ReceivedNeverExceedsProbeTest::PayersOf(int est) const
+{
+    QStringList out;
+    for (Recordset rs = Conn()->OpenRecordset(QString("SELECT [請求先No],[法別No],[請求先],[入金日],[領収金額] FROM "
+                                                      "[顧客見積請求] WHERE [見積ID] = '%1' ORDER BY [請求No]")
+                                                  .arg(est, 10, 10, QChar('0')));
+         !rs.Eof(); rs.MoveNext()) {
+        const QString no = rs.Value(0), date = rs.Value(3).left(10);
+        const double paid = rs.Value(4).toDouble();
+        if (date.isEmpty() && paid == 0)
+            continue;
+        const QString payer = no.toInt() != 0 ? "No:" + no : "名:" + rs.Value(1) + "/" + rs.Value(2).trimmed();
+        out << payer + '|' + date + '|' + QString::number(paid);
+    }
+    return out;
+}
+
+void ReceivedNeverExceedsProbeTest::CheckWalkMoney(int est, const QStringList &Held, const QStringList &Shown,
+                                                   const QStringList &Payers)
 {
     QStringList now;
     for (const QString &claim : ReadWorld().value(est).claims)
@@ -1304,6 +1363,17 @@ void ReceivedNeverExceedsProbeTest::CheckWalkMoney(int est, const QStringList &H
     }
     if (m_dropped.isEmpty()) {
         EXPECT_EQ(now, Shown) << "stored unasked other than the claim rows showed";
+    }
+    // A payment stored before stays its payer's unless a question named it (the claims that go,
+    // or the rows that record it under another payer's name).
+    QStringList payersNow = PayersOf(est);
+    for (const QString &stored : Payers) {
+        const QString payment = stored.section('|', 1);
+        const QString amount = QStringLiteral("領収金額：") + Format(payment.section('|', 1).toDouble(), "#,##0");
+        if (named(payment) || m_onePayer.contains(amount))
+            continue;
+        EXPECT_TRUE(payersNow.removeOne(stored))
+            << stored.toStdString() << ": moved to another payer unasked; now " << payersNow.join(", ").toStdString();
     }
     // No payer named as its own new party: each claim named is a line "請求先：…" and the lines
     // of its figures, its new party last.
@@ -1718,7 +1788,8 @@ TEST_F(CrossPathProbeTest, PartyChangedWithinOneLawAndNegativeDiscount)
 }
 
 // A claim is the row it was read with, whatever rows are emptied around it. A's open 生活保護 row
-// emptied above its 自己負担 row, whose typed name is then corrected: nothing asked, 47,998 kept.
+// emptied above its 自己負担 row, whose typed name is then corrected: asked, for its 請求金額 goes
+// and 47,998 stands under the name corrected (confirmed).
 // A's 社保 row given 第二社会保険事務所 below an emptied row: asked about 335,990 (declined). A's
 // 自己負担 row emptied while row 3 takes 自己負担 for 見本 花子: asked, naming 見本 太郎's 47,998,
 // its 入金日 and 見本 花子 (declined, then confirmed): 見本 花子 holds nothing. C's 社保 row (its
@@ -1728,7 +1799,7 @@ TEST_F(CrossPathProbeTest, RowsEmptiedAroundThePayingRow)
 {
     using K = StepKind;
     RunSequence({
-        {K::PartyChange, m_a, "請求先:3:上"},
+        {K::PartyChange, m_a, "請求先:3:上", vbYes},
         {K::PartyChange, m_a, "請求先:1:下", vbNo},
         {K::SelfPayMoved, m_a, "", vbNo},
         {K::SelfPayMoved, m_a, "", vbYes},
@@ -1767,6 +1838,27 @@ TEST_F(CrossPathProbeTest, CodeLeftOnSelfPayAndRowFilledAgain)
     EXPECT_EQ(ListsDisagree({m_a, m_b, m_c}), "");
 }
 
+// A billing row given another party's code, its name typed back (909 drawn), and two rows' codes
+// swapped, on each estimate, the questions confirmed and declined: the walk finds no figure that
+// moves to another party or goes unnamed, and the lists agree.
+TEST_F(CrossPathProbeTest, CodesGivenOrSwappedMoveNoMoney)
+{
+    using K = StepKind;
+    RunSequence({
+        {K::RowWalk, m_a, "i", vbNo},
+        {K::RowWalk, m_a, "i", vbYes},
+        {K::RowWalk, m_c, "i", vbYes},
+        {K::RowWalk, m_a, "j", vbYes},
+        {K::RowWalk, m_c, "j", vbNo},
+        {K::RowWalk, m_b, "j", vbYes},
+        {K::RowWalk, m_c, "j", vbYes},
+    });
+    EXPECT_GT(m_outcomes.walks.value("i"), 0);
+    EXPECT_GT(m_outcomes.walks.value("j"), 0);
+    EXPECT_GT(m_outcomes.declined, 0);
+    EXPECT_EQ(ListsDisagree({m_a, m_b, m_c}), "");
+}
+
 // Seeded sequences of every step kind, both screens, over the three estimates and two of the list's.
 TEST_F(CrossPathProbeTest, SeededSequences)
 {
@@ -1784,9 +1876,12 @@ TEST_F(CrossPathProbeTest, SeededSequences)
     EXPECT_GT(o.handPrices, 0) << "no re-opened hand-priced line was saved";
     EXPECT_GT(o.codesLeft, 0) << "no row was given 自己負担 with its party code left";
     EXPECT_GT(o.refilled, 0) << "no row was filled again with another person";
-    // The billing-row walks met every shape of the clerk's, and walks drawn at random.
+    // The billing-row walks met every shape of the clerk's, and walks drawn at random. Those of
+    // (i) and (j) always ask and are often declined here: CodesGivenOrSwappedMoveNoMoney saves them.
     for (const RowWalkShape &w : kRowWalks)
-        EXPECT_GT(o.walks.value(w.name), 0) << "no billing-row walk of shape " << w.name << " was saved";
+        if (QByteArrayView(w.name) != "i" && QByteArrayView(w.name) != "j") {
+            EXPECT_GT(o.walks.value(w.name), 0) << "no billing-row walk of shape " << w.name << " was saved";
+        }
 }
 
 } // namespace

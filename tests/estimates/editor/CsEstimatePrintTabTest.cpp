@@ -277,12 +277,17 @@ TEST_F(CsEstimatePrintTabTest, PrintLinesFollowTheirParties)
     EXPECT_EQ(ClaimRow(*f, 2), QStringLiteral("shown 0  0  2026/03/25"));
     EXPECT_EQ(AllTicks(*f), (QStringList{"00000", "00000", "10010", "00000"}));
 
-    // Another 請求先 of the same 法別 (a party renamed): another payer, which starts with nothing;
-    // named back, it is the same claim again, with its claim row and its ticks.
+    // The typed name corrected on its own row (no party of the master): the same payer, with its
+    // claim row and its ticks. Another 法別: another payer, which starts with nothing; given its
+    // 法別 back, it is the same claim again.
     f->numAskPrice[0]->SetValue(300.0);
     f->idtPayDate[0]->SetValue(QStringLiteral("2026/03/26"));
     f->flxPrint->SetChecked(1, F::PcPay, true);
     SetBillingRow(*f, 1, QStringLiteral("12"), QStringLiteral("架空町役場 福祉課"));
+    P::RefreshPrintTab(*f);
+    EXPECT_EQ(ClaimRow(*f, 0), QStringLiteral("shown 300  0  2026/03/26"));
+    EXPECT_EQ(Ticks(*f, 1), QStringLiteral("00001"));
+    SetBillingRow(*f, 1, QStringLiteral("13"), QStringLiteral("架空町役場"));
     P::RefreshPrintTab(*f);
     EXPECT_EQ(ClaimRow(*f, 0), QStringLiteral("shown 0  0"));
     EXPECT_EQ(Ticks(*f, 1), QStringLiteral("00000"));

@@ -38,17 +38,18 @@ const QString kTaxQuestion =
     QStringLiteral("消費税相当額がシステム設定の値と異なります。\r\nこのまま登録しますか？\r\n\r\n"
                    "消費税相当額：8\r\nシステム設定：10");
 const QString kNoLines = QStringLiteral("見積明細(基本・製作要素／完成要素)が設定されていません。");
-// The sample's claims as the removal question names them, with every figure stored: 社保's and
+// The sample's claims as the removal question names them (a party of the master with its code),
+// with every figure stored: 社保's and
 // 見本 太郎's billed and received, 生活保護's billed. On two claims, 社保's billed and received.
 const QString kSocialNamed =
-    QStringLiteral("請求先：架空市社会保険事務所\r\n　請求金額：335,990　請求書発行日：2026/03/10"
+    QStringLiteral("請求先：架空市社会保険事務所（S0001）\r\n　請求金額：335,990　請求書発行日：2026/03/10"
                    "\r\n　領収金額：335,990　入金日：2026/03/25");
 const QString kWelfareNamed =
-    QStringLiteral("請求先：架空市福祉事務所\r\n　請求金額：95,997　請求書発行日：2026/03/11");
+    QStringLiteral("請求先：架空市福祉事務所（F0001）\r\n　請求金額：95,997　請求書発行日：2026/03/11");
 const QString kTaroBilled = QStringLiteral("請求先：見本 太郎\r\n　請求金額：47,998　請求書発行日：2026/03/12");
 const QString kTaroNamed = kTaroBilled + QStringLiteral("\r\n　領収金額：47,998　入金日：2026/03/13");
 const QString kSocialOfTwo =
-    QStringLiteral("請求先：架空市社会保険事務所\r\n　請求金額：431,987　請求書発行日：2026/03/10");
+    QStringLiteral("請求先：架空市社会保険事務所（S0001）\r\n　請求金額：431,987　請求書発行日：2026/03/10");
 // The headings of the removal question: claims received go, claims only billed go, or both.
 const QString kPaidGo = QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n");
 const QString kBilledGo = QStringLiteral("請求済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n");
@@ -56,6 +57,9 @@ const QString kUnderAnother =
     QStringLiteral("登録済の請求が別の請求先の名前で登録されます。\r\nこのまま登録しますか？\r\n\r\n");
 const QString kOnePayerRows =
     QStringLiteral("同じ請求先の請求が複数の行にあります。\r\nこのまま登録しますか？\r\n\r\n");
+const QString kOnePayerUnderAnother =
+    QStringLiteral("同じ請求先の請求が複数の行にあります。\r\n登録済の請求が別の請求先の名前で登録されます。\r\n"
+                   "このまま登録しますか？\r\n\r\n");
 const QString kBothGo = QStringLiteral("入金済・請求済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n");
 
 class CsEstimateSaveTest : public CsEstimateFixture {
@@ -125,7 +129,8 @@ protected:
 
     // One edit of a billing cell (column kLeave: the grid left, the claim rows following it;
     // kPick: the estimate's customer picked again, its insurance laws the billing rows; kPay: the
-    // claim row of the billing row typed "領収金額|入金日").
+    // claim row of the billing row typed "領収金額|入金日", the grid left first as going to the
+    // print tab leaves it).
     static constexpr int kLeave = -1, kPick = -2, kPay = -3;
     struct CellEdit {
         int row;
@@ -148,7 +153,16 @@ protected:
         kSelfPayOpen,
         kSelfPayPartial,
         kSecondParty,
-        kHanakoToo
+        kHanakoToo,
+        // The sample with S0002 named as S0001 (架空市社会保険事務所) on the master and its own
+        // fourth claim of that name (10,000 billed and received); the sample whose 生活保護 claim
+        // holds its 請求金額 95,997 without a 請求書発行日; two claims whose 自己負担 47,998 is
+        // neither invoiced nor received; the sample whose 社保 claim was stored with the typed name
+        // 架空市社会保険事務所（東） and no party.
+        kSecondSameName,
+        kWelfareUnbilled,
+        kSelfPayUnbilled,
+        kTypedSocial
     };
     // A case of billing rows edited and saved, and what everything says of the money afterwards.
     struct PayerCase {
@@ -179,6 +193,8 @@ protected:
         // A second master question, asked after the first ("" none), and its answer.
         QString master2 = {};
         int master2Answer = vbYes;
+        // S0002 named as S0001 (架空市社会保険事務所) on the master before the estimate is opened.
+        bool s0002AsS0001 = false;
     };
 
     // The message 909 of a billing party's code whose stored name differs from the one typed.
@@ -199,7 +215,7 @@ protected:
             .name = name,
             .shape = kSample,
             .edits = std::move(edits),
-            .question = kTaroNamed + "\r\n　新しい請求先：" + newParty,
+            .question = kTaroNamed + "\r\n　新しい請求先：" + newParty + (code.isEmpty() ? "" : "（" + code + "）"),
             .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|" + newParty + "||0"},
             .balance = "95,997",
             .unpaid = "335990|143995",
@@ -224,9 +240,24 @@ protected:
         Shared<clsClaimManager>().SaveData(second, 1);
         for (const PayerCase &c : cases) {
             SCOPED_TRACE(c.name);
-            const bool two =
-                c.shape == kAdvance || c.shape == kTwoReceived || c.shape == kSelfPayOpen || c.shape == kSelfPayPartial;
+            const bool two = c.shape == kAdvance || c.shape == kTwoReceived || c.shape == kSelfPayOpen ||
+                             c.shape == kSelfPayPartial || c.shape == kSelfPayUnbilled;
             SampleEstimate s = MakeSampleEstimate({.TwoClaims = two});
+            if (c.shape == kSelfPayUnbilled) {
+                s.Asks[1].PayPrice = QStringLiteral("0");
+                s.Asks[1].PayDate.clear();
+                s.Asks[1].PayPrtDate.clear();
+                s.Asks[1].AskPrtDate.clear();
+                s.Asks[1].AskDate.clear();
+            }
+            if (c.shape == kWelfareUnbilled) {
+                s.Asks[1].AskPrtDate.clear();
+                s.Asks[1].AskDate.clear();
+            }
+            if (c.shape == kTypedSocial) {
+                s.Asks[0].ClaimNo = QStringLiteral("0");
+                s.Asks[0].ClaimNm = QStringLiteral("架空市社会保険事務所（東）");
+            }
             if (c.shape == kSelfPayOpen || c.shape == kSelfPayPartial) {
                 s.Asks[1].PayPrice = c.shape == kSelfPayOpen ? QStringLiteral("0") : QStringLiteral("20000");
                 if (c.shape == kSelfPayOpen)
@@ -242,8 +273,8 @@ protected:
                 s.Asks[2].ClaimNm = QStringLiteral("　");
             if (c.shape == kSelfPayParty)
                 s.Asks[2].ClaimNm = QStringLiteral("架空市福祉事務所");
-            if (c.shape == kSecondParty || c.shape == kHanakoToo) {
-                const bool office = c.shape == kSecondParty;
+            if (c.shape == kSecondParty || c.shape == kHanakoToo || c.shape == kSecondSameName) {
+                const bool office = c.shape != kHanakoToo;
                 s.Asks << SampleClaim("4", office ? "1" : "99", office ? "第二社会保険事務所" : "見本 花子", "10000",
                                       "2026/03/14", "10000", "2026/03/15");
                 s.Asks.back().ClaimNo = office ? second.ClaimNo : QStringLiteral("0");
@@ -252,6 +283,11 @@ protected:
             if (!c.s0001Renamed.isEmpty())
                 Conn()->Execute("UPDATE [請求先] SET [請求先] = '" + c.s0001Renamed +
                                 "' WHERE [請求先コード] = 'S0001'");
+            if (c.shape == kSecondSameName || c.s0002AsS0001)
+                Conn()->Execute("UPDATE [請求先] SET [請求先] = '架空市社会保険事務所' WHERE [請求先コード] = 'S0002'");
+            if (c.shape == kSecondSameName)
+                Conn()->Execute("UPDATE [顧客見積請求] SET [請求先] = '架空市社会保険事務所' WHERE [見積ID] = '" +
+                                s.Est.EstId + "' AND [請求No] = 4");
             const QString estId = s.Est.EstId;
             const QStringList parties =
                 Rows("SELECT [請求先コード],[請求先] FROM [請求先] ORDER BY [請求先No]", {"請求先コード", "請求先"});
@@ -304,6 +340,9 @@ protected:
                 f.cmdCustSelect->click();
                 Msgs().Verify();
             } else if (e.col == kPay) {
+                // A claim row is typed into on the print tab: the billing grid is left first.
+                f.flxIns->setFocus();
+                f.txtTelNo->setFocus();
                 const QStringList typed = QString::fromUtf8(e.text).split('|');
                 f.numPayPrice[e.row - 1]->SetValue(typed.value(0));
                 f.idtPayDate[e.row - 1]->SetValue(typed.value(1));
@@ -847,7 +886,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, row 1 given another 請求先 of 社保",
          kSample,
          {{1, code, "S0002"}, {0, kLeave, ""}},
-         kSocialNamed + "\r\n　新しい請求先：第二社会保険事務所",
+         kSocialNamed + "\r\n　新しい請求先：第二社会保険事務所（S0002）",
          {"1|第二社会保険事務所||0", "10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
          "95,997",
          "47998|431987",
@@ -856,7 +895,8 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          kAdvance,
          {{1, ins, ""}, {2, ins, "社保"}, {2, code, "S0002"}, {0, kLeave, ""}},
          kBothGo + kSocialOfTwo +
-             "\r\n　領収金額：50,000　入金日：2026/03/20\r\n　新しい請求先：第二社会保険事務所\r\n" + kTaroBilled,
+             "\r\n　領収金額：50,000　入金日：2026/03/20\r\n　新しい請求先：第二社会保険事務所（S0002）\r\n" +
+             kTaroBilled,
          {"1|第二社会保険事務所||0"},
          "0",
          "0|479985",
@@ -864,19 +904,22 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, row 1 given another 請求先 while the 自己負担 row is given 共済",
          kSample,
          {{1, code, "S0002"}, {3, ins, "共済"}},
-         kSocialNamed + "\r\n　新しい請求先：第二社会保険事務所\r\n" + kTaroNamed,
+         kSocialNamed + "\r\n　新しい請求先：第二社会保険事務所（S0002）\r\n" + kTaroNamed,
          {"1|第二社会保険事務所||0", "10|架空市福祉事務所||0", "3|見本 太郎||0"},
          "95,997",
          "0|479985",
          {"0", "0", "0"}},
-        {"sample, the 自己負担 party's typed name corrected on its row",
-         kSample,
-         {{3, party, "見本 太朗"}, {0, kLeave, ""}},
-         "",
-         {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 太朗|2026/03/13|47998"},
-         "95,997",
-         "383988|95997",
-         {"335990", "0", "47998"}},
+        // A typed name corrected on its own row keeps its claim; the money it holds is asked about.
+        {.name = "sample, the 自己負担 party's typed name corrected on its row",
+         .shape = kSample,
+         .edits = {{3, party, "見本 太朗"}, {0, kLeave, ""}},
+         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0",
+                    "99|見本 太朗|2026/03/13|47998"},
+         .balance = "95,997",
+         .unpaid = "383988|95997",
+         .receipts = {"335990", "0", "47998"},
+         .rows = kUnderAnother + "3行目　請求先：見本 太朗（登録済の請求先：見本 太郎）" +
+                 kTaroNamed.mid(kTaroNamed.indexOf("\r\n"))},
         // A claim is the row it was read with, never its place among the filled rows: rows emptied
         // above or below a row move no money to another party and keep none from its own.
         {"sample, 見本 花子 typed as 自己負担 in row 4 and the 自己負担 row 3 emptied",
@@ -895,26 +938,31 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          "0",
          "431987|47998",
          {"431987", "0"}},
-        {"sample, row 1 emptied, then the 自己負担 party's typed name corrected on its row",
-         kSample,
-         {{1, ins, ""}, {0, kLeave, ""}, {3, party, "見本 太朗"}, {0, kLeave, ""}},
-         kSocialNamed,
-         {"10|架空市福祉事務所||0", "99|見本 太朗|2026/03/13|47998"},
-         "95,997",
-         "47998|431987",
-         {"0", "47998"}},
-        {"sample, the open row 2 emptied above the 自己負担 row, whose typed name is corrected",
-         kSample,
-         {{2, ins, ""}, {3, party, "見本 太朗"}},
-         kBilledGo + kWelfareNamed,
-         {"1|架空市社会保険事務所|2026/03/25|335990", "99|見本 太朗|2026/03/13|47998"},
-         "0",
-         "",
-         {"335990", "47998"}},
+        {.name = "sample, row 1 emptied, then the 自己負担 party's typed name corrected on its row",
+         .shape = kSample,
+         .edits = {{1, ins, ""}, {0, kLeave, ""}, {3, party, "見本 太朗"}, {0, kLeave, ""}},
+         .question = kSocialNamed,
+         .claims = {"10|架空市福祉事務所||0", "99|見本 太朗|2026/03/13|47998"},
+         .balance = "95,997",
+         .unpaid = "47998|431987",
+         .receipts = {"0", "47998"},
+         .rows = kUnderAnother + "2行目　請求先：見本 太朗（登録済の請求先：見本 太郎）" +
+                 kTaroNamed.mid(kTaroNamed.indexOf("\r\n"))},
+        // The estimate is not paid by a claim that goes without its money: it stays unpaid.
+        {.name = "sample, the open row 2 emptied above the 自己負担 row, whose typed name is corrected",
+         .shape = kSample,
+         .edits = {{2, ins, ""}, {3, party, "見本 太朗"}},
+         .question = kBilledGo + kWelfareNamed,
+         .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "99|見本 太朗|2026/03/13|47998"},
+         .balance = "0",
+         .unpaid = "383988|95997",
+         .receipts = {"335990", "47998"},
+         .rows = kUnderAnother + "2行目　請求先：見本 太朗（登録済の請求先：見本 太郎）" +
+                 kTaroNamed.mid(kTaroNamed.indexOf("\r\n"))},
         {"sample, row 1 given another 請求先 of 社保 and the open row 2 below it emptied",
          kSample,
          {{1, code, "S0002"}, {2, ins, ""}, {0, kLeave, ""}},
-         kBothGo + kSocialNamed + "\r\n　新しい請求先：第二社会保険事務所\r\n" + kWelfareNamed,
+         kBothGo + kSocialNamed + "\r\n　新しい請求先：第二社会保険事務所（S0002）\r\n" + kWelfareNamed,
          {"1|第二社会保険事務所||0", "99|見本 太郎|2026/03/13|47998"},
          "0",
          "47998|431987",
@@ -929,7 +977,8 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
 // A payer the master question makes another party after the screen matched the money by the
 // typed name: Yes to 909 makes the row that party, which holds nothing, and the claim its money
 // came from is asked about (No stores nothing, Yes drops it; also for another 法別 than 自己負担);
-// No to 909 keeps the payer as typed, and its money with it.
+// No to 909 names the party as typed, and it is that party still, by its code: the money of the
+// claim whose name it took is asked about all the same.
 TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
 {
     const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
@@ -944,7 +993,7 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
                          .question = kBilledGo + kWelfareNamed,
                          .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "99|見本 太郎|2026/03/13|47998"},
                          .balance = "0",
-                         .unpaid = "",
+                         .unpaid = "383988|95997",
                          .documents = {"架空市社会保険事務所|335990|335990", "見本 太郎|47998|47998"},
                          .codes = std::move(codes)};
     };
@@ -953,6 +1002,10 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
                   {"S0001", "F0001"});
     masterNo.master = MasterQuestion("F0001", "見本 太郎", "架空市福祉事務所");
     masterNo.masterAnswer = vbNo;
+    masterNo.question = kBothGo + kWelfareNamed + "\r\n" + kTaroNamed + "\r\n　新しい請求先：見本 太郎（F0001）";
+    masterNo.claims = {"1|架空市社会保険事務所|2026/03/25|335990", "99|見本 太郎||0"};
+    masterNo.unpaid = "335990|143995";
+    masterNo.documents = {"架空市社会保険事務所|335990|335990", "見本 太郎|0|0"};
     // Saved as it was read, S0001 renamed meanwhile on the master list: 909 answered, no money asked
     // about, 社保's 335,990 kept under the name the answer leaves.
     const auto renamedParty = [](int answer, const QString &name) {
@@ -979,13 +1032,13 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
          .question = kSocialOfTwo + "\r\n　領収金額：431,987　入金日：2026/03/25",
          .claims = {"99|見本 太郎|2026/03/13|47998"},
          .balance = "0",
-         .unpaid = "",
+         .unpaid = "47998|431987",
          .documents = {"見本 太郎|47998|47998"},
          .codes = {""}},
         {.name = "sample, F0001 typed for 見本 太郎 in the 自己負担 row 2, row 3 emptied, 909 answered Yes",
          .shape = kSample,
          .edits = codeTyped,
-         .question = kBothGo + kWelfareNamed + "\r\n" + kTaroNamed + "\r\n　新しい請求先：架空市福祉事務所",
+         .question = kBothGo + kWelfareNamed + "\r\n" + kTaroNamed + "\r\n　新しい請求先：架空市福祉事務所（F0001）",
          .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "99|架空市福祉事務所||0"},
          .balance = "0",
          .unpaid = "335990|143995",
@@ -997,7 +1050,7 @@ TEST_F(CsEstimateSaveTest, MasterQuestionMovesNoMoney)
         {.name = "sample, row 2 given 社保 and 架空市社会保険事務所 (F0001 left), row 1 emptied, 909 answered Yes",
          .shape = kSample,
          .edits = {{2, ins, "社保"}, {2, party, "架空市社会保険事務所"}, {1, ins, ""}},
-         .question = kBothGo + kSocialNamed + "\r\n　新しい請求先：架空市福祉事務所\r\n" + kWelfareNamed,
+         .question = kBothGo + kSocialNamed + "\r\n　新しい請求先：架空市福祉事務所（F0001）\r\n" + kWelfareNamed,
          .claims = {"1|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
          .balance = "0",
          .unpaid = "47998|431987",
@@ -1044,10 +1097,11 @@ TEST_F(CsEstimateSaveTest, RowEmptiedEndsItsClaim)
 // or another, is his claim with everything it held, nothing asked; (b) 見本 花子 typed back is
 // another payer: 見本 太郎's claim is asked about, and Yes deletes it (見本 花子 holds nothing);
 // (c) 見本 太郎 typed into another row while his row shows 見本 花子 is a new payer: his row keeps
-// its claim under the name corrected, and the save asks, naming both rows and the money; (d) F0001 typed into 見本 太郎's row, his name typed back and a payment
-// typed: Yes to 909 makes the row the welfare office, so his claim with the payment typed is
-// asked about (Yes deletes it, and an excess typed goes with it), No keeps it with the payment
-// (an excess then asked about); (e) a party of the master whose name is typed over with its code
+// its claim under the name corrected, and the save asks, naming both rows and the money; (d) F0001
+// typed into 見本 太郎's row, his name typed back and a payment typed: the row is the welfare
+// office by its code, whichever name 909 leaves it, a new payer whose claim row starts empty and
+// takes the payment typed; his claim is asked about naming the office (an excess typed then asked
+// about too); (e) a party of the master whose name is typed over with its code
 // left is that party under the name either answer to 909 leaves, with its money, nothing asked.
 TEST_F(CsEstimateSaveTest, ClaimIdentityHoldsWhetherOrNotTheGridIsLeft)
 {
@@ -1158,19 +1212,18 @@ TEST_F(CsEstimateSaveTest, ClaimIdentityHoldsWhetherOrNotTheGridIsLeft)
          {.name = "",
           .shape = kSelfPayOpen,
           .edits = officeTyped("47998|2026/04/05"),
-          .question =
-              kTaroBilled + "\r\n　入力した領収金額：47,998　入金日：2026/04/05\r\n　新しい請求先：架空市福祉事務所",
-          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|架空市福祉事務所||0"},
-          .balance = "0",
-          .unpaid = "431987|47998",
-          .documents = {"架空市社会保険事務所|431987|431987", "架空市福祉事務所|0|0"},
+          .question = kBilledGo + kTaroBilled + "\r\n　新しい請求先：架空市福祉事務所（F0001）",
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|架空市福祉事務所|2026/04/05|47998"},
+          .balance = "-47,998",
+          .unpaid = "",
+          .documents = {"架空市社会保険事務所|431987|431987", "架空市福祉事務所|0|47998"},
           .codes = {"S0001", "F0001"},
           .master = taroOverOffice}},
         {"(d) B, nothing typed, 909 answered Yes",
          {.name = "",
           .shape = kSelfPayOpen,
           .edits = {{2, code, "F0001"}, {2, party, "見本 太郎"}, {0, kLeave, ""}},
-          .question = kBilledGo + kTaroBilled + "\r\n　新しい請求先：架空市福祉事務所",
+          .question = kBilledGo + kTaroBilled + "\r\n　新しい請求先：架空市福祉事務所（F0001）",
           .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|架空市福祉事務所||0"},
           .balance = "0",
           .unpaid = "431987|47998",
@@ -1182,10 +1235,11 @@ TEST_F(CsEstimateSaveTest, ClaimIdentityHoldsWhetherOrNotTheGridIsLeft)
          {.name = "",
           .shape = kSelfPayOpen,
           .edits = officeTyped("47998|2026/04/05"),
+          .question = kBilledGo + kTaroBilled + "\r\n　新しい請求先：見本 太郎（F0001）",
           .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 太郎|2026/04/05|47998"},
-          .balance = "0",
+          .balance = "-47,998",
           .unpaid = "",
-          .documents = {"架空市社会保険事務所|431987|431987", "見本 太郎|47998|47998"},
+          .documents = {"架空市社会保険事務所|431987|431987", "見本 太郎|0|47998"},
           .codes = {"S0001", "F0001"},
           .master = taroOverOffice,
           .masterAnswer = vbNo}},
@@ -1193,22 +1247,23 @@ TEST_F(CsEstimateSaveTest, ClaimIdentityHoldsWhetherOrNotTheGridIsLeft)
          {.name = "",
           .shape = kAdvance,
           .edits = officeTyped("600000|2026/04/05"),
-          .question =
-              kTaroBilled + "\r\n　入力した領収金額：600,000　入金日：2026/04/05\r\n　新しい請求先：架空市福祉事務所",
-          .claims = {"1|架空市社会保険事務所|2026/03/20|50000", "99|架空市福祉事務所||0"},
-          .balance = "381,987",
-          .unpaid = "50000|429985",
-          .documents = {"架空市社会保険事務所|431987|50000", "架空市福祉事務所|0|0"},
+          .question = kBilledGo + kTaroBilled + "\r\n　新しい請求先：架空市福祉事務所（F0001）",
+          .claims = {"1|架空市社会保険事務所|2026/03/20|50000", "99|架空市福祉事務所|2026/04/05|600000"},
+          .balance = "-218,013",
+          .unpaid = "",
+          .documents = {"架空市社会保険事務所|431987|50000", "架空市福祉事務所|0|600000"},
           .codes = {"S0001", "F0001"},
-          .master = taroOverOffice}},
+          .master = taroOverOffice,
+          .excess = ReceivedOverTotalQuestion(650000, 479985)}},
         {"(d) C, 600,000 typed, 909 answered No",
          {.name = "",
           .shape = kAdvance,
           .edits = officeTyped("600000|2026/04/05"),
+          .question = kBilledGo + kTaroBilled + "\r\n　新しい請求先：見本 太郎（F0001）",
           .claims = {"1|架空市社会保険事務所|2026/03/20|50000", "99|見本 太郎|2026/04/05|600000"},
-          .balance = "-170,015",
+          .balance = "-218,013",
           .unpaid = "",
-          .documents = {"架空市社会保険事務所|431987|50000", "見本 太郎|47998|600000"},
+          .documents = {"架空市社会保険事務所|431987|50000", "見本 太郎|0|600000"},
           .codes = {"S0001", "F0001"},
           .master = taroOverOffice,
           .masterAnswer = vbNo,
@@ -1265,7 +1320,7 @@ TEST_F(CsEstimateSaveTest, PaymentTypedForANewPayerGoesOnlyByAQuestion)
                          .question = kBothGo + kTaroBilled + "\r\n" + named,
                          .claims = {"1|架空市社会保険事務所|2026/03/25|431987"},
                          .balance = "0",
-                         .unpaid = "",
+                         .unpaid = "431987|47998",
                          .documents = {"架空市社会保険事務所|431987|431987"}});
         // The same for a payment typed on a stored claim that held none: 見本 太郎's row emptied.
         cases.push_back(
@@ -1276,7 +1331,7 @@ TEST_F(CsEstimateSaveTest, PaymentTypedForANewPayerGoesOnlyByAQuestion)
              .question = kTaroBilled + "\r\n　入力した領収金額：47,998　入金日：2026/04/05",
              .claims = {"1|架空市社会保険事務所|2026/03/25|431987"},
              .balance = "0",
-             .unpaid = "",
+             .unpaid = "431987|47998",
              .documents = {"架空市社会保険事務所|431987|431987"}});
     }
     RunPayerCases(cases);
@@ -1313,7 +1368,7 @@ TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
                          .codes = {"S0001", "S0001", ""},
                          .master = MasterQuestion("S0001", "架空市社会保険事務所（東）", "架空市社会保険事務所"),
                          .rows = kOnePayerRows + "1行目　" + kSocialNamed +
-                                 "\r\n2行目　請求先：架空市社会保険事務所（新しい請求）"};
+                                 "\r\n2行目　請求先：架空市社会保険事務所（S0001）（新しい請求）"};
     };
     // 第二社会保険事務所 typed over row 1's name (S0001 left), S0002's own claim in row 4.
     const auto secondOverFirst = [&](int answer) {
@@ -1333,8 +1388,10 @@ TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
                          .rows = answer == vbYes
                                      ? QString()
                                      : kOnePayerRows +
-                                           "1行目　請求先：第二社会保険事務所（登録済の請求先：架空市社会保険事務所）" +
-                                           socialFigures + "\r\n4行目　請求先：第二社会保険事務所" + fourthFigures};
+                                           "1行目　請求先：第二社会保険事務所（S0001）（登録済の請求先：架空市社会保険"
+                                           "事務所（S0001））" +
+                                           socialFigures + "\r\n4行目　請求先：第二社会保険事務所（S0002）" +
+                                           fourthFigures};
     };
     // S0002's name typed 架空市社会保険事務所 in row 4 and row 1 emptied: 社保's money is asked about,
     // S0002 keeps its own.
@@ -1372,15 +1429,19 @@ TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
         const QString four = second == vbYes ? "第二社会保険事務所" : "架空市社会保険事務所";
         QString rows;
         if (first == vbNo && second == vbNo)
-            rows = kUnderAnother + "1行目　請求先：第二社会保険事務所（登録済の請求先：架空市社会保険事務所）" +
-                   socialFigures + "\r\n4行目　請求先：架空市社会保険事務所（登録済の請求先：第二社会保険事務所）" +
+            rows = kUnderAnother +
+                   "1行目　請求先：第二社会保険事務所（S0001）（登録済の請求先：架空市社会保険事務所（S0001））" +
+                   socialFigures +
+                   "\r\n4行目　請求先：架空市社会保険事務所（S0002）（登録済の請求先：第二社会保険事務所（S0002））" +
                    fourthFigures;
         else if (first == vbYes && second == vbNo)
             rows = kOnePayerRows + "1行目　" + kSocialNamed +
-                   "\r\n4行目　請求先：架空市社会保険事務所（登録済の請求先：第二社会保険事務所）" + fourthFigures;
+                   "\r\n4行目　請求先：架空市社会保険事務所（S0002）（登録済の請求先：第二社会保険事務所（S0002））" +
+                   fourthFigures;
         else if (first == vbNo && second == vbYes)
-            rows = kOnePayerRows + "1行目　請求先：第二社会保険事務所（登録済の請求先：架空市社会保険事務所）" +
-                   socialFigures + "\r\n4行目　請求先：第二社会保険事務所" + fourthFigures;
+            rows = kOnePayerRows +
+                   "1行目　請求先：第二社会保険事務所（S0001）（登録済の請求先：架空市社会保険事務所（S0001））" +
+                   socialFigures + "\r\n4行目　請求先：第二社会保険事務所（S0002）" + fourthFigures;
         return PayerCase{
             .name = "",
             .shape = kSecondParty,
@@ -1414,19 +1475,26 @@ TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
             .unpaid = "393988|85997",
             .documents = {sampleDocuments[0], sampleDocuments[1], both + "|47998|47998", both + "|10000|10000"},
             .png = taro ? QStringLiteral("frmCsEstimate_rows_of_one_payer.png") : QString(),
-            .rows =
-                kOnePayerRows + (taro ? "3行目　" + kTaroNamed +
-                                            "\r\n4行目　請求先：見本 太郎（登録済の請求先：見本 花子）" + fourthFigures
-                                      : "3行目　請求先：見本 花子（登録済の請求先：見本 太郎）" + taroFigures +
-                                            "\r\n4行目　請求先：見本 花子" + fourthFigures)};
+            .rows = kOnePayerUnderAnother +
+                    (taro ? "3行目　" + kTaroNamed + "\r\n4行目　請求先：見本 太郎（登録済の請求先：見本 花子）" +
+                                fourthFigures
+                          : "3行目　請求先：見本 花子（登録済の請求先：見本 太郎）" + taroFigures +
+                                "\r\n4行目　請求先：見本 花子" + fourthFigures)};
     };
-    // F0001 typed into 見本 太郎's row, his name typed back and 600,000 typed over his 47,998.
+    // F0001 typed into 見本 太郎's row, his name typed back and 600,000 typed on its claim row: the
+    // office's row by its code, whose claim row starts empty and takes the 600,000 (an excess).
     const std::vector<CellEdit> officeOverPaid = {
         {3, code, "F0001"}, {0, kLeave, ""}, {3, party, "見本 太郎"}, {0, kLeave, ""}, {3, kPay, "600000|2026/04/02"}};
     PayerCase typedOverStored =
         TaroReplaced("", officeOverPaid, QStringLiteral("架空市福祉事務所"), QStringLiteral("F0001"));
-    typedOverStored.question =
-        kTaroNamed + "\r\n　入力した領収金額：600,000　入金日：2026/04/02\r\n　新しい請求先：架空市福祉事務所";
+    typedOverStored.question = kTaroNamed + "\r\n　新しい請求先：架空市福祉事務所（F0001）";
+    typedOverStored.claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0",
+                              "99|架空市福祉事務所|2026/04/02|600000"};
+    typedOverStored.documents = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0",
+                                 "架空市福祉事務所|0|600000"};
+    typedOverStored.balance = "-504,003";
+    typedOverStored.unpaid = "935990|-456005";
+    typedOverStored.excess = ReceivedOverTotalQuestion(935990, 479985);
     typedOverStored.master = MasterQuestion("F0001", "見本 太郎", "架空市福祉事務所");
     typedOverStored.png = QStringLiteral("frmCsEstimate_dropped_claim_typed_over.png");
     const std::vector<std::pair<std::string, PayerCase>> cases = {
@@ -1463,7 +1531,7 @@ TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
                       "\r\n　領収金額：20,000　入金日：2026/03/13\r\n　入力した領収金額：47,998　入金日：2026/04/06",
           .claims = {"1|架空市社会保険事務所|2026/03/25|431987"},
           .balance = "0",
-          .unpaid = "",
+          .unpaid = "431987|47998",
           .documents = {"架空市社会保険事務所|431987|431987"}}},
         {"A, F0001 typed, 見本 太郎 typed back and 600,000 over his payment, 909 answered Yes", typedOverStored},
         {"B open, the 自己負担 row emptied",
@@ -1473,18 +1541,195 @@ TEST_F(CsEstimateSaveTest, RowsOwnClaimDecidesAndEveryFigureThatGoesIsNamed)
           .question = kBilledGo + kTaroBilled,
           .claims = {"1|架空市社会保険事務所|2026/03/25|431987"},
           .balance = "0",
-          .unpaid = "",
+          .unpaid = "431987|47998",
           .documents = {"架空市社会保険事務所|431987|431987"}}},
         {"B open, the 自己負担 row given F0001",
          {.name = "",
           .shape = kSelfPayOpen,
           .edits = {{2, code, "F0001"}, {0, kLeave, ""}},
-          .question = kBilledGo + kTaroBilled + "\r\n　新しい請求先：架空市福祉事務所",
+          .question = kBilledGo + kTaroBilled + "\r\n　新しい請求先：架空市福祉事務所（F0001）",
           .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|架空市福祉事務所||0"},
           .balance = "0",
           .unpaid = "431987|47998",
           .documents = {"架空市社会保険事務所|431987|431987", "架空市福祉事務所|0|0"},
           .codes = {"S0001", "F0001"}}},
+    };
+    RunBothWays(cases);
+}
+
+// A claim belongs to its party by its number. (1) A row given another party's code, typed or by a
+// swap of two rows' codes, or named as another party by No to 909, is that party, never the claim
+// it carried, even under the same name: the claim's money is asked about naming both parties
+// with their codes (No stores nothing, Yes stores the new party without it), and where the other
+// party holds a claim of its own, each party keeps its own money. (2) One payer's stored money
+// left under another payer's name is asked about, naming both, whether or not another row names
+// the first. (3) A claim holding a 請求金額 only never goes unasked, and Yes leaves the estimate
+// unpaid by what was received. (4) A typed name of any 法別 corrected on its own row keeps its
+// claim, the correction asked about where it holds money.
+TEST_F(CsEstimateSaveTest, ClaimBelongsToItsPartyByNumber)
+{
+    const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
+    const QString socialFigures = kSocialNamed.mid(kSocialNamed.indexOf("\r\n"));
+    const QString taroFigures = kTaroNamed.mid(kTaroNamed.indexOf("\r\n"));
+    const QString fourthFigures =
+        "\r\n　請求金額：10,000　請求書発行日：2026/03/14\r\n　領収金額：10,000　入金日：2026/03/15";
+    const QStringList sampleClaims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0",
+                                      "99|見本 太郎|2026/03/13|47998"};
+    const QStringList sampleDocuments = {"架空市社会保険事務所|335990|335990", "架空市福祉事務所|95997|0",
+                                         "見本 太郎|47998|47998"};
+    const QString welfareOwed = QStringLiteral("請求先：架空市福祉事務所（F0001）\r\n　請求金額：95,997");
+    const QString taroOwed = QStringLiteral("請求先：見本 太郎\r\n　請求金額：47,998");
+    // S0002 (named as S0001) typed into row 1's code: 社保's money asked about.
+    const auto secondCoded = [&](Shape shape) {
+        const bool a = shape == kSample;
+        return PayerCase{.name = "",
+                         .shape = shape,
+                         .edits = {{1, code, "S0002"}, {0, kLeave, ""}},
+                         .question = (a ? kSocialNamed : kSocialOfTwo + "\r\n　領収金額：50,000　入金日：2026/03/20") +
+                                     "\r\n　新しい請求先：架空市社会保険事務所（S0002）",
+                         .claims = a ? QStringList{"1|架空市社会保険事務所||0", sampleClaims[1], sampleClaims[2]}
+                                     : QStringList{"1|架空市社会保険事務所||0", "99|見本 太郎||0"},
+                         .balance = a ? "95,997" : "47,998",
+                         .unpaid = a ? "47998|431987" : "0|479985",
+                         .documents =
+                             a ? QStringList{"架空市社会保険事務所|0|0", sampleDocuments[1], sampleDocuments[2]}
+                               : QStringList{"架空市社会保険事務所|0|0", "見本 太郎|47998|0"},
+                         .codes = a ? QStringList{"S0002", "F0001", ""} : QStringList{"S0002", ""},
+                         .png = a ? QStringLiteral("frmCsEstimate_claim_of_another_party_of_one_name.png") : QString(),
+                         .s0002AsS0001 = true};
+    };
+    // S0002 typed into row 1's code and S0001's name typed back: No to 909 names S0002 so.
+    const auto secondNamedFirst = [&](int answer) {
+        const QString name = answer == vbYes ? "第二社会保険事務所" : "架空市社会保険事務所";
+        return PayerCase{.name = "",
+                         .shape = kSample,
+                         .edits = {{1, code, "S0002"}, {1, party, "架空市社会保険事務所"}, {0, kLeave, ""}},
+                         .question = kSocialNamed + "\r\n　新しい請求先：" + name + "（S0002）",
+                         .claims = {"1|" + name + "||0", sampleClaims[1], sampleClaims[2]},
+                         .balance = "95,997",
+                         .unpaid = "47998|431987",
+                         .documents = {name + "|0|0", sampleDocuments[1], sampleDocuments[2]},
+                         .codes = {"S0002", "F0001", ""},
+                         .master = MasterQuestion("S0002", "架空市社会保険事務所", "第二社会保険事務所"),
+                         .masterAnswer = answer};
+    };
+    // The 生活保護 row given 社保 and S0001's name (F0001 left), row 1 emptied: No to 909 names F0001
+    // as S0001, whose money is asked about all the same.
+    const auto officeNamedFirst = [&](int answer) {
+        const QString name = answer == vbYes ? "架空市福祉事務所" : "架空市社会保険事務所";
+        return PayerCase{.name = "",
+                         .shape = kSample,
+                         .edits = {{2, ins, "社保"}, {2, party, "架空市社会保険事務所"}, {1, ins, ""}, {0, kLeave, ""}},
+                         .question =
+                             kBothGo + kSocialNamed + "\r\n　新しい請求先：" + name + "（F0001）\r\n" + kWelfareNamed,
+                         .claims = {"1|" + name + "||0", sampleClaims[2]},
+                         .balance = "0",
+                         .unpaid = "47998|431987",
+                         .documents = {name + "|0|0", sampleDocuments[2]},
+                         .codes = {"F0001", ""},
+                         .master = MasterQuestion("F0001", "架空市社会保険事務所", "架空市福祉事務所"),
+                         .masterAnswer = answer};
+    };
+    const std::vector<std::pair<std::string, PayerCase>> cases = {
+        {"(1) A, S0002 named as S0001 typed into row 1's code", secondCoded(kSample)},
+        {"(1) C, S0002 named as S0001 typed into row 1's code", secondCoded(kAdvance)},
+        {"(1) A, S0002 typed into row 1's code and S0001's name typed back, 909 answered Yes", secondNamedFirst(vbYes)},
+        {"(1) A, S0002 typed into row 1's code and S0001's name typed back, 909 answered No", secondNamedFirst(vbNo)},
+        {"(1) A, F0001 given 社保 and S0001's name, row 1 emptied, 909 answered Yes", officeNamedFirst(vbYes)},
+        {"(1) A, F0001 given 社保 and S0001's name, row 1 emptied, 909 answered No", officeNamedFirst(vbNo)},
+        {"(1) A, two parties of one name, their rows' codes swapped",
+         {.name = "",
+          .shape = kSecondSameName,
+          .edits = {{1, code, "S0002"}, {0, kLeave, ""}, {4, code, "S0001"}, {0, kLeave, ""}},
+          .claims = {"1|架空市社会保険事務所|2026/03/15|10000", sampleClaims[1], sampleClaims[2],
+                     "1|架空市社会保険事務所|2026/03/25|335990"},
+          .balance = "95,997",
+          .unpaid = "393988|85997",
+          .documents = {"架空市社会保険事務所|10000|10000", sampleDocuments[1], sampleDocuments[2],
+                        "架空市社会保険事務所|335990|335990"},
+          .codes = {"S0002", "F0001", "", "S0001"}}},
+        {"(1) A, row 1 emptied and, a row that carries no claim, given 社保 and S0002 named as S0001",
+         {.name = "",
+          .shape = kSample,
+          .edits = {{1, ins, ""}, {0, kLeave, ""}, {1, ins, "社保"}, {1, code, "S0002"}, {0, kLeave, ""}},
+          .question = kSocialNamed + "\r\n　新しい請求先：架空市社会保険事務所（S0002）",
+          .claims = {"1|架空市社会保険事務所||0", sampleClaims[1], sampleClaims[2]},
+          .balance = "95,997",
+          .unpaid = "47998|431987",
+          .documents = {"架空市社会保険事務所|0|0", sampleDocuments[1], sampleDocuments[2]},
+          .codes = {"S0002", "F0001", ""},
+          .s0002AsS0001 = true}},
+        {"(2) A with 見本 花子, 見本 太郎's row emptied and hers corrected to his name",
+         {.name = "",
+          .shape = kHanakoToo,
+          .edits = {{3, ins, ""}, {0, kLeave, ""}, {4, party, "見本 太郎"}, {0, kLeave, ""}},
+          .question = kTaroNamed,
+          .claims = {sampleClaims[0], sampleClaims[1], "99|見本 太郎|2026/03/15|10000"},
+          .balance = "95,997",
+          .unpaid = "345990|133995",
+          .documents = {sampleDocuments[0], sampleDocuments[1], "見本 太郎|10000|10000"},
+          .png = "frmCsEstimate_money_under_another_name.png",
+          .rows = kUnderAnother + "3行目　請求先：見本 太郎（登録済の請求先：見本 花子）" + fourthFigures}},
+        {"(2) A with 見本 花子, her row emptied and his corrected to her name",
+         {.name = "",
+          .shape = kHanakoToo,
+          .edits = {{4, ins, ""}, {0, kLeave, ""}, {3, party, "見本 花子"}, {0, kLeave, ""}},
+          .question = "請求先：見本 花子" + fourthFigures,
+          .claims = {sampleClaims[0], sampleClaims[1], "99|見本 花子|2026/03/13|47998"},
+          .balance = "95,997",
+          .unpaid = "383988|95997",
+          .documents = {sampleDocuments[0], sampleDocuments[1], "見本 花子|47998|47998"},
+          .rows = kUnderAnother + "3行目　請求先：見本 花子（登録済の請求先：見本 太郎）" + taroFigures}},
+        {"(3) A, 生活保護 billed 95,997 without an invoice, its row emptied",
+         {.name = "",
+          .shape = kWelfareUnbilled,
+          .edits = {{2, ins, ""}, {0, kLeave, ""}},
+          .question = kBilledGo + welfareOwed,
+          .claims = {sampleClaims[0], sampleClaims[2]},
+          .balance = "0",
+          .unpaid = "383988|95997",
+          .documents = {sampleDocuments[0], sampleDocuments[2]}}},
+        {"(3) A, 生活保護 billed 95,997 without an invoice, its row given 自己負担 and 見本 花子",
+         {.name = "",
+          .shape = kWelfareUnbilled,
+          .edits = {{2, ins, "自己負担"}, {2, party, "見本 花子"}, {0, kLeave, ""}},
+          .question = kBilledGo + welfareOwed,
+          .claims = {sampleClaims[0], "99|見本 花子||0", sampleClaims[2]},
+          .balance = "0",
+          .unpaid = "383988|95997",
+          .documents = {sampleDocuments[0], "見本 花子|0|0", sampleDocuments[2]}}},
+        {"(3) D, 自己負担 billed 47,998 without an invoice, its row emptied",
+         {.name = "",
+          .shape = kSelfPayUnbilled,
+          .edits = {{2, ins, ""}, {0, kLeave, ""}},
+          .question = kBilledGo + taroOwed,
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987"},
+          .balance = "0",
+          .unpaid = "431987|47998",
+          .documents = {"架空市社会保険事務所|431987|431987"}}},
+        // A row emptied and filled with a new self-paying name is a new payer: the 自己負担
+        // claim's 請求金額 is asked about, naming the new payer.
+        {"(3) D, 自己負担 emptied, then 見本 花子 typed into its row",
+         {.name = "",
+          .shape = kSelfPayUnbilled,
+          .edits = {{2, ins, ""}, {0, kLeave, ""}, {2, ins, "自己負担"}, {2, party, "見本 花子"}},
+          .question = kBilledGo + taroOwed + "\r\n　新しい請求先：見本 花子",
+          .claims = {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 花子||0"},
+          .balance = "0",
+          .unpaid = "431987|47998",
+          .documents = {"架空市社会保険事務所|431987|431987", "見本 花子|0|0"}}},
+        {"(4) A, 社保 stored under a typed name, the name corrected",
+         {.name = "",
+          .shape = kTypedSocial,
+          .edits = {{1, party, "架空市社会保険事務所（西）"}, {0, kLeave, ""}},
+          .claims = {"1|架空市社会保険事務所（西）|2026/03/25|335990", sampleClaims[1], sampleClaims[2]},
+          .balance = "95,997",
+          .unpaid = "383988|95997",
+          .documents = {"架空市社会保険事務所（西）|335990|335990", sampleDocuments[1], sampleDocuments[2]},
+          .codes = {"", "F0001", ""},
+          .rows = kUnderAnother +
+                  "1行目　請求先：架空市社会保険事務所（西）（登録済の請求先：架空市社会保険事務所（東））" +
+                  socialFigures}},
     };
     RunBothWays(cases);
 }
@@ -1508,8 +1753,8 @@ TEST_F(CsEstimateSaveTest, PartyCodeInSelfPayRowIsAnotherPayer)
         {.name = "自己負担 stored against F0001, its code emptied and 見本 太郎 typed",
          .shape = kSelfPayParty,
          .edits = {{3, code, ""}, {3, party, "見本 太郎"}},
-         .question =
-             "請求先：架空市福祉事務所" + kTaroNamed.mid(kTaroNamed.indexOf("\r\n")) + "\r\n　新しい請求先：見本 太郎",
+         .question = "請求先：架空市福祉事務所（F0001）" + kTaroNamed.mid(kTaroNamed.indexOf("\r\n")) +
+                     "\r\n　新しい請求先：見本 太郎",
          .claims = {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 太郎||0"},
          .balance = "95,997",
          .unpaid = "335990|143995",

@@ -162,11 +162,41 @@ TEST(EstimateDraftClaims, EachRowIsTheStoredClaimOfItsPayer)
         {"another party of the same 法別", {"1:1:5:第二社会保険事務所", welfare}, {-1, 1}},
         {"the party's code under another 法別", {"1:3:1:架空市社会保険事務所", welfare}, {-1, 1}},
         {"F0001 over the self-paying party", {social, welfare, "3:99:2:架空市福祉事務所"}, {0, 1, -1}},
-        {"F0001 with the self-paying name typed back (909 settles it)", {social, "3:99:2:見本 太郎"}, {0, 2}},
+        // A party of the master is its number, whatever its name: never a claim of a name, nor of
+        // another party of that name.
+        {"F0001 with the self-paying name typed back", {social, "3:99:2:見本 太郎"}, {0, -1}},
+        {"another party named as the party, in its row", {"1:1:5:架空市社会保険事務所", welfare}, {-1, 1}},
+        {"another party named as the party in a row that carries none, the party's row emptied",
+         {welfare, "-1:1:5:架空市社会保険事務所"},
+         {1, -1}},
+        {"the party's code cleared, its name left", {"1:1::架空市社会保険事務所", welfare}, {-1, 1}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SameClaims(stored, claims(c.rows)), c.same);
+    }
+    // Two parties of one name (No 1 and 5) and a 社保 claim stored under a typed name: the codes
+    // swapped, each party keeps its own claim; the typed name corrected on its own row keeps its
+    // claim, of any 法別, and is no claim once its row names a party.
+    const QList<clsCsEstAsk> twoOfOneName =
+        claims({"1:1:1:架空市社会保険事務所", "2:1:5:架空市社会保険事務所", "3:3:0:共済組合（東）"});
+    const struct {
+        const char *name;
+        QStringList rows;
+        QList<qsizetype> same;
+    } more[] = {
+        {"the two codes swapped",
+         {"1:1:5:架空市社会保険事務所", "2:1:1:架空市社会保険事務所", "3:3:0:共済組合（東）"},
+         {1, 0, 2}},
+        {"one code given the other's, the other row emptied",
+         {"1:1:5:架空市社会保険事務所", "3:3:0:共済組合（東）"},
+         {1, 2}},
+        {"the typed name corrected", {"1:1:1:架空市社会保険事務所", "3:3:0:共済組合（西）"}, {0, 2}},
+        {"the typed name given a party's code", {"1:1:1:架空市社会保険事務所", "3:3:7:共済組合（東）"}, {0, -1}},
+    };
+    for (const auto &c : more) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SameClaims(twoOfOneName, claims(c.rows)), c.same);
     }
 }
 

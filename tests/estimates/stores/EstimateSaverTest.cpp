@@ -149,9 +149,10 @@ TEST_F(EstimateSaverTest, SavingAgainReplacesLinesAndClaims)
     d.Header.Memo = QStringLiteral("再調整");
     d.Uncollected = true;
     // The 生活保護 claim goes with its invoice issued: asked about first.
-    Msgs().ExpectBox(QStringLiteral("請求済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n"
-                                    "請求先：架空市福祉事務所\r\n　請求金額：95,997　請求書発行日：2026/03/11"),
-                     vbYes);
+    Msgs().ExpectBox(
+        QStringLiteral("請求済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n"
+                       "請求先：架空市福祉事務所（F0001）\r\n　請求金額：95,997　請求書発行日：2026/03/11"),
+        vbYes);
     ASSERT_TRUE(Save(d));
     Msgs().Verify();
 
