@@ -546,7 +546,7 @@ TEST_F(SuiteWriteCheckTest, NamesTheTestsThatWroteTheTableItHolds)
     m_edit = [](QList<WriteLog::Write> &writes) {
         // The same action wrote 請求先 in another test too.
         for (qsizetype i = writes.size() - 1; i >= 0; --i)
-            if (writes[i].Table == QLatin1String("請求先")) {
+            if (writes[i].Table == QStringLiteral("請求先")) {
                 WriteLog::Write elsewhere = writes[i];
                 elsewhere.Test = QStringLiteral("ClaimSuite.WritesTheClaim");
                 writes << elsewhere;
