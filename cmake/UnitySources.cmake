@@ -48,3 +48,45 @@ function(kelmora_write_unity_sources)
   file(COPY_FILE ${CMAKE_BINARY_DIR}/unity-sources.txt.new ${CMAKE_BINARY_DIR}/unity-sources.txt ONLY_IF_DIFFERENT)
   file(REMOVE ${CMAKE_BINARY_DIR}/unity-sources.txt.new)
 endfunction()
+
+# Writes ${CMAKE_BINARY_DIR}/program-sources.txt: whose each C++ source of the tree's targets is,
+# by the target that compiles it, one a line, "program<TAB>path<TAB>name" or "test<TAB>path<TAB>",
+# the path absolute. A target is the program's where it carries the property KELMORA_PROGRAM_ROOT
+# (src/CMakeLists.txt gives it every target it makes, tests/CMakeLists.txt the write log's
+# fixture), and a source's name is its path relative to that folder ("src/core/basSchemaUpgrade.cpp"):
+# a folder of the program named tests is the program's all the same. The whole run's write check
+# reads it (tests/support/WriteLog.h, WriteLog::SourceOf).
+function(kelmora_write_program_sources)
+  kelmora_unity_targets(${CMAKE_SOURCE_DIR} targets)
+  set(lines "")
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(root ${target} KELMORA_PROGRAM_ROOT)
+    foreach(source ${sources})
+      if(NOT source MATCHES "\\.(cpp|h|hpp)$")
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${dir}/${source}")
+      endif()
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
+      if(rel MATCHES "^\\.\\./")
+        continue() # generated in the build tree (moc): nobody's to name
+      endif()
+      if(root)
+        file(RELATIVE_PATH name ${root} ${source})
+        string(APPEND lines "program\t${source}\t${name}\n")
+      else()
+        string(APPEND lines "test\t${source}\t\n")
+      endif()
+    endforeach()
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/program-sources.txt.new "${lines}")
+  file(COPY_FILE ${CMAKE_BINARY_DIR}/program-sources.txt.new ${CMAKE_BINARY_DIR}/program-sources.txt ONLY_IF_DIFFERENT)
+  file(REMOVE ${CMAKE_BINARY_DIR}/program-sources.txt.new)
+endfunction()

@@ -73,8 +73,9 @@ HEAD = re.compile(r'(?:^|[\s*&>])((?:[A-Za-z_]\w*(?:<[^<>;{}()]*>)?::)*~?[A-Za-z
 NOT_FUNCTIONS = {'if', 'for', 'while', 'switch', 'catch', 'return', 'sizeof', 'decltype', 'do', 'else'}
 
 
-def functions(code):
-    """[(name, start, end)] of the outermost functions in the blanked code."""
+def functions(code, heads=None):
+    """[(name, start, end)] of the outermost functions in the blanked code (start: the opening
+    brace). heads, a dict, is given where each function's head begins: its name's offset, by start."""
     found = []
     depth = 0
     inside = None  # (name, start, depth)
@@ -90,6 +91,9 @@ def functions(code):
                 if name and name.split('::')[-1] not in NOT_FUNCTIONS and not re.search(
                         r'\b(class|struct|namespace|enum|union)\b', head[:m.start(1)] if m else head):
                     inside = (name, i, depth)
+                    if heads is not None:
+                        at = code.rfind(name, last, i)
+                        heads[i] = at if at >= 0 else i
             depth += 1
             last = i + 1
         elif c == '}':
@@ -194,9 +198,9 @@ def lambdas(code, start, end):
 def spans():
     """--functions: for each source file named on the standard input (one a line), its functions
     as this scan splits them, one "file<TAB>first line<TAB>last line<TAB>name<TAB>kind" line each,
-    kind "function" or "lambda" (a lambda's first line is the one it is written on, its name the
-    function it is written in; a lambda's line ends with a tab and the words of its statement
-    before it, see head()): the check after the test run names the function of a place in the
+    kind "function" or "lambda" (a function's first line is the one its name stands on, a
+    lambda's the one it is written on, its name the function it is written in; a lambda's line
+    ends with a tab and the words of its statement before it, see head()): the check after the test run names the function of a place in the
     source by them, as the registry does, tells a lambda from the function around it, and finds
     the lambda an exempt line tags."""
     for path in sys.stdin.read().split('\n'):
@@ -208,8 +212,11 @@ def spans():
         except OSError:
             continue
         line = lambda at: code.count('\n', 0, at) + 1
-        for name, start, end in functions(code):
-            print('%s\t%d\t%d\t%s\tfunction' % (path, line(start), line(end), name))
+        heads = {}
+        for name, start, end in functions(code, heads):
+            # A function begins at its head, where its name stands: the line tables place the code
+            # of its entry and of a constructor's initialisers there, before its body.
+            print('%s\t%d\t%d\t%s\tfunction' % (path, line(heads[start]), line(end), name))
             for at, _, close in lambdas(code, start, end):
                 print('%s\t%d\t%d\t%s\tlambda\t%s' % (path, line(at), line(close), name,
                                                       ' '.join(head(code, start, at))))

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <execinfo.h>
 #include <gtest/gtest.h>
@@ -93,23 +94,76 @@ QString Field(QString text)
     return text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
+// The build's list of sources (program-sources.txt): each file's owner and name, by its absolute
+// path.
+struct SourceList {
+    QString Build;  // the build folder, which a relative name is relative to
+    QString Source; // the source tree
+    QHash<QString, WriteLog::Source> Files;
+    QString Error;
+};
+
+const SourceList &Sources()
+{
+    static const SourceList list = [] {
+        SourceList l;
+        const QString path = QStringLiteral(KELMORA_PROGRAM_SOURCES);
+        l.Build = QFileInfo(path).absolutePath();
+        l.Source = QDir::cleanPath(QStringLiteral(KELMORA_SOURCE_DIR));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            l.Error = QStringLiteral("%1 cannot be read (%2): configure the build again").arg(path, file.errorString());
+            return l;
+        }
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QStringList parts = QString::fromUtf8(line).split(QLatin1Char('\t'));
+            if (parts.size() < 3)
+                continue;
+            WriteLog::Source &s = l.Files[QDir::cleanPath(parts[1])];
+            // A source a target of the program compiles is the program's, whoever else compiles it.
+            if (parts[0] == QLatin1String("program"))
+                s = WriteLog::Source{WriteLog::Source::Of::Program, parts[2]};
+            else if (s.Owner != WriteLog::Source::Of::Program)
+                s = WriteLog::Source{WriteLog::Source::Of::Test, QString()};
+        }
+        return l;
+    }();
+    return list;
+}
+
 } // namespace WriteLog_detail
 
 namespace WriteLog {
 
+QString SourcePath(const QString &file)
+{
+    return QDir::cleanPath(QDir::isRelativePath(file) ? QDir(WriteLog_detail::Sources().Build).filePath(file) : file);
+}
+
+Source SourceOf(const QString &file)
+{
+    if (file.isEmpty())
+        return {};
+    const WriteLog_detail::SourceList &list = WriteLog_detail::Sources();
+    const QString path = SourcePath(file);
+    if (const auto it = list.Files.constFind(path); it != list.Files.cend())
+        return *it;
+    const auto below = [&path](const QString &folder) { return path.startsWith(folder + QLatin1Char('/')); };
+    if (below(list.Build) || !below(list.Source))
+        return {};
+    const QString name = path.mid(list.Source.size() + 1);
+    if (name.startsWith(QLatin1String("src/")))
+        return Source{Source::Of::Program, name};
+    return Source{Source::Of::Test, QString()};
+}
+
 QString ProgramSource(const QString &file)
 {
-    // Absolute, or relative to the build folder where the compiler cache shortened it: the
-    // innermost of the source tree's src/ and tests/ folders decides.
-    const QString path = QDir::cleanPath(file);
-    const auto folder = [&path](QLatin1String name) {
-        return path.startsWith(name.sliced(1)) && path.lastIndexOf(name) < 0 ? 0 : path.lastIndexOf(name);
-    };
-    const qsizetype src = folder(QLatin1String("/src/")), tests = folder(QLatin1String("/tests/"));
-    if (src < 0 || src <= tests)
-        return QString();
-    return path.mid(path.at(src) == QLatin1Char('/') ? src + 1 : src);
+    const Source s = SourceOf(file);
+    return s.Owner == Source::Of::Program ? s.Name : QString();
 }
+
+QString SourcesError() { return WriteLog_detail::Sources().Error; }
 
 CaseScope::CaseScope(const QString &caseName) : m_before(std::exchange(WriteLog_detail::CurrentCase(), caseName)) {}
 

@@ -23,10 +23,25 @@ namespace WriteLog {
 // back with Connection::SetWriteWatch).
 Connection::WriteWatch Install(const QString &folder);
 
-// A source file as the compiler names it, relative to the source tree when it is one of the
-// program's own ("src/core/basSchemaUpgrade.cpp"), else "". A tree of sources below tests/ that
-// holds a src/ folder of its own (a fixture's program) counts as a program's.
+// Whose a source file is, as the compiler names it (absolute, or relative to the build folder where
+// the compiler cache shortened it): the build lists the sources of every target
+// (program-sources.txt, cmake/UnitySources.cmake), and a source is the program's where a target
+// of the program compiles it (src/CMakeLists.txt's, and the write log's fixture, a program of its
+// own), whatever its folders are called, a test's where a test's target does. A file no target
+// lists is the program's below the source tree's src/, a test's elsewhere in the source tree;
+// anything else (a system header, a file the build made: moc's) is neither's.
+struct Source {
+    enum class Of { Program, Test, Other } Owner = Of::Other;
+    QString Name = {}; // a program's: relative to the program's tree ("src/core/basSchemaUpgrade.cpp")
+};
+Source SourceOf(const QString &file);
+// The file as the compiler names it, absolute: a relative name is the build folder's.
+QString SourcePath(const QString &file);
+// The name of a source of the program (SourceOf), else "".
 QString ProgramSource(const QString &file);
+// Why the build's list of sources cannot be read ("" where it was): then no source is known as
+// the program's by its target.
+QString SourcesError();
 
 // The stale-save case whose clerk's action runs while the object lives: every write then is the
 // case's (its name on the log's lines).

@@ -28,9 +28,11 @@ Kind KindOfFile(const QString &file, const SuiteWrites::Registry &registry)
 {
     if (file.isEmpty())
         return Kind::Unplaced;
-    const QString source = WriteLog::ProgramSource(file);
-    if (source.isEmpty())
-        return file.contains(QLatin1String("/tests/")) ? Kind::Test : Kind::Foreign;
+    // By the target that compiles it, not by its folders' names (WriteLog::SourceOf).
+    const WriteLog::Source of = WriteLog::SourceOf(file);
+    if (of.Owner != WriteLog::Source::Of::Program)
+        return of.Owner == WriteLog::Source::Of::Test ? Kind::Test : Kind::Foreign;
+    const QString &source = of.Name;
     if (registry.Runners.contains(source))
         return Kind::Runner;
     if (registry.Stores.contains(source))
@@ -104,6 +106,20 @@ QString WrittenIn(const QString &compiled)
     return compiled.mid(from, mark - from);
 }
 
+// Where the name of a lambda's own code begins: its first mark outside a template's arguments (-1:
+// the code is no lambda, whatever lambdas a template's arguments name).
+qsizetype OwnLambdaMark(const QString &name)
+{
+    for (qsizetype at = LambdaMark(name); at >= 0; at = LambdaMark(name, at + 2)) {
+        int depth = 0;
+        for (qsizetype i = 0; i < at; ++i)
+            depth += name.at(i) == u'<' ? 1 : name.at(i) == u'>' ? -1 : 0;
+        if (depth == 0)
+            return at;
+    }
+    return -1;
+}
+
 // The name of a function as the compiler gives it, with its signature, for a finding: from the
 // line tables ("frmSystem::SaveSystemData(QString const&)", a lambda
 // "frmSystem::SaveSystemData()::{lambda()#1}::operator()() const") or the name the transaction's
@@ -116,7 +132,10 @@ QString Shown(const QString &compiled, bool lambda, int line)
     // A copy the optimiser made of it ("[clone .constprop.0]") is the same function.
     static const QRegularExpression clone(QStringLiteral(" \\[clone [^\\]]*\\]"));
     name.remove(clone);
-    if (const qsizetype at = LambdaMark(name); at >= 0)
+    // A lambda's name ends where its mark stands outside a template's arguments: a program
+    // template run with a lambda ("FixtureLater<frmX::Save()::{lambda()#1}>::event(QEvent*)") keeps
+    // its own name whole.
+    if (const qsizetype at = OwnLambdaMark(name); at >= 0)
         name.truncate(at);
     // The return type of a beginner's name: what stands before the first blank outside brackets
     // that comes before the parameters.
@@ -135,6 +154,41 @@ QString Shown(const QString &compiled, bool lambda, int line)
         }
     }
     return lambda ? QStringLiteral("%1 lambda at line %2").arg(name).arg(line) : name;
+}
+
+// The qualified name of a function as a compiler's name gives it ("frmX::Save" of "void
+// frmX::Save(QString const&) [clone .constprop.0]").
+QString Qualified(const QString &compiled)
+{
+    const QString name = Shown(compiled, false, 0);
+    int depth = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar ch = name.at(i);
+        if (ch == u'(' && depth == 0)
+            return name.left(i);
+        depth += ch == u'<' ? 1 : ch == u'>' ? -1 : 0;
+    }
+    return name;
+}
+
+// Whether a compiler's name is one of that function (a lambda: one holding it, its own code's or a
+// template's that runs it): its qualified name ends in the name the registry's scan gives it.
+bool NamesFunction(const QString &compiled, const Function &f)
+{
+    if (f.Name.isEmpty())
+        return false;
+    QString qualified;
+    if (f.Lambda) {
+        const QString inside = WrittenIn(compiled);
+        if (inside.isEmpty())
+            return false;
+        qualified = Qualified(inside);
+    } else {
+        if (!compiled.contains(QLatin1Char('(')) || OwnLambdaMark(compiled) >= 0)
+            return false;
+        qualified = Qualified(compiled);
+    }
+    return qualified == f.Name || qualified.endsWith(QStringLiteral("::") + f.Name);
 }
 
 // Whether the name the line tables give a place of the program's sources names some other code
@@ -179,7 +233,7 @@ Function FunctionOf(const SuiteWrites::Places &places, const QString &file, int 
 {
     const SuiteWrites::Places::Definition d = places.DefinitionAt(file, line, lambda);
     if (d.First == 0)
-        return Function{WriteLog::ProgramSource(file), line, false, QStringLiteral("(line %1)").arg(line)};
+        return Function{WriteLog::ProgramSource(file), line, false, QString()}; // in no function: unplaced
     return Function{WriteLog::ProgramSource(file), d.First, d.Lambda, d.Name, d.ParentFirst, d.ParentLambda, d.Head};
 }
 
@@ -204,23 +258,34 @@ struct Names {
 
     void Offer(const Function &f, const QString &compiled, int rank)
     {
-        // A lambda inlined into a library's template that calls it (Qt's slot object,
-        // std::function's invoker) is named among the template's arguments: the function it is
-        // written in is what stands before its mark there.
-        if (f.Lambda && Wrapper(compiled))
-            if (const QString inside = WrittenIn(compiled); !inside.isEmpty())
-                return Offer(f, inside + QStringLiteral("::{lambda()#1}"), 0);
-        const bool full = compiled.contains(QLatin1Char('(')) && !Wrapper(compiled);
+        // Only a name of that very function: binutils names inlined code that has no name of its
+        // own (a lambda) by a function further out.
+        if (!NamesFunction(compiled, f))
+            return;
+        // A lambda by the function it is written in, as a name holds it: its own code's name, or
+        // a template's that runs it (Qt's slot object, std::function's invoker, a program
+        // template) holding it among its arguments.
+        const QString name = f.Lambda ? WrittenIn(compiled) + QStringLiteral("::{lambda()#1}") : compiled;
         const auto it = Best.constFind(f);
-        if (full && (it == Best.cend() || rank > it->first))
-            Best.insert(f, {rank, Shown(compiled, f.Lambda, f.First)});
+        if (it == Best.cend() || rank > it->first)
+            Best.insert(f, {rank, Shown(name, f.Lambda, f.First)});
     }
     QString Of(const Function &f) const
     {
         const QString shown = Best.value(f).second;
-        if (!shown.isEmpty())
+        if (shown.isEmpty())
+            return f.Lambda ? QStringLiteral("%1 lambda at line %2").arg(f.Name).arg(f.First) : f.Name;
+        // Where the compiler's name is not the one a line of writers.txt gives it (a member written
+        // in its class, a program template's member, a file-local function), that one too.
+        int depth = 0;
+        qsizetype end = 0;
+        while (end < shown.size() && !(shown.at(end) == u'(' && depth == 0)) {
+            depth += shown.at(end) == u'<' ? 1 : shown.at(end) == u'>' ? -1 : 0;
+            ++end;
+        }
+        if (f.Lambda || shown.left(end) == f.Name)
             return shown;
-        return f.Lambda ? QStringLiteral("%1 lambda at line %2").arg(f.Name).arg(f.First) : f.Name;
+        return QStringLiteral("%1 (in writers.txt %2)").arg(shown, f.Name);
     }
 };
 
@@ -241,7 +306,11 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
             gap = started;
             continue;
         }
-        for (const SuiteWrites::Frame &f : places.At(w.Program, w.Addresses[i])) {
+        // The functions at the address, innermost first: what the compiler inlined there, then the
+        // function it was inlined into (addr2line -i).
+        const QList<SuiteWrites::Frame> chain = places.At(w.Program, w.Addresses[i]);
+        for (qsizetype k = 0; k < chain.size(); ++k) {
+            const SuiteWrites::Frame &f = chain[k];
             seen << (f.Compiled.isEmpty() ? QStringLiteral("?") : f.Compiled.section(QLatin1Char('('), 0, 0));
             const Kind kind = KindOf(f, registry);
             // The write watch and the test's log stand innermost: the stack begins at the first
@@ -257,16 +326,33 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
                 detached = gap && !found;
                 break;
             }
-            // Code without line tables nearer to the write than any function of the program may
-            // be the program's own: the write cannot be placed.
-            if (kind == Kind::Unplaced && !found)
+            // Code without line tables between the write and the test may be the program's own,
+            // a caller above a covered save as well as the function that wrote: the write cannot
+            // be placed.
+            if (kind == Kind::Unplaced)
                 unplaced = true;
             if (!OfProgram(kind))
                 continue;
             gap = false;
             lines.insert(WriteLog::ProgramSource(f.File) + QLatin1Char(':') + QString::number(f.Line));
-            const int lambda = CompiledLambda(f.Compiled);
-            const Function function = FunctionOf(places, f.File, f.Line, lambda);
+            // The innermost code inlined at an address is named by its own function where that has
+            // a name; a lambda inlined there (into a program template, Qt's slot object,
+            // std::function's invoker) has none, and binutils gives it the name of a function further
+            // out ("FixtureLater<frmX::Save()::$_0>::event(QEvent*)", GCC's and clang's line tables
+            // alike). So a name that is not the function's the scan finds at the place is not the
+            // code's: the code is the innermost lambda there, if any. And a place inside a lambda, past
+            // the line it is written on, is the lambda's whatever the name (Places::DefinitionAt).
+            const bool inlined = k == 0 && chain.size() > 1;
+            Function function = FunctionOf(places, f.File, f.Line, CompiledLambda(f.Compiled));
+            const bool own = NamesFunction(f.Compiled, function);
+            if (inlined && !own)
+                function = FunctionOf(places, f.File, f.Line, 1000);
+            // A place the registry's scan finds in no function (code outside any) has no name a
+            // line of writers.txt could give.
+            if (kind == Kind::Program && function.Name.isEmpty()) {
+                unplaced = true;
+                seen.last() = QStringLiteral("%1:%2 (in no function of that file)").arg(function.File).arg(f.Line);
+            }
             names.Offer(function, f.Compiled, 2);
             a.ProgramFunctions << function;
             program.append({function, kind});
@@ -304,13 +390,13 @@ Attribution Attribute(const WriteLog::Write &w, const SuiteWrites::Registry &reg
         if (!inside)
             a.Path << f;
     }
-    if (!beginner.File.isEmpty() && !leftOpen) {
+    if (unplaced) {
+        a.Who = Attribution::To::Unplaced;
+        a.Stack = seen.join(QStringLiteral(" < "));
+    } else if (!beginner.File.isEmpty() && !leftOpen) {
         a.Who = Attribution::To::Action;
         a.Action = beginner;
         a.ProgramFunctions << a.Action;
-    } else if (unplaced) {
-        a.Who = Attribution::To::Unplaced;
-        a.Stack = seen.join(QStringLiteral(" < "));
     } else if (found) {
         a.Who = Attribution::To::Action;
         a.Outside = !w.InTransaction;
@@ -343,6 +429,7 @@ struct ActionRecord {
     QSet<QString> Unread;  // tables it wrote once without its transaction's queries reading them first
     QHash<Function, QSet<QString>> LeftOpen; // tables written in a transaction another function left open
     QStringList Tests;                       // where it wrote ("test_billing_urikake UrikakeTest.Saves")
+    QHash<QString, QStringList> TableTests;  // where it wrote each table
     QStringList OutsideTests;
 };
 
@@ -350,25 +437,25 @@ struct ActionRecord {
 const char *const kAddCase = "add a case that runs it under tests/app/stalesaves and name it on a covered line of "
                              "tests/app/stalesaves/writers.txt, or an exempt line naming it there with the reason no "
                              "case can run it (a caller's reason begins \"calls <what it calls>\"; a lambda is named "
-                             "Function[word], a word only its statement holds before it) (README, \"The house's "
-                             "checks\", the whole run's writes, says which)";
+                             "Function[word], a word only its statement holds before it) (docs/house-checks.md, the "
+                             "whole run's writes, says which)";
 const char *const kBeginTransaction = "begin the transaction in the action itself (DataAccess::InTransaction), its "
-                                      "reads and writes inside it (README, \"The house's checks\", the whole run's "
+                                      "reads and writes inside it (docs/house-checks.md, the whole run's "
                                       "writes)";
 const char *const kLookAtTable = "give a case of it a statement of another workstation that changes a row of that "
-                                 "table, or read the table first inside the save's transaction (README, \"The "
-                                 "house's checks\", the whole run's writes)";
+                                 "table, or read the table first inside the save's transaction (docs/house-checks.md, "
+                                 "the whole run's writes)";
 const char *const kCallFromProgram = "make the write from a function of the program (the slot, the timer's or "
                                      "the thread's function, written in the program's sources) and give that function "
                                      "a case under tests/app/stalesaves or an exempt line in "
-                                     "tests/app/stalesaves/writers.txt (README, \"The house's checks\", the whole "
+                                     "tests/app/stalesaves/writers.txt (docs/house-checks.md, the whole "
                                      "run's writes)";
 const char *const kLineTables = "build the program's libraries and the tests with line tables as CMakeLists.txt does "
                                 "where the tests are built (KELMORA_WRITE_LOG_FLAGS), or move the code that writes "
-                                "into the program's sources (README, \"The house's checks\", the whole run's writes)";
+                                "into the program's sources (docs/house-checks.md, the whole run's writes)";
 const char *const kTrueReason = "make the reason say what it writes and add a case that runs it under "
-                                "tests/app/stalesaves, or an exempt reason no case can run it (README, \"The house's "
-                                "checks\", the whole run's writes)";
+                                "tests/app/stalesaves, or an exempt reason no case can run it (docs/house-checks.md, the "
+                                "whole run's writes)";
 
 // Whether an exempt line's reason says the function writes nothing: "…, no statement" or
 // "…, no table" at its end, "no row written", "writes nothing", "stores nothing", "nothing is
@@ -464,7 +551,7 @@ QStringList UncoveredLines(const SuiteWrites::Registry &registry, const QHash<QS
         if (!ran)
             uncovered << QStringLiteral("%1:%2: covered %3 %4 names %5, but no case there ran it in this run: run "
                                         "it in a case of that file under tests/app/stalesaves, or name the case "
-                                        "file that does (README, \"The house's checks\", the whole run's writes)")
+                                        "file that does (docs/house-checks.md, the whole run's writes)")
                              .arg(registry.Path)
                              .arg(line.Line)
                              .arg(line.File, line.Function, line.CaseFiles.join(QLatin1Char(',')));
@@ -503,8 +590,17 @@ Registry ReadRegistry(const QString &file)
     return r;
 }
 
-void Places::Load(const QList<WriteLog::Write> &writes, const QString &scan)
+void Places::Load(const QList<WriteLog::Write> &writes, const QString &scan) { Read(writes, scan, nullptr); }
+
+void Places::Load(const QList<WriteLog::Write> &writes, const QString &scan, const Frames &frames)
 {
+    Read(writes, scan, &frames);
+}
+
+void Places::Read(const QList<WriteLog::Write> &writes, const QString &scan, const Frames *given)
+{
+    if (const QString error = WriteLog::SourcesError(); !error.isEmpty())
+        m_errors << QStringLiteral("no source is known as the program's: %1").arg(error);
     QHash<QString, QSet<QString>> wanted;
     QHash<QString, QString> built; // when each program's file was written, asked once a program
     for (const WriteLog::Write &w : writes) {
@@ -528,8 +624,17 @@ void Places::Load(const QList<WriteLog::Write> &writes, const QString &scan)
     QSet<QString> sources;
     for (const WriteLog::Write &w : writes)
         if (!WriteLog::ProgramSource(w.BeginnerFile).isEmpty())
-            sources.insert(w.BeginnerFile);
+            sources.insert(WriteLog::SourcePath(w.BeginnerFile));
     std::vector<SuiteWrites_detail::Job> reads;
+    if (given) {
+        m_frames = *given;
+        wanted.clear();
+        for (const auto &at : *given)
+            for (const QList<Frame> &frames : at)
+                for (const Frame &f : frames)
+                    if (!WriteLog::ProgramSource(f.File).isEmpty())
+                        sources.insert(f.File);
+    }
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
         QByteArray input;
         for (const QString &address : it.value())
@@ -568,8 +673,11 @@ void Places::Load(const QList<WriteLog::Write> &writes, const QString &scan)
             QString file = place.left(colon);
             bool numbered = false;
             const int at = place.mid(colon + 1).toInt(&numbered);
-            if (!numbered || !file.startsWith(QLatin1Char('/')))
+            // A name relative to the build folder (the compiler cache's) is read as that folder's.
+            if (!numbered || file == QLatin1String("??"))
                 file.clear();
+            else
+                file = WriteLog::SourcePath(file);
             if (!WriteLog::ProgramSource(file).isEmpty())
                 sources.insert(file);
             current->append(Frame{file, numbered ? at : 0, line == QLatin1String("??") ? QString() : line});
@@ -604,7 +712,7 @@ Places::Definition Places::DefinitionAt(const QString &file, int line, int lambd
 {
     // The function, then the lambdas around the line from the outermost in.
     QList<Definition> around;
-    for (const Definition &d : m_functions.value(file))
+    for (const Definition &d : m_functions.value(WriteLog::SourcePath(file)))
         if (line >= d.First && line <= d.Last)
             around << d;
     // Lambdas that begin on one line stand in the order the scan wrote them: the outer one first.
@@ -613,7 +721,12 @@ Places::Definition Places::DefinitionAt(const QString &file, int line, int lambd
     });
     if (around.isEmpty())
         return {};
-    const qsizetype at = std::min<qsizetype>(lambda, around.size() - 1);
+    // A line inside a lambda, past the line it is written on and before the one it ends on, is
+    // the lambda's code, whatever name the line tables give it.
+    const int inside = int(std::count_if(around.cbegin(), around.cend(), [line](const Definition &d) {
+        return d.Lambda && line > d.First && line < d.Last;
+    }));
+    const qsizetype at = std::min<qsizetype>(std::max(lambda, inside), around.size() - 1);
     Definition found = around.at(at);
     if (at > 0) {
         found.ParentFirst = around.at(at - 1).First;
@@ -671,8 +784,9 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
                            ? QStringLiteral("a write of %1 (%2) has neither a program function nor a test above it: "
                                             "%3; %4")
                        : a.Who == Attribution::To::Unplaced
-                           ? QStringLiteral("a write of %1 (%2) passes through code without line tables before any "
-                                            "function of the program: the function behind it cannot be told: %3; %4")
+                           ? QStringLiteral("a write of %1 (%2) passes through code without line tables between the "
+                                            "test and the write: which function of the program it is, the writer's or "
+                                            "a caller's, cannot be told: %3; %4")
                            : QStringLiteral("a write of %1 (%2) is run by the event loop or a thread with no function "
                                             "of the program above it but the stores and the database layer: the "
                                             "action behind it cannot be told: %3; %4"))
@@ -695,6 +809,7 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
         if (w.Table == QLatin1String("*"))
             continue;
         r.Tables.insert(w.Table);
+        r.TableTests[w.Table] << TestOf(w);
         if (!w.InTransaction || !w.ReadBefore.contains(w.Table))
             r.Unread.insert(w.Table);
         if (a.Outside || !a.LeftOpenBy.File.isEmpty()) {
@@ -773,11 +888,15 @@ QStringList Findings(const QList<WriteLog::Write> &writes, const Registry &regis
         for (const QString &name : ran)
             looked |= TablesLookedAt(*caseNamed.value(name));
         const QSet<QString> missing = (r.Tables & tables) - looked;
+        // The tests that wrote those tables, not every test of the action.
+        QStringList wrote;
+        for (const QString &table : missing)
+            wrote << r.TableTests.value(table);
         if (!missing.isEmpty())
             unlooked << QStringLiteral("%1 writes %2 where none of its cases (%3) has another workstation change a "
                                        "row, nor names the table as replaced by design, nor reads it first inside "
                                        "its own transaction (%4): %5")
-                            .arg(r.Named, Listed(missing), Listed(ran), Where(r.Tests), QLatin1String(kLookAtTable));
+                            .arg(r.Named, Listed(missing), Listed(ran), Where(wrote), QLatin1String(kLookAtTable));
     }
     nobody.removeDuplicates();
     return outside + uncased + unlooked + UncoveredLines(registry, ranByCaseFile) + nobody + places.Errors();

@@ -110,6 +110,10 @@ public:
     // Reads back every address of writes (addr2line) and splits every source file of the
     // program met into functions and the lambdas in them (scan: the writer registry's scan).
     void Load(const QList<WriteLog::Write> &writes, const QString &scan);
+    // The frames of every address, program and address as the log gives them.
+    using Frames = QHash<QString, QHash<QString, QList<Frame>>>;
+    // The same with the frames given, as addr2line reads them under some compiler (a test's).
+    void Load(const QList<WriteLog::Write> &writes, const QString &scan, const Frames &frames);
     // The frames at one address of program, innermost first (the functions inlined at the
     // address before the one they were inlined into); none for a shared library's frame ("-").
     QList<Frame> At(const QString &program, const QString &address) const;
@@ -143,7 +147,8 @@ public:
     QStringList Errors() const { return m_errors; }
 
 private:
-    QHash<QString, QHash<QString, QList<Frame>>> m_frames;
+    void Read(const QList<WriteLog::Write> &writes, const QString &scan, const Frames *given);
+    Frames m_frames;
     QHash<QString, QList<Definition>> m_functions;
     QHash<QString, QString> m_compiled;
     QSet<QString> m_rebuilt;

@@ -20,12 +20,16 @@
 #include "support/app/EstimateFixture.h"
 #include "support/WriteLog.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <source_location>
 
 void WriteWithoutLineTables(Connection *conn);
+void SaveSettingsWithoutLineTables(frmWriteFixture &screen);
+void MarkFromTestsFolder(Connection *conn);
+void SaveSettingsFromTestsFolder(frmWriteFixture &screen);
 
 namespace {
 
@@ -116,7 +120,9 @@ protected:
         frmWriteFixture screen(Conn());
         run(screen);
         Connection::SetWriteWatch(std::move(suite));
-        const QList<WriteLog::Write> writes = WriteLog::Read(folder.path());
+        QList<WriteLog::Write> writes = WriteLog::Read(folder.path());
+        if (m_edit)
+            m_edit(writes);
         SuiteWrites::Registry registry =
             SuiteWrites::ReadRegistry(QStringLiteral(KELMORA_SOURCE_DIR "/tests/app/stalesaves/writers.txt"));
         registry.Path = QStringLiteral("writers.txt");
@@ -136,6 +142,8 @@ protected:
     }
     // The last findings as the check words them, with the tests and what to add.
     QStringList m_whole;
+    // Changes the log before the check reads it (the tests it names).
+    std::function<void(QList<WriteLog::Write> &)> m_edit;
 
     void SetUp() override
     {
@@ -184,7 +192,8 @@ TEST_F(SuiteWriteCheckTest, NamesEveryActionByItsFileAndFunction)
                   screen + "frmWriteFixture::cmdNewPart_Click() writes 価格部品, 採番 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdRenameLaw_Click() writes 法別 and no stale-save case runs it",
                   screen + "frmWriteFixture::cmdRowsHere_Click() writes 装具 and no stale-save case runs it",
-                  screen + "{anonymous}::SaveRows(Connection*) writes 装具 and no stale-save case runs it",
+                  screen + "{anonymous}::SaveRows(Connection*) (in writers.txt SaveRows) writes 装具 and no stale-save "
+                           "case runs it",
               }))
         << findings.join(QLatin1Char('\n')).toStdString();
 }
@@ -212,7 +221,7 @@ TEST_F(SuiteWriteCheckTest, HoldsTablesAndCoveredLinesToTheCasesThatRan)
                            "writers.txt:7: covered " + file +
                                " frmWriteFixture::cmdTwoTables_Click names OtherCases, but no case there ran it in "
                                "this run: run it in a case of that file under tests/app/stalesaves, or name the case "
-                               "file that does (README, \"The house's checks\", the whole run's writes)"}));
+                               "file that does (docs/house-checks.md, the whole run's writes)"}));
 
     // A second case of it that looks at 装具, run too: nothing left of it.
     std::vector<StaleSaveCase> more = cases;
@@ -243,18 +252,22 @@ TEST_F(SuiteWriteCheckTest, NamesAWriterWrittenInAHeader)
         },
         {});
     const QString header = QStringLiteral("src/fixturescreens/WriteFixtureInline.h ");
-    EXPECT_EQ(findings,
-              QStringList({
-                  header + "FixtureRowWriter<int>::Mark(Connection*) writes 装具 outside any transaction",
-                  header + "MarkDeviceInline(Connection*) writes 装具 outside any transaction",
-                  header + "FixtureRowWriter<int>::Mark(Connection*) writes 装具 and no stale-save case runs it",
-                  header + "FixtureRowWriter<int>::Save(Connection*) writes 装具 and no stale-save case runs it",
-                  header + "MarkDeviceInline(Connection*) writes 装具 and no stale-save case runs it",
-                  header + "NewLawInline(Connection*) writes 法別 and no stale-save case runs it",
-                  header + "NewLawThroughPointer(Connection*) writes 法別 and no stale-save case runs it",
-                  QStringLiteral("src/fixturescreens/frmWriteFixture.cpp frmWriteFixture::cmdMarkInline_Click() writes "
-                                 "装具 and no stale-save case runs it"),
-              }))
+    EXPECT_EQ(
+        findings,
+        QStringList({
+            header + "FixtureRowWriter<int>::Mark(Connection*) (in writers.txt Mark) writes 装具 outside any "
+                     "transaction",
+            header + "MarkDeviceInline(Connection*) writes 装具 outside any transaction",
+            header + "FixtureRowWriter<int>::Mark(Connection*) (in writers.txt Mark) writes 装具 and no stale-save "
+                     "case runs it",
+            header + "FixtureRowWriter<int>::Save(Connection*) (in writers.txt Save) writes 装具 and no stale-save "
+                     "case runs it",
+            header + "MarkDeviceInline(Connection*) writes 装具 and no stale-save case runs it",
+            header + "NewLawInline(Connection*) writes 法別 and no stale-save case runs it",
+            header + "NewLawThroughPointer(Connection*) writes 法別 and no stale-save case runs it",
+            QStringLiteral("src/fixturescreens/frmWriteFixture.cpp frmWriteFixture::cmdMarkInline_Click() writes "
+                           "装具 and no stale-save case runs it"),
+        }))
         << findings.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -288,7 +301,8 @@ TEST_F(SuiteWriteCheckTest, NamesAFunctionBySignatureAndALambdaByItsLine)
             source + "frmWriteFixture::SaveSettings() lambda at line 111 writes 法別 and no stale-save case runs it",
             source + "frmWriteFixture::SaveSettings(QString const&) writes 法別 and no stale-save case runs it",
             source + "frmWriteFixture::cmdMemo_Click() writes 装具 and no stale-save case runs it",
-            header + "clsFixtureMemo::Save(Connection*) writes 装具 and no stale-save case runs it",
+            header +
+                "clsFixtureMemo::Save(Connection*) (in writers.txt Save) writes 装具 and no stale-save case runs it",
         }))
         << findings.join(QLatin1Char('\n')).toStdString();
 }
@@ -390,13 +404,166 @@ TEST_F(SuiteWriteCheckTest, FailsOnAWriteItCannotPlace)
     ASSERT_EQ(findings.size(), 1) << findings.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(findings[0].startsWith(
         "a write of 装具 (test_app_stalesaves SuiteWriteCheckTest.FailsOnAWriteItCannotPlace) passes through code "
-        "without line tables before any function of the program: the function behind it cannot be told: "))
+        "without line tables between the test and the write: which function of the program it is, the writer's or a "
+        "caller's, cannot be told: "))
         << findings[0].toStdString();
     EXPECT_TRUE(findings[0].contains("WriteWithoutLineTables")) << findings[0].toStdString();
     // What to do about it, and where the house explains it.
     EXPECT_TRUE(findings[0].contains("; build the program's libraries and the tests with line tables") &&
                 findings[0].endsWith("the whole run's writes)"))
         << findings[0].toStdString();
+}
+
+// A new caller of a covered save that begins its own transaction, compiled without line tables:
+// the check cannot tell which function of the program called, so the run fails as on a write it
+// cannot place (before, the frames above the placed save were dropped and the caller passed).
+TEST_F(SuiteWriteCheckTest, FailsOnACallerItCannotPlace)
+{
+    const QStringList findings = Findings(
+        [](frmWriteFixture &s) {
+            {
+                WriteLog::CaseScope running(QStringLiteral("Fixture_Settings"));
+                s.SaveSettings(QStringLiteral("見本"));
+            }
+            SaveSettingsWithoutLineTables(s);
+        },
+        {FixtureCase("Fixture_Settings", "FixtureCases", {"UPDATE [法別] SET [順番] = '9' WHERE [法別No] = 951"})},
+        {{"src/fixturescreens/frmWriteFixture.cpp", "frmWriteFixture::SaveSettings", {"FixtureCases"}, 1}});
+    ASSERT_EQ(findings.size(), 1) << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(findings[0].startsWith(
+        "a write of 法別 (test_app_stalesaves SuiteWriteCheckTest.FailsOnACallerItCannotPlace) passes through code "
+        "without line tables between the test and the write"))
+        << findings[0].toStdString();
+    EXPECT_TRUE(findings[0].contains("SaveSettingsWithoutLineTables") &&
+                findings[0].contains("; build the program's libraries and the tests with line tables"))
+        << findings[0].toStdString();
+}
+
+// A source is the program's by the target that compiles it: one in a folder named tests below the
+// fixture's src/ (compiled into the fixture's library) writing outside a transaction, and calling
+// the covered save, is named as the program's (before, the innermost folder's name made it a
+// test's, and both passed). A source of a test's target is the test's, and a file the build made
+// (moc's) nobody's.
+TEST_F(SuiteWriteCheckTest, TakesASourceForTheProgramsByItsTargetNotItsFolder)
+{
+    const QString checks = QStringLiteral("src/fixturescreens/tests/clsFixtureSelfChecks.cpp");
+    const QStringList findings = Findings(
+        [this](frmWriteFixture &s) {
+            {
+                WriteLog::CaseScope running(QStringLiteral("Fixture_Settings"));
+                s.SaveSettings(QStringLiteral("見本"));
+            }
+            MarkFromTestsFolder(Conn());
+            SaveSettingsFromTestsFolder(s);
+        },
+        {FixtureCase("Fixture_Settings", "FixtureCases", {"UPDATE [法別] SET [順番] = '9' WHERE [法別No] = 951"})},
+        {{"src/fixturescreens/frmWriteFixture.cpp", "frmWriteFixture::SaveSettings", {"FixtureCases"}, 1}});
+    EXPECT_EQ(findings, QStringList({
+                            checks + " MarkFromTestsFolder(Connection*) writes 装具 outside any transaction",
+                            checks + " MarkFromTestsFolder(Connection*) writes 装具 and no stale-save case runs it",
+                            checks + " SaveSettingsFromTestsFolder(frmWriteFixture&) writes 法別 and no stale-save "
+                                     "case runs it",
+                        }))
+        << findings.join(QLatin1Char('\n')).toStdString();
+    const QString fixture = QStringLiteral(KELMORA_SOURCE_DIR "/tests/fixtures/writelog/");
+    EXPECT_EQ(WriteLog::SourceOf(fixture + checks).Owner, WriteLog::Source::Of::Program);
+    EXPECT_EQ(WriteLog::SourceOf(fixture + checks).Name, checks);
+    EXPECT_EQ(WriteLog::SourceOf(QStringLiteral(KELMORA_SOURCE_DIR "/src/core/basDataAccess.h")).Name,
+              QStringLiteral("src/core/basDataAccess.h"));
+    EXPECT_EQ(WriteLog::SourceOf(QStringLiteral(KELMORA_SOURCE_DIR "/tests/app/stalesaves/WriteCheckTest.cpp")).Owner,
+              WriteLog::Source::Of::Test);
+    EXPECT_EQ(WriteLog::SourceOf(QStringLiteral("/usr/include/x86_64-linux-gnu/qt6/QtCore/qobject.h")).Owner,
+              WriteLog::Source::Of::Other);
+    EXPECT_TRUE(WriteLog::SourcesError().isEmpty()) << WriteLog::SourcesError().toStdString();
+}
+
+// A lambda the program's own deferring template runs once the event loop runs again (a button that
+// only asks for a later save, exempt) is an action of its own, named by its line; the template's
+// member on its path is named as a line of writers.txt names it. Each finding is answered by the
+// line it names: the template's member by its name, the lambda by its tag.
+TEST_F(SuiteWriteCheckTest, NamesALambdaAProgramTemplateRunsByItsLine)
+{
+    const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp");
+    const QString later = QStringLiteral("src/fixturescreens/WriteFixtureLater.h");
+    const auto run = [](frmWriteFixture &s) {
+        s.cmdLawDeferred_Click();
+        QCoreApplication::processEvents();
+    };
+    QHash<QString, QString> exempt{{file + "\tfrmWriteFixture::cmdLawDeferred_Click", "a button that only asks for a "
+                                                                                      "later save"}};
+    QStringList findings = Findings(run, {}, {}, exempt);
+    ASSERT_EQ(findings.size(), 2) << findings.join(QLatin1Char('\n')).toStdString();
+    // The template's member by the name its line takes, beside the compiler's where the line tables
+    // give it whole (the lambda among its arguments).
+    EXPECT_TRUE(
+        QRegularExpression("^" + QRegularExpression::escape(later) +
+                           " (event|FixtureLater<frmWriteFixture::cmdLawDeferred_Click\\(\\)::\\{lambda\\(\\)#1\\}>"
+                           "::event\\(QEvent\\*\\) \\(in writers.txt event\\)) writes 法別 and no stale-save "
+                           "case runs it$")
+            .match(findings[0])
+            .hasMatch())
+        << findings[0].toStdString();
+    EXPECT_EQ(findings[1], file + " frmWriteFixture::cmdLawDeferred_Click() lambda at line 222 writes 法別 and no "
+                                  "stale-save case runs it");
+    exempt.insert(later + "\tevent", "calls the function it was handed: the fixture's deferring helper");
+    findings = Findings(run, {}, {}, exempt);
+    EXPECT_EQ(findings, QStringList({file + " frmWriteFixture::cmdLawDeferred_Click() lambda at line 222 writes 法別 "
+                                            "and no stale-save case runs it"}))
+        << findings.join(QLatin1Char('\n')).toStdString();
+    exempt.insert(file + "\tfrmWriteFixture::cmdLawDeferred_Click[RunLater]", "a later save no case can wait for");
+    findings = Findings(run, {}, {}, exempt);
+    EXPECT_EQ(findings, QStringList()) << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A constructor whose initialisers write is named by its name: the line tables place that code
+// between the constructor's name and its body (before, it was named "(line 246)", which no line of
+// writers.txt can name).
+TEST_F(SuiteWriteCheckTest, NamesAConstructorWritingInItsInitialisers)
+{
+    const QString file = QStringLiteral("src/fixturescreens/frmWriteFixture.cpp ");
+    const QStringList findings = Findings([](frmWriteFixture &s) { s.cmdOpen_Click(); }, {});
+    ASSERT_EQ(findings.size(), 3) << findings.join(QLatin1Char('\n')).toStdString();
+    // By its signature too where the line tables give it (not where GCC inlined it into the button).
+    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(file) +
+                                   "clsFixtureOpener::clsFixtureOpener(\\(Connection\\*\\))? writes 装具 and no "
+                                   "stale-save case runs it$")
+                    .match(findings[0])
+                    .hasMatch())
+        << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(findings.mid(1),
+              QStringList({
+                  file + "frmWriteFixture::cmdOpen_Click() writes 装具 and no stale-save case runs it",
+                  file + "{anonymous}::MarkOnOpen(Connection*) (in writers.txt MarkOnOpen) writes 装具 and no "
+                         "stale-save case runs it",
+              }))
+        << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A table no case of the action looks at is said with the tests that wrote that table, not every
+// test of the action.
+TEST_F(SuiteWriteCheckTest, NamesTheTestsThatWroteTheTableItHolds)
+{
+    m_edit = [](QList<WriteLog::Write> &writes) {
+        // The same action wrote 請求先 in another test too.
+        for (qsizetype i = writes.size() - 1; i >= 0; --i)
+            if (writes[i].Table == QStringLiteral("請求先")) {
+                WriteLog::Write elsewhere = writes[i];
+                elsewhere.Test = QStringLiteral("ClaimSuite.WritesTheClaim");
+                writes << elsewhere;
+            }
+    };
+    Findings(
+        [](frmWriteFixture &s) {
+            WriteLog::CaseScope running(QStringLiteral("Fixture_ClaimChanged"));
+            s.cmdTwoTables_Click();
+        },
+        {FixtureCase("Fixture_ClaimChanged", "FixtureCases",
+                     {"UPDATE [請求先] SET [電話] = '1' WHERE [請求先No] = 951"})});
+    ASSERT_EQ(m_whole.size(), 1) << m_whole.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_whole[0].contains(" writes 装具 where none of its cases (Fixture_ClaimChanged) ") &&
+                m_whole[0].contains("(test_app_stalesaves SuiteWriteCheckTest.NamesTheTestsThatWroteTheTableItHolds)"))
+        << m_whole[0].toStdString();
+    EXPECT_FALSE(m_whole[0].contains("ClaimSuite")) << m_whole[0].toStdString();
 }
 
 // A lambda the event loop runs (a timer's, a signal's through connect) is an action of its own,
@@ -460,17 +627,17 @@ TEST_F(SuiteWriteCheckTest, NamesAnOverrideAndANewCallerInsideACoveredSave)
     EXPECT_TRUE(findings.contains(file + " frmWriteFixture::cmdSaveDevicePlus_Click() writes 装具 and no stale-save "
                                          "case runs it"))
         << findings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(
-        findings
-            .filter(QRegularExpression("^" + QRegularExpression::escape(file) +
-                                       " (\\{anonymous\\}::clsFixtureSaverPlus::)?WriteMore(\\(Connection\\*\\))? "
-                                       "writes 装具 and no stale-save case runs it$"))
-            .size(),
-        1)
+    EXPECT_EQ(findings
+                  .filter(QRegularExpression(
+                      "^" + QRegularExpression::escape(file) +
+                      " (\\{anonymous\\}::clsFixtureSaverPlus::WriteMore\\(Connection\\*\\) \\(in "
+                      "writers.txt WriteMore\\)|WriteMore) writes 装具 and no stale-save case runs it$"))
+                  .size(),
+              1)
         << findings.join(QLatin1Char('\n')).toStdString();
     // Each says what to add, and where the house explains which.
     for (const QString &f : m_whole)
-        EXPECT_TRUE(f.contains("add a case that runs it under tests/app/stalesaves") && f.contains("README"))
+        EXPECT_TRUE(f.contains("add a case that runs it under tests/app/stalesaves") && f.contains("docs/house-checks.md"))
             << f.toStdString();
 }
 
@@ -504,7 +671,7 @@ TEST_F(SuiteWriteCheckTest, NamesANewCallerOfACoveredDelete)
                 findings[0].contains("顧客見積情報") && findings[0].endsWith(" and no stale-save case runs it"))
         << findings[0].toStdString();
     EXPECT_TRUE(m_whole[0].contains("add a case that runs it under tests/app/stalesaves") &&
-                m_whole[0].contains("README"))
+                m_whole[0].contains("docs/house-checks.md"))
         << m_whole[0].toStdString();
     // Both estimates are gone: the button's delete went through.
     EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("0"));
@@ -645,6 +812,86 @@ TEST_F(SuiteWriteCheckTest, RefusesACoveredStoreGivenAReadStampThatReadNothing)
         EXPECT_FALSE(c.store(screen));
         Msgs().Verify();
         EXPECT_TRUE(stored.ChangedKeys(Conn()).isEmpty());
+    }
+}
+
+// The frames as addr2line reads them under GCC and under clang (-O2 -g1) are read alike: binutils
+// names the innermost code inlined at an address by the function all of it was inlined into
+// (a program template's member run with a lambda, "FixtureLater<…::$_0>::event(QEvent*)"), clang
+// names the functions the code was inlined into bare ("event", "cmdNewLaw_Click") and its
+// standard headers by a path of its own. A lambda the program's deferring template ran is named by
+// its line (the exempt button it is written in stands not for it), and a button whose call of the
+// store is inlined std::invoke code is named (before, under clang the lambda passed by the
+// button's exempt line, and its name was cut at the lambda: "FixtureLater<frmWriteFixture::…").
+TEST_F(SuiteWriteCheckTest, ReadsClangsFramesAsGccs)
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString built = QString::number(QFileInfo(program).lastModified().toMSecsSinceEpoch());
+    const QString fixture = QStringLiteral(KELMORA_SOURCE_DIR "/tests/fixtures/writelog/src/fixturescreens/");
+    const QString screen = fixture + "frmWriteFixture.cpp", later = fixture + "WriteFixtureLater.h";
+    const QString store = QStringLiteral(KELMORA_SOURCE_DIR "/src/masters/clsInsManager.cpp");
+    const auto write = [&](const QStringList &addresses) {
+        return WriteLog::Write{program,
+                               built,
+                               "Frames.Read",
+                               "",
+                               "法別",
+                               true,
+                               true,
+                               "clsInsManager::SaveData2",
+                               store,
+                               123,
+                               "void clsInsManager::SaveData2(int32_t, const clsIns&)",
+                               {},
+                               addresses};
+    };
+    const QList<WriteLog::Write> writes{write({"a1", "a2", "-", "-", "t1"}), write({"a1", "b2", "t1"})};
+    const SuiteWrites::Frame saved{store, 125, "clsInsManager::SaveData2(int, clsIns const&)"};
+    const SuiteWrites::Frame test{QStringLiteral(KELMORA_SOURCE_DIR "/tests/app/stalesaves/WriteCheckTest.cpp"), 60,
+                                  "SuiteWriteCheckTest_ReadsClangsFramesAsGccs_Test::TestBody()"};
+    const QString gccStd = QStringLiteral("/usr/include/c++/12/bits/invoke.h");
+    const QString clangStd =
+        QStringLiteral("/usr/bin/../lib/gcc/x86_64-linux-gnu/12/../../../../include/c++/12/bits/invoke.h");
+    const struct {
+        const char *compiler;
+        QList<SuiteWrites::Frame> deferred, invoked;
+    } compilers[] = {
+        {"gcc",
+         {{screen, 227, "FixtureLater<frmWriteFixture::cmdLawDeferred_Click()::{lambda()#1}>::event(QEvent*)"},
+          {later, 21, "event"}},
+         {{gccStd, 61, "void std::__invoke_impl<void, void (clsInsManager::*)(int, clsIns const&)>()"},
+          {gccStd, 96, "__invoke<void (clsInsManager::*)(int, clsIns const&), clsInsManager&, int, clsIns&>"},
+          {screen, 50, "cmdNewLaw_Click"}}},
+        {"clang",
+         {{screen, 227, "FixtureLater<frmWriteFixture::cmdLawDeferred_Click()::$_0>::event(QEvent*)"},
+          {later, 21, "event"}},
+         {{clangStd, 61, "void std::__invoke_impl<void, void (clsInsManager::*)(int, const clsIns &)>()"},
+          {clangStd, 96, "__invoke<void (clsInsManager::*)(int, clsIns const &), clsInsManager &, int, clsIns &>"},
+          {screen, 50, "cmdNewLaw_Click"}}},
+    };
+    SuiteWrites::Registry registry =
+        SuiteWrites::ReadRegistry(QStringLiteral(KELMORA_SOURCE_DIR "/tests/app/stalesaves/writers.txt"));
+    registry.CoveredLines.clear();
+    registry.Exempt.insert("src/fixturescreens/frmWriteFixture.cpp\tfrmWriteFixture::cmdLawDeferred_Click",
+                           "a button that only asks for a later save");
+    for (const auto &c : compilers) {
+        SCOPED_TRACE(c.compiler);
+        SuiteWrites::Places::Frames frames;
+        frames[program] = {{"a1", {saved}}, {"a2", c.deferred}, {"b2", c.invoked}, {"t1", {test}}};
+        SuiteWrites::Places places;
+        places.Load(writes, QStringLiteral(KELMORA_SOURCE_DIR "/tests/scripts/stale_save_writers.py"), frames);
+        QStringList findings = SuiteWrites::Findings(writes, registry, {}, places, {"法別"});
+        for (QString &f : findings)
+            f = f.section(QStringLiteral(" (test_app_stalesaves Frames.Read)"), 0, 0);
+        EXPECT_EQ(findings,
+                  QStringList({
+                      "src/fixturescreens/WriteFixtureLater.h event writes 法別 and no stale-save case runs it",
+                      "src/fixturescreens/frmWriteFixture.cpp frmWriteFixture::cmdLawDeferred_Click() lambda at line "
+                      "222 writes 法別 and no stale-save case runs it",
+                      "src/fixturescreens/frmWriteFixture.cpp frmWriteFixture::cmdNewLaw_Click writes 法別 and no "
+                      "stale-save case runs it",
+                  }))
+            << findings.join(QLatin1Char('\n')).toStdString();
     }
 }
 
