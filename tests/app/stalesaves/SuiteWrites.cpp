@@ -453,9 +453,10 @@ const char *const kCallFromProgram = "make the write from a function of the prog
 const char *const kLineTables = "build the program's libraries and the tests with line tables as CMakeLists.txt does "
                                 "where the tests are built (KELMORA_WRITE_LOG_FLAGS), or move the code that writes "
                                 "into the program's sources (docs/house-checks.md, the whole run's writes)";
-const char *const kTrueReason = "make the reason say what it writes and add a case that runs it under "
-                                "tests/app/stalesaves, or an exempt reason no case can run it (docs/house-checks.md, the "
-                                "whole run's writes)";
+const char *const kTrueReason =
+    "make the reason say what it writes and add a case that runs it under "
+    "tests/app/stalesaves, or an exempt reason no case can run it (docs/house-checks.md, the "
+    "whole run's writes)";
 
 // Whether an exempt line's reason says the function writes nothing: "…, no statement" or
 // "…, no table" at its end, "no row written", "writes nothing", "stores nothing", "nothing is

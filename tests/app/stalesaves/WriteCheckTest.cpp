@@ -637,7 +637,8 @@ TEST_F(SuiteWriteCheckTest, NamesAnOverrideAndANewCallerInsideACoveredSave)
         << findings.join(QLatin1Char('\n')).toStdString();
     // Each says what to add, and where the house explains which.
     for (const QString &f : m_whole)
-        EXPECT_TRUE(f.contains("add a case that runs it under tests/app/stalesaves") && f.contains("docs/house-checks.md"))
+        EXPECT_TRUE(f.contains("add a case that runs it under tests/app/stalesaves") &&
+                    f.contains("docs/house-checks.md"))
             << f.toStdString();
 }
 
