@@ -20,15 +20,24 @@ another tree's (a build tool's main), which is neither. A library's function
 that reaches a door is a door itself (std::optional<QPdfWriter>::emplace, std::make_unique<QProcess>).
 A program function's reference of a door is a finding, unless the line table gives the reference to
 the file layer's own code (a function of the layer inlined there).
+A door's address that data holds (a table of function pointers, a pointer initialized to unlink)
+is a finding of the object, named by the data symbol it lies in (no line table says whose data is
+whose; an exception names that symbol as its function).
+
+What no object shows, and the check cannot see: a door found by a name at run time (dlsym,
+QMetaObject::invokeMethod by a method's name), a system call made by inline assembly, a virtual
+call through a base class (QIODevice::open on a device the file layer made: the layer named its
+file, and the layer decides), and an SQL word the program builds from characters at run time.
 
 The doors (DOORS below): the system's calls that open a file by name or make, remove, rename, link,
 cut or grow one, or change its mode or owner (every open, open64, openat, creat, fopen: their flags
 decide whether they write, so each needs an exception), syscall, and the calls that run a program
 (system, popen, the exec family, posix_spawn, QProcess, QDesktopServices::openUrl); Qt's file
 devices made on a name and their removals, renames, copies, links and cuts, QDir's and
-QFileSystemModel's, QSaveFile, QTemporaryFile, QTemporaryDir, QLockFile, QSettings, QImageWriter,
-QTextDocumentWriter, QNetworkDiskCache, the file and colour dialogs (Qt's settings file), a picture
-saved by name, a QPdfWriter on a name, QPrinter::setOutputFileName and the print engine (its
+QFileSystemModel's (and its setReadOnly, which lets a view rename, move and remove), QSaveFile,
+QTemporaryFile, QTemporaryDir, QLockFile, QSettings, QImageWriter, QTextDocumentWriter,
+QNetworkDiskCache, the file and colour dialogs (Qt's settings file; QFileDialog::saveFileContent
+writes what it chose), QLocalServer::listen (a socket file), a picture saved by name, a QPdfWriter on a name, QPrinter::setOutputFileName and the print engine (its
 PPK_OutputFileName), the print dialogs (their print to file); std::filesystem's writes and the file
 streams; the database engine's opens (sqlite3_open and its kin) and its file system (sqlite3_vfs).
 
