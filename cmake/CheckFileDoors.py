@@ -37,7 +37,8 @@ devices made on a name and their removals, renames, copies, links and cuts, QDir
 QFileSystemModel's (and its setReadOnly, which lets a view rename, move and remove), QSaveFile,
 QTemporaryFile, QTemporaryDir, QLockFile, QSettings, QImageWriter, QTextDocumentWriter,
 QNetworkDiskCache, the file and colour dialogs (Qt's settings file; QFileDialog::saveFileContent
-writes what it chose), QLocalServer::listen (a socket file), a picture saved by name, a QPdfWriter on a name, QPrinter::setOutputFileName and the print engine (its
+writes what it chose), QLocalServer::listen (a socket file), a picture saved by name, a QPdfWriter
+on a name, QPrinter::setOutputFileName and the print engine (its
 PPK_OutputFileName), the print dialogs (their print to file); std::filesystem's writes and the file
 streams; the database engine's opens (sqlite3_open and its kin) and its file system (sqlite3_vfs).
 
@@ -460,7 +461,8 @@ def main(argv):
     known = {base_name(name) for name in demangle.values()}
     # A function of another tree (a build tool's, STB_GLOBAL) is neither the program's nor a library's
     # template or inline function (weak or local): it is no door.
-    strong = {demangle.get(name, name) for _, _, defined, _, _ in surveys.values() for name, bind in defined if bind == 1}
+    strong = {demangle.get(name, name) for _, _, defined, _, _ in surveys.values()
+              for name, bind in defined if bind == 1}
     reaches = {obj: {section: {demangle.get(t, t): at for t, at in symbols.items()}
                      for section, (symbols, _, _) in reach.items()} for obj, (reach, _, _, _, _) in surveys.items()}
 
