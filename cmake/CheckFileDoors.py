@@ -20,15 +20,25 @@ another tree's (a build tool's main), which is neither. A library's function
 that reaches a door is a door itself (std::optional<QPdfWriter>::emplace, std::make_unique<QProcess>).
 A program function's reference of a door is a finding, unless the line table gives the reference to
 the file layer's own code (a function of the layer inlined there).
+A door's address that data holds (a table of function pointers, a pointer initialized to unlink)
+is a finding of the object, named by the data symbol it lies in (no line table says whose data is
+whose; an exception names that symbol as its function).
+
+What no object shows, and the check cannot see: a door found by a name at run time (dlsym,
+QMetaObject::invokeMethod by a method's name), a system call made by inline assembly, a virtual
+call through a base class (QIODevice::open on a device the file layer made: the layer named its
+file, and the layer decides), and an SQL word the program builds from characters at run time.
 
 The doors (DOORS below): the system's calls that open a file by name or make, remove, rename, link,
 cut or grow one, or change its mode or owner (every open, open64, openat, creat, fopen: their flags
 decide whether they write, so each needs an exception), syscall, and the calls that run a program
 (system, popen, the exec family, posix_spawn, QProcess, QDesktopServices::openUrl); Qt's file
 devices made on a name and their removals, renames, copies, links and cuts, QDir's and
-QFileSystemModel's, QSaveFile, QTemporaryFile, QTemporaryDir, QLockFile, QSettings, QImageWriter,
-QTextDocumentWriter, QNetworkDiskCache, the file and colour dialogs (Qt's settings file), a picture
-saved by name, a QPdfWriter on a name, QPrinter::setOutputFileName and the print engine (its
+QFileSystemModel's (and its setReadOnly, which lets a view rename, move and remove), QSaveFile,
+QTemporaryFile, QTemporaryDir, QLockFile, QSettings, QImageWriter, QTextDocumentWriter,
+QNetworkDiskCache, the file and colour dialogs (Qt's settings file; QFileDialog::saveFileContent
+writes what it chose), QLocalServer::listen (a socket file), a picture saved by name, a QPdfWriter
+on a name, QPrinter::setOutputFileName and the print engine (its
 PPK_OutputFileName), the print dialogs (their print to file); std::filesystem's writes and the file
 streams; the database engine's opens (sqlite3_open and its kin) and its file system (sqlite3_vfs).
 
@@ -121,6 +131,9 @@ SYMBOL_DOORS = [(re.compile(pattern), what) for pattern, what in (
     (r"^(QFileDialog|QColorDialog)::\1\(", "makes a dialog that writes Qt's settings file"),
     (r"^QFileDialog::get\w+\(", "makes a dialog that writes Qt's settings file"),
     (r"^QColorDialog::getColor\(", "makes a dialog that writes Qt's settings file"),
+    (r"^QFileDialog::saveFileContent\(", "asks for a file name and writes the file"),
+    (r"^QFileSystemModel::setReadOnly\(", "lets a view rename, move and remove the files it shows"),
+    (r"^QLocalServer::listen\(QString const&", "makes a socket file by name"),
     (r"^(?:QImage|QPixmap|QPicture|QBitmap)::save\(QString const&", "saves a picture by name"),
     (r"^QPdfWriter::QPdfWriter\(QString const&", OUTPUT),
     (r"^QPrinter::setOutputFileName\(", OUTPUT),
@@ -204,9 +217,12 @@ def elf_data(path):
                     ranges.setdefault(names[shndx], []).append((value, value + max(size_of, 1)))
     relocations = {}
     for _, kind, _, _, offset, size, _, target, _, _ in headers:
-        if kind != 4 or not names[target].startswith(".text"):  # SHT_RELA of code
+        if kind != 4 or names[target].startswith((".debug", ".eh_frame", ".note", ".comment")):  # SHT_RELA
             continue
-        entries = relocations.setdefault(names[target], [])
+        # The relocations of data (a table of function pointers, an initializer's pointer) are kept
+        # under the data section's name with a mark: no line table says whose they are.
+        entries = relocations.setdefault(names[target] if names[target].startswith(".text")
+                                         else "data:" + names[target], [])
         for at, info, addend in struct.iter_unpack("<QQq", data[offset:offset + size]):
             name, value = table[info >> 32] if (info >> 32) < len(table) else ("", None)
             entries.append((info & 0xFFFFFFFF, name, addend + (value or 0), value is not None, at))
@@ -250,9 +266,20 @@ def survey_object(path):
     [(start, end) of its functions])}; the SQL words of its texts that no code reads, [(section,
     offset, word)]; the mangled names of the functions it defines; and whether it has a line
     table."""
-    sections, _, defined, relocations, ranges = elf_data(path)
-    reach, covered = {}, set()
+    sections, symbols, defined, relocations, ranges = elf_data(path)
+    reach, covered, tables = {}, set(), []
     for section, entries in relocations.items():
+        if section.startswith("data:"):
+            # A door's address stored in data is called through it where no relocation of code
+            # names the door: the data is a finding of its own, named by the symbol it lies in.
+            section = section[len("data:"):]
+            owners = sorted((value, name) for name, (where, value) in symbols.items()
+                            if where == section and not name.startswith("."))
+            for _, name, _, is_data, at in entries:
+                if name and not is_data and not name.startswith("."):
+                    k = bisect.bisect_right(owners, (at, "\uffff")) - 1
+                    tables.append((section, at, owners[k][1] if k >= 0 else "", name))
+            continue
         reached, sql = {}, []
         for kind, name, addend, is_data, at in entries:
             if is_data:
@@ -277,7 +304,7 @@ def survey_object(path):
                     at = m.start() * width + shift
                     if not any(n == name and start <= at < end for n, start, end in covered):
                         loose.append((name, at, m.group(1).upper()))
-    return reach, loose, defined, ".debug_line" in sections
+    return reach, loose, defined, ".debug_line" in sections, tables
 
 
 def read_object(path, wanted, src):
@@ -417,13 +444,14 @@ def main(argv):
         return "program" if real.startswith(src) else "library"
 
     mangled = set()
-    for obj, (reach, loose, defined, lines) in surveys.items():
+    for obj, (reach, loose, defined, lines, tables) in surveys.items():
         if reach and not lines:
             findings.append(f"{os.path.relpath(obj, under)}: has no line table: the check cannot tell whose code is "
                             "whose (build with -g1)")
         for symbols, _, _ in reach.values():
             mangled.update(symbols)
         mangled.update(name for name, _ in defined)
+        mangled.update(name for _, _, owner, target in tables for name in (owner, target) if name)
         for section, offset, word in loose:
             findings.append(f"{os.path.relpath(obj, under)}: a text in {section}+{offset:#x} that no function reads "
                             f"holds {word} (a statement that names a database file) [{word}]")
@@ -433,9 +461,10 @@ def main(argv):
     known = {base_name(name) for name in demangle.values()}
     # A function of another tree (a build tool's, STB_GLOBAL) is neither the program's nor a library's
     # template or inline function (weak or local): it is no door.
-    strong = {demangle.get(name, name) for _, _, defined, _ in surveys.values() for name, bind in defined if bind == 1}
+    strong = {demangle.get(name, name) for _, _, defined, _, _ in surveys.values()
+              for name, bind in defined if bind == 1}
     reaches = {obj: {section: {demangle.get(t, t): at for t, at in symbols.items()}
-                     for section, (symbols, _, _) in reach.items()} for obj, (reach, _, _, _) in surveys.items()}
+                     for section, (symbols, _, _) in reach.items()} for obj, (reach, _, _, _, _) in surveys.items()}
 
     def span(offsets, functions_of):
         """The part of a section that holds the functions of the offsets (a large section is read
@@ -457,7 +486,7 @@ def main(argv):
     places, functions, doors, read = {}, [], {}, {}
     while True:
         wanted = {}
-        for obj, (reach, _, _, _) in surveys.items():
+        for obj, (reach, _, _, _, _) in surveys.items():
             for section, (_, sql, functions_of) in reach.items():
                 done = read.get((obj, section), [])
                 if None in done:
@@ -530,6 +559,20 @@ def main(argv):
                 shown = f"{os.path.relpath(os.path.realpath(own[0]), src)}:{own[1]}" if own else obj
                 seen[key] = f"{shown}: {what} ({target}) in {name} outside the file layer"
                 order[key] = (shown.rsplit(":", 1)[0], int(shown.rsplit(":", 1)[1]) if own else 0, seen[key])
+    for obj, (_, _, _, _, tables) in surveys.items():
+        for section, at, owner, target in tables:
+            target = demangle.get(target, target)
+            what = door_of(target) or doors.get(target)
+            if not what:
+                continue
+            owner = demangle.get(owner, owner) or f"{section}+{at:#x}"
+            key = (owner, target)
+            if key in excepted:
+                met.add(key)
+            elif key not in seen:
+                seen[key] = (f"{os.path.relpath(obj, under)}: {what} ({target}) through the address {owner} holds "
+                             f"in {section}, outside the file layer")
+                order[key] = (os.path.relpath(obj, under), at, seen[key])
     findings += [seen[key] for key in sorted(seen, key=lambda k: order[k])]
     for number, function, call, reason in exceptions:
         where = f"{os.path.basename(exceptions_path)}:{number}"
