@@ -21,6 +21,7 @@
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,10 +55,34 @@ const QString kJournal = QStringLiteral("-journal");
 
 // A copy with a journal beside it is opened once, which rolls the journal back and removes it, so
 // that the copy never moves away from the journal it needs. False when the journal stays.
+// Whether the journal may name a super-journal: its last bytes a super-journal record (a length
+// that is not zero and the journal's magic), or no file of its own under its name. SQLite removes
+// the file a journal names as its super-journal once it has rolled the journal back, wherever it
+// lies; the program writes each copy alone, so a journal of a copy of its own never names one.
+bool MayNameSuperJournal(const QString &journal) noexcept
+{
+    const int fd = FileSystem::OpenOwnFile(journal, FileSystem::OwnFileAccess::Read);
+    if (fd < 0)
+        return true;
+    static const unsigned char magic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    unsigned char tail[16];
+    struct stat st {};
+    const bool names =
+        ::fstat(fd, &st) != 0 ||
+        (st.st_size >= 16 && (::pread(fd, tail, sizeof tail, st.st_size - 16) != ssize_t(sizeof tail) ||
+                              (std::memcmp(tail + 8, magic, 8) == 0 && qFromBigEndian<quint32>(tail) != 0)));
+    ::close(fd);
+    return names;
+}
+
 bool RollBackHotJournal(const QString &copy) noexcept
 {
-    if (!QFileInfo::exists(copy + kJournal))
+    if (!QFileInfo::exists(copy + kJournal) && !QFileInfo(copy + kJournal).isSymLink())
         return true;
+    // A journal that names a super-journal was not written by the program: rolling it back would
+    // remove the file it names (any file the user may remove). It stays, and so does the copy.
+    if (MayNameSuperJournal(copy + kJournal))
+        return false;
     try {
         Connection c;
         c.Open(copy);

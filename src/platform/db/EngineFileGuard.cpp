@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <mutex>
 #include <sys/stat.h>
@@ -26,8 +27,20 @@ constexpr int kCompanions = SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_TEMP_JOURNAL 
 // symbolic link or a second hard link there could be any other file, which the engine would write
 // its journal into). A named pipe is never opened, so nothing waits on it. A name of none (a
 // temporary file of the engine's own) is opened as the engine asks.
+//
+// A super-journal is opened only under the name the engine gives its own ("<database>-mj" and
+// nine hexadecimal digits, the eighth a 9): once it has rolled back a journal that names one, the
+// engine reads the file named and removes it, so a journal put beside a database by another
+// account, naming any file the user may remove, would have the engine remove that file.
 int GuardedOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
 {
+    if (name && (flags & SQLITE_OPEN_SUPER_JOURNAL) != 0) {
+        static const QRegularExpression own(QStringLiteral("-mj[0-9A-F]{6}9[0-9A-F]{2}$"));
+        if (!own.match(QFile::decodeName(name)).hasMatch()) {
+            file->pMethods = nullptr;
+            return SQLITE_CANTOPEN;
+        }
+    }
     struct stat st {};
     const bool companion = (flags & kCompanions) != 0;
     if (name && (companion ? ::lstat(name, &st) : ::stat(name, &st)) == 0 &&

@@ -107,7 +107,17 @@ bool SingleInstance::TryAcquire()
     // A lock of the open file description: two objects in one process exclude each other too,
     // and the lock goes when the descriptor closes or the process ends.
     if (!FileSystem::TryLockRange(fd, F_WRLCK, 0, 0)) {
+        // Only a lock another holder has is another copy running; a file system that cannot lock
+        // (a network folder without its lock service) is said as such.
+        const int err = errno;
         ::close(fd);
+        if (err != EAGAIN && err != EACCES && err != EWOULDBLOCK)
+            p->refusal = QStringLiteral("ロックファイル '%1' をロックできません。%2")
+                             .arg(QDir::toNativeSeparators(p->path),
+                                  err == ENOLCK || err == EINVAL || err == EOPNOTSUPP
+                                      ? QStringLiteral("このフォルダのファイルシステムはファイルのロックに対応して"
+                                                       "いません。")
+                                      : FileSystem::ErrorText(err));
         return false;
     }
     p->fd = fd;

@@ -217,6 +217,68 @@ TEST(ConnectionFile, RollbackJournalNotWal)
     EXPECT_EQ(DbTest::Rows(db.OpenRecordset(QStringLiteral("PRAGMA journal_mode"))), QStringLiteral("delete"));
 }
 
+// A journal put beside a database by another account (in a shared folder) naming one of the
+// user's files as its super-journal: the engine removes the super-journal a journal names once it
+// has rolled the journal back, wherever it lies. Only a super-journal under the engine's own name
+// is opened: the user's file stays, and the database opens again after.
+TEST(ConnectionFile, AJournalNamingAnotherFileAsItsSuperJournalRemovesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.mdb"));
+    const QString victim = dir.filePath(QStringLiteral("notes.txt"));
+    Connection::CreateDatabase(path);
+    {
+        Connection db;
+        db.Open(path);
+        db.Execute(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+        db.Execute(QStringLiteral("INSERT INTO t VALUES (7)"));
+    }
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's notes");
+    }
+    // A hot journal of no page whose last record names the user's file.
+    QFile db(path);
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    const QByteArray head = db.read(100);
+    const quint32 field = (quint32(quint8(head[16])) << 8) | quint8(head[17]);
+    const quint32 pageSize = field == 1 ? 65536u : field;
+    auto be32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            b[i] = char((v >> (24 - 8 * i)) & 0xff);
+        return b;
+    };
+    const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    QByteArray journal = magic + be32(0) + be32(0) + be32(quint32(db.size() / pageSize)) + be32(512) + be32(pageSize);
+    journal.append(512 - journal.size(), '\0');
+    const QByteArray super = QFile::encodeName(victim);
+    quint32 sum = 0;
+    for (const char ch : super)
+        sum += quint32(qint32(ch));
+    journal += be32(0x40000000u / pageSize + 1) + super + be32(quint32(super.size())) + be32(sum) + magic;
+    db.close();
+    {
+        QFile f(path + QStringLiteral("-journal"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(journal);
+    }
+    try {
+        Connection c;
+        c.Open(path);
+        c.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM t"));
+    } catch (const AppError &) {
+        // The opening may fail once, its journal taken back.
+    }
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's notes"));
+    Connection again;
+    again.Open(path);
+    EXPECT_EQ(DbTest::Rows(again.OpenRecordset(QStringLiteral("SELECT n FROM t"))), QStringLiteral("7"));
+}
+
 // The engine opens a database's journal itself, at the opening and before each later read: a
 // named pipe at the journal's name is never opened (the engine would wait on it for ever), and a
 // pipe or a folder there refuses the opening or the read, naming the journal and what stands

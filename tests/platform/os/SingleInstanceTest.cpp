@@ -10,9 +10,42 @@
 #include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// A file system that cannot lock (a network folder without its lock service answers ENOLCK):
+// while set, every lock of an open file description this test binary asks for fails so. Every
+// other call goes to the kernel as it is.
+static std::atomic<int> g_lockFailure{0};
+
+extern "C" {
+int fcntl(int fd, int cmd, ...)
+{
+    va_list ap;
+    va_start(ap, cmd);
+    void *arg = va_arg(ap, void *);
+    va_end(ap);
+    if (cmd == F_OFD_SETLK && g_lockFailure.load() != 0) {
+        errno = g_lockFailure.load();
+        return -1;
+    }
+    return int(::syscall(SYS_fcntl, fd, cmd, arg));
+}
+int fcntl64(int fd, int cmd, ...)
+{
+    va_list ap;
+    va_start(ap, cmd);
+    void *arg = va_arg(ap, void *);
+    va_end(ap);
+    return fcntl(fd, cmd, arg);
+}
+}
 
 namespace {
 QString TestKey(const char *name)
@@ -130,4 +163,35 @@ TEST(SingleInstance, WithoutARuntimeFolderTheLockLivesWhereNoOtherAccountCanMake
     SingleInstance linked(TestKey("g"));
     EXPECT_FALSE(linked.TryAcquire());
     EXPECT_EQ(linked.Refusal(), QStringLiteral("'%1' はフォルダではありません。").arg(data));
+}
+
+// A lock the file system cannot take (the user's data folder on a network folder without its lock
+// service) is said as what it is, naming the lock file: no other copy runs.
+TEST(SingleInstance, ALockTheFileSystemCannotTakeIsNoOtherCopyRunning)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    AppInfo::SetDataPath(dir.filePath(QStringLiteral("Kelmora")));
+    const auto restore = qScopeGuard([&] {
+        g_lockFailure = 0;
+        if (!runtime.isNull())
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        AppInfo::SetDataPath(QString());
+    });
+    SingleInstance lock(TestKey("h"));
+    g_lockFailure = ENOLCK;
+    EXPECT_FALSE(lock.TryAcquire());
+    EXPECT_EQ(
+        lock.Refusal(),
+        QStringLiteral("ロックファイル '%1' をロックできません。このフォルダのファイルシステムはファイルのロックに"
+                       "対応していません。")
+            .arg(lock.LockFilePath()));
+    g_lockFailure = 0;
+    ASSERT_TRUE(lock.TryAcquire());
+    // Another copy's lock is still no refusal.
+    SingleInstance second(TestKey("h"));
+    EXPECT_FALSE(second.TryAcquire());
+    EXPECT_EQ(second.Refusal(), QString());
 }

@@ -8,7 +8,9 @@
 #include "platform/os/FileSystem.h"
 #include "support/TestMount.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QScopeGuard>
 #include <csignal>
 #include <functional>
@@ -479,6 +481,69 @@ TEST_F(ArchiveTest, TheStartTouchesOnlyTheCopiesItProvesItMadeForTheRun)
     Msgs().Verify();
     EXPECT_EQ(Folder().ReadFile("shared/.2030.mdb.Rx4Tz9"), received);
     EXPECT_EQ(Folder().ReadFile("docs/.report.odt.Sv8Qw2"), QByteArray("a report, saved"));
+}
+
+// What a mark forged by whoever writes the kakaku folder buys: the run's number is in the note, so
+// a hand-made copy can carry the mark of a committed run. It buys no file outside the folder: a
+// hand-made journal beside that copy naming one of the user's files as its super-journal (which
+// SQLite removes once it has rolled the journal back) is not rolled back, the user's file stays,
+// the copy is not put in place and the clerk is told naming the archive.
+TEST_F(ArchiveTest, AForgedCopyWithAJournalNamingAUsersFileRemovesNothingOutsideTheFolder)
+{
+    MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
+    Folder().WriteFile("Documents/sheet.ods", "the user's spreadsheet");
+    const QString sheet = Folder().FilePath("Documents/sheet.ods");
+    const QString name = ".2025.mdb.Ab12Cd", run = "0123456789abcdef";
+    auto mark = [](const QByteArray &text) {
+        return qFromBigEndian<qint32>(QCryptographicHash::hash(text, QCryptographicHash::Sha256).constData());
+    };
+    const QString copy = KakakuFile(name);
+    ASSERT_TRUE(QFile::copy(KakakuFile("2024.mdb"), copy));
+    {
+        Connection c;
+        c.Open(copy);
+        c.ExecuteScript(QString("PRAGMA user_version = %1; PRAGMA application_id = %2;")
+                            .arg(mark("Kelmora price copy\t" + name.toUtf8()))
+                            .arg(mark("Kelmora price run\t" + name.toUtf8() + '\t' + run.toUtf8())));
+        c.Close();
+    }
+    // A hot journal of no page, naming the user's file as its super-journal.
+    QFile db(copy);
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    const QByteArray head = db.read(100);
+    const quint32 pageSize =
+        qFromBigEndian<quint16>(head.constData() + 16) == 1 ? 65536u : qFromBigEndian<quint16>(head.constData() + 16);
+    const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    auto be32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    QByteArray journal = magic + be32(0) + be32(0) + be32(quint32(db.size() / pageSize)) + be32(512) + be32(pageSize);
+    journal.append(512 - journal.size(), '\0');
+    const QByteArray super = QFile::encodeName(sheet);
+    quint32 sum = 0;
+    for (const char ch : super)
+        sum += quint32(qint32(ch));
+    journal += be32(0x40000000u / pageSize + 1) + super + be32(quint32(super.size())) + be32(sum) + magic;
+    db.close();
+    Folder().WriteFile("kakaku/" + name + "-journal", journal);
+    Folder().WriteFile(
+        "kakaku/" + clsKDBManager::RunNoteName(),
+        QString("Note=Kelmora price run\nFrom=2024\nTo=2025\nRun=%1\nCopy=%2\t2025.mdb\n").arg(run, name).toUtf8());
+    Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2025' WHERE [No] = 20");
+    QString told;
+    const MsgBoxHook previous = SetMsgBoxHook([&told](const MsgBoxRequest &r) {
+        told += r.Prompt;
+        return vbOK;
+    });
+    EndApp();
+    InitApp();
+    SetMsgBoxHook(previous);
+    EXPECT_EQ(Folder().ReadFile("Documents/sheet.ods"), QByteArray("the user's spreadsheet"));
+    EXPECT_FALSE(QFile::exists(KakakuFile("2025.mdb")));
+    EXPECT_TRUE(told.contains("価格データ '" + KakakuFile("2025.mdb") + "'")) << told.toStdString();
+    EXPECT_TRUE(KakakuFiles().contains(clsKDBManager::RunNoteName()));
 }
 
 // A revision of a linked archive killed before each of its steps (in a child process, SIGKILL):
