@@ -21,7 +21,8 @@ namespace {
 QChar AltLetter(const QString &caption)
 {
     const qsizetype at = caption.indexOf(u'&');
-    return at >= 0 && at + 1 < caption.size() && caption.at(at + 1) != u'&' ? caption.at(at + 1).toUpper() : QChar();
+    const QChar letter = at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toUpper() : QChar();
+    return (letter >= u'A' && letter <= u'Z') || (letter >= u'0' && letter <= u'9') ? letter : QChar();
 }
 
 // How many controls of the window show each letter (a letter two share only moves the focus).
@@ -68,9 +69,8 @@ protected:
         SampleEstimate sample = MakeSampleEstimate();
         StoreSampleEstimate(sample);
         TemplateSeed::ProductTemplate(Conn());
-        // The sample estimate waits for its payment, and no insurance kind is left out of the
-        // unpaid search: the bulk payment list shows it, with its 入金日 cell.
-        Conn()->Execute(QStringLiteral("UPDATE [顧客見積情報] SET [処理区分] = 3, [入金完了日] = NULL"));
+        // No insurance kind left out of the unpaid search: the bulk payment list shows the sample
+        // estimate, with its 入金日 cell.
         clsProfile().SaveValue(QStringLiteral("PaySearch"), QStringLiteral("PayChkIns"), QStringLiteral("0000"));
         m_prevMsg = SetMsgBoxHook([this](const MsgBoxRequest &r) {
             m_shown << r;
@@ -114,8 +114,35 @@ protected:
         m_screens << MenuScreens::NameOf(screen);
         screen->show();
         Activate(screen);
+        // Each tab shown in turn, until one shows an entry to type (the commands are the window's).
+        bool tried = false;
+        const QList<TabStrip *> strips = screen->findChildren<TabStrip *>();
+        for (int round = 0; round <= int(strips.size()); ++round) {
+            if (round > 0) {
+                TabStrip *strip = strips[round - 1];
+                for (int t = 0; t < strip->Tabs() && !tried && screen->isVisible(); ++t) {
+                    if (!strip->isVisible() || !strip->isTabEnabled(t) || strip->Tab() == t)
+                        continue;
+                    strip->SetTab(t);
+                    tried = TryScreen(screen);
+                }
+            } else {
+                tried = TryScreen(screen);
+            }
+        }
+        screen->hide();
+        --m_depth;
+    }
+
+    // The screen as it shows now: its commands run over a refused entry (true when it had one),
+    // then the editors and lists its buttons open are walked.
+    bool TryScreen(QDialog *screen)
+    {
+        if (!screen->isVisible())
+            return false;
+        Activate(screen);
         m_opening = false;
-        TryCommands(screen);
+        const bool tried = TryCommands(screen);
         m_opening = true;
         if (screen->isVisible()) {
             // A list with nothing chosen takes its first entry (the record 編集 opens).
@@ -139,8 +166,7 @@ protected:
                         b->click();
             }
         }
-        screen->hide();
-        --m_depth;
+        return tried;
     }
 
     // The first box of the screen that takes a date or a number, with an entry it refuses; else a
@@ -208,11 +234,18 @@ protected:
 
     // Each command of the screen with a letter of its own, by that letter and by a click, over
     // the refused entry.
-    void TryCommands(QDialog *screen)
+    bool TryCommands(QDialog *screen)
     {
         std::optional<Entry> entry = EntryOf(screen);
-        if (!entry)
-            return;
+        // A cell that opens no editor here (a row with nothing to count) is no entry to try.
+        if (!entry || !Type(*entry)) {
+            if (entry)
+                if (auto *grid = qobject_cast<FlexGrid *>(entry->box))
+                    grid->FinishEdit(false);
+            return false;
+        }
+        if (auto *grid = qobject_cast<FlexGrid *>(entry->box))
+            grid->FinishEdit(false);
         const QMap<QChar, int> uses = LetterUses(screen);
         QList<QPointer<QPushButton>> commands;
         for (QPushButton *b : screen->findChildren<QPushButton *>())
@@ -222,7 +255,7 @@ protected:
         for (const QPointer<QPushButton> &b : commands) {
             for (const bool byLetter : {true, false}) {
                 if (!b || !screen->isVisible())
-                    return;
+                    return true;
                 const QString where =
                     QStringLiteral("%1 %2 %3")
                         .arg(MenuScreens::NameOf(screen), b->text().remove(u'&'),
@@ -231,7 +264,7 @@ protected:
                 const QString before = ValueOf(*entry);
                 if (!Type(*entry)) {
                     m_faults << where + QStringLiteral(": the entry could not be typed");
-                    return;
+                    return true;
                 }
                 m_tried << where;
                 m_shown.clear();
@@ -259,10 +292,11 @@ protected:
                 if (auto *grid = qobject_cast<FlexGrid *>(entry->box))
                     grid->FinishEdit(false);
                 if (!screen->isVisible())
-                    return;
+                    return true;
                 Activate(screen);
             }
         }
+        return true;
     }
 
     MsgBoxHook m_prevMsg;

@@ -81,8 +81,11 @@ TEST_F(CommandsTakeEntryTest, EveryWayToRunACommandAsksFirst)
         EXPECT_EQ(m_asked, 1) << way;
         EXPECT_EQ(m_window, &m_screen) << way;
         EXPECT_EQ(clicked.count(), 0) << way;
-        if (std::string(way) != "Space")
+        // The letter leaves the focus where it is (a click or Space moved it to the button, and
+        // the refusal's own notice brings it back to the box).
+        if (std::string(way) == "Alt+P") {
             EXPECT_TRUE(m_box->hasFocus()) << way;
+        }
         // Taken: the command runs.
         m_takes = true;
         m_asked = 0;

@@ -100,12 +100,9 @@ TEST(ReadTypedDate, FormsBlanksAndWhatShowsNothing)
         QDateTime value = QDateTime(QDate(1999, 9, 9), QTime(9, 9), Qt::UTC);
         const QDateTime untouched = value;
         EXPECT_EQ(ReadTypedDate(typed, c.withTime, value), c.ok) << c.typed;
-        if (!c.ok)
-            EXPECT_EQ(value, untouched) << c.typed;
-        else
-            EXPECT_EQ(value.isValid() ? value.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QString(),
-                      QString::fromUtf8(c.value))
-                << c.typed;
+        const QString read = value.isValid() ? value.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QString();
+        EXPECT_EQ(read, c.ok ? QString::fromUtf8(c.value) : untouched.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))
+            << c.typed;
     }
     // A character outside the basic plane stays whole (and makes no date).
     QDateTime value;
