@@ -192,7 +192,8 @@ QString NamedAs(QWidget *box, const RefusingScreen &s)
 QChar LetterOf(const QString &caption)
 {
     const qsizetype at = caption.indexOf(u'&');
-    return at >= 0 && at + 1 < caption.size() && caption.at(at + 1) != u'&' ? caption.at(at + 1).toLower() : QChar();
+    const QChar letter = at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toLower() : QChar();
+    return (letter >= u'a' && letter <= u'z') || (letter >= u'0' && letter <= u'9') ? letter : QChar();
 }
 
 // The commands of the screen as it shows now, each run by a letter of its own: its visible,

@@ -2,7 +2,7 @@
 // it is run. The walk opens every screen of the menu as a clerk does (and the editors and lists its
 // 追加, 編集, 詳細 and 検索 open), types into the first date or number box of each (and into a date
 // or number cell of its editable grids) an entry the box refuses, the focus staying in it, and runs
-// each command of the screen by its Alt+letter and by a click that leaves the focus where it is:
+// each command of the screen by its Alt+letter and by a click on its button:
 // message 101 once, naming the box or cell, and nothing else said or opened; the screen stays, the
 // box keeps its value and the focus. The commands are not listed by hand.
 #include "support/app/NumberEntryWalk.h"
@@ -269,11 +269,13 @@ protected:
                 m_tried << where;
                 m_shown.clear();
                 m_opened.clear();
-                if (byLetter)
+                if (byLetter) {
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key(AltLetter(b->text()).unicode()),
                                     Qt::AltModifier);
-                else
-                    QTest::mouseClick(b, Qt::LeftButton); // the focus stays in the box
+                    QTest::qWait(150); // a letter's press shows for a moment before it clicks
+                } else {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                }
                 QCoreApplication::processEvents();
                 QStringList said;
                 for (const MsgBoxRequest &r : m_shown)
