@@ -48,7 +48,14 @@ bool Presses(QAbstractButton *button, QEvent *event)
         return !static_cast<QShortcutEvent *>(event)->isAmbiguous();
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && button->focusPolicy() != Qt::NoFocus;
+        // A press that took the focus onto the button has left the box and read its entry already
+        // (refused, the focus goes back and the button is let up): only a press that left the
+        // focus where it was reads it here.
+        return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && button->focusPolicy() != Qt::NoFocus &&
+               !button->hasFocus();
+    case QEvent::MouseButtonRelease:
+        // The release of a press whose leaving was refused, before the focus has gone back.
+        return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && button->hasFocus() && button->isDown();
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->isAutoRepeat() || !button->hasFocus() || (key->modifiers() & ~Qt::KeypadModifier))
@@ -69,7 +76,7 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (type != QEvent::Shortcut && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
-            type != QEvent::KeyPress)
+            type != QEvent::MouseButtonRelease && type != QEvent::KeyPress)
             return false;
         QAbstractButton *button = CommandButton(watched);
         if (!button || !Presses(button, event))
@@ -77,6 +84,8 @@ protected:
         // Refused, the command does not start: the event goes no further.
         if (EntryRefusals::TakeBeforeLeaving(button->window()))
             return false;
+        if (type == QEvent::MouseButtonRelease)
+            button->setDown(false);
         event->accept();
         return true;
     }
