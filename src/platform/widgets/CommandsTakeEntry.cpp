@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QShortcutEvent>
 #include <QTabBar>
+#include <QTimer>
 
 namespace {
 
@@ -81,6 +82,16 @@ protected:
         QAbstractButton *button = CommandButton(watched);
         if (!button || !Presses(button, event))
             return false;
+        if (type == QEvent::Shortcut) {
+            // The letter's press is over before the entry is read, as a click's is: what the
+            // reading says comes after the key, and the button is pressed only when it took it.
+            QTimer::singleShot(0, button, [button] {
+                if (button->isEnabled() && button->isVisible() && EntryRefusals::TakeBeforeLeaving(button->window()))
+                    button->animateClick();
+            });
+            event->accept();
+            return true;
+        }
         // Refused, the command does not start: the event goes no further.
         if (EntryRefusals::TakeBeforeLeaving(button->window()))
             return false;
