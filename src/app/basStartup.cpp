@@ -25,6 +25,7 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/report/PrintJob.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/widgets/CommandsTakeEntry.h"
 #include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/EntryRefusals.h"
@@ -143,10 +144,13 @@ void InstallScreenHooks()
     ComboListKeys::Install();
     FirstEntryFocus::Install();
     FocusFrames::Install();
+    // Last, so that it sees a command's key or click before the other filters act on it.
+    CommandsTakeEntry::Install();
 }
 
 void RemoveScreenHooks()
 {
+    CommandsTakeEntry::Remove();
     ComboListKeys::Remove();
     EnterMovesOn::Remove();
     FirstEntryFocus::Remove();

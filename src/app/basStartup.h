@@ -27,7 +27,8 @@ void InstallStartupHooks();
 // too): InstallApplicationHooks, every grid's cell naming itself when it refuses a text longer
 // than it takes, then the application-wide filters: Enter moving on from a box to the next field
 // and an open list marking what the keys choose, every screen opening with the caret in its
-// first entry box, and the focused control framed.
+// first entry box, the focused control framed, and every command reading the entry being typed
+// before it starts (CommandsTakeEntry).
 void InstallScreenHooks();
 // Takes those filters away again, and lets the next InstallScreenHooks install the
 // application's hooks afresh (a test's end: a hook a test replaced comes back for the next).

@@ -77,6 +77,8 @@ void frmRecordsetList::BuildControls()
             g->SetColFormat(c, QString::fromUtf16(col.Format));
         if (col.Kind == CellKind::Check)
             g->SetColCheckBox(c, true);
+        else if (col.Kind == CellKind::Date)
+            SetDateColumn(g, c);
         g->SetColHidden(c, col.Hidden);
         if (!col.Hidden)
             width += col.Width;

@@ -6,6 +6,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
+#include "platform/widgets/TypedDate.h"
 #include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basEntryRefusal.h"
@@ -396,9 +397,18 @@ int FilterNumCellKey(int KeyAscii)
     return FilterCellKey(KeyAscii, FilterKeyNum);
 }
 
-int FilterDateCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyDate); }
+int FilterDateCellKey(int KeyAscii)
+{
+    // 年, 月 and 日 go in as a date box takes them: 「2026年12月1日」 typed key by key reads as the
+    // date it writes.
+    if (KeyAscii == 0x5E74 || KeyAscii == 0x6708 || KeyAscii == 0x65E5)
+        return KeyAscii;
+    return FilterCellKey(KeyAscii, FilterKeyDate);
+}
 
 namespace {
+constexpr const char *kDateColumns = "DateCellColumns"; // the columns SetDateColumn marked
+
 // Message 101 names the row and the column as its header does (without a sort mark) and what the
 // cell takes ("3行目の「価格」に数値を入力して下さい。"), and the cell keeps the focus.
 void SayCellRefused(FlexGrid *Grid, int Row, int Col, const QString &takes)
@@ -417,10 +427,25 @@ void RefuseCellEntry(FlexGrid *Grid, int Row, int Col, const QString &Restore, c
 }
 } // namespace
 
+void SetDateColumn(FlexGrid *Grid, int Col)
+{
+    QVariantList cols = Grid->property(kDateColumns).toList();
+    if (!cols.contains(Col))
+        cols << Col;
+    Grid->setProperty(kDateColumns, cols);
+}
+
+bool IsDateColumn(const FlexGrid *Grid, int Col) { return Grid && Grid->property(kDateColumns).toList().contains(Col); }
+
 void InstallLengthNotices()
 {
     FlexGrid::SetTooLongNotice([](FlexGrid *grid, int row, int col, int maxLength) {
-        SayCellRefused(grid, row, col, LengthLimitText(maxLength, 0) + QStringLiteral("の文字列"));
+        // A date cell names the forms a date is read in, as a date box does: a text longer than any
+        // of them is no date.
+        if (IsDateColumn(grid, col))
+            SayCellRefused(grid, row, col, DateEntryText());
+        else
+            SayCellRefused(grid, row, col, LengthLimitText(maxLength, 0) + QStringLiteral("の文字列"));
     });
     ImText::SetTooLongNotice(&SayWhyTooLong);
     ImText::SetUnstorableNotice(&SayUnstorable);
@@ -447,16 +472,15 @@ bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bo
 
 bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore)
 {
-    const QString typed = NarrowTypedChars(Grid->TextMatrix(Row, Col));
-    QString date = NormalizeDateStr(typed);
-    // A date alone: a time of day is no part of what the cell stores.
-    if (date.contains(QLatin1Char(':')) || date.contains(QLatin1Char(' ')))
-        date.clear();
-    if (date.isEmpty() && !RTrim(typed).isEmpty()) {
+    // The one reading of a typed date, the date boxes' too; a cell stores a date alone, from the
+    // first day the store takes.
+    QDateTime read;
+    if (!ReadTypedDate(Grid->TextMatrix(Row, Col), false, read) ||
+        (read.isValid() && read.date() < QDate(1753, 1, 1))) {
         RefuseCellEntry(Grid, Row, Col, Restore, DateEntryText());
         return false;
     }
-    Grid->SetTextMatrix(Row, Col, date);
+    Grid->SetTextMatrix(Row, Col, read.isValid() ? read.date().toString(QStringLiteral("yyyy/MM/dd")) : QString());
     return true;
 }
 

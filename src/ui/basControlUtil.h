@@ -103,7 +103,8 @@ bool CheckClipNum();
 // nothing: what the clerk types or pastes goes in whole, and TakeNumberCell reads it whole or
 // refuses it whole when the cell is left.
 int FilterNumCellKey(int KeyAscii);
-// The same for a date cell's editor (FilterKeyDate; full-width digits and slashes count as theirs):
+// The same for a date cell's editor (FilterKeyDate; full-width digits and slashes count as theirs,
+// and 年, 月 and 日 go in as a date box takes them):
 // a paste goes in whole, and TakeDateCell reads it whole or refuses it whole, naming the cell
 // (「１９５８年７月２１日」 is no date: it is refused as an input method's commit of it is, never
 // swallowed in silence).
@@ -118,13 +119,22 @@ int FilterDateCellKey(int KeyAscii);
 bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly = false,
                     int MaxDigits = 0);
 // Takes in what was typed into a date cell the moment it is left: an empty cell, or a date
-// (NormalizeDateStr: "20260415" and "2026年4月15日" become "2026/04/15") that the cell then holds.
+// (ReadTypedDate, the date boxes' reader too: "20260415", "2026/4/15" and "2026年4月15日" become
+// "2026/04/15", blanks around it and what shows nothing, a zero-width space, count for nothing)
+// that the cell then holds, as a box shows it.
 // An impossible date ("2026/13/45", "20261345", "2026/02/30") is refused whole as TakeNumberCell
 // refuses a number: message 101, naming the forms a date is read in
 // ("3行目の「入金日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"), the cell gets Restore
 // back and keeps the focus, and the answer is false. The cell stores a date alone: a date with a
 // time of day ("2026/04/01 12:00") is refused the same way, never stored with its time.
 bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore);
+// Marks a column of the grid as one of date cells (read by TakeDateCell): a text put into its
+// editor at once (a paste, an input method's commit) that is longer than the cell takes is refused
+// naming the forms a date is read in, as a date box refuses it
+// ("3行目の「入金日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"), not by its
+// length.
+void SetDateColumn(FlexGrid *Grid, int Col);
+bool IsDateColumn(const FlexGrid *Grid, int Col);
 // The save's reading of a text cell it stores, as a text box is read: a text longer than MaxChars
 // characters (counted as characters: 𠮷 is one) or holding what cannot be stored (half of a
 // surrogate pair, which would be stored as "?") is refused with message 101 naming the row and the

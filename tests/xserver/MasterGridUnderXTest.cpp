@@ -220,6 +220,8 @@ TEST_F(MasterGridUnderXTest, ABlankIsNeverStoredForARequiredText)
             }
             XInput::Key('x', {XInput::AltL});
             ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet() && !g->IsEditing(); }));
+            // The letter reads the cell at once; its button is pressed a moment later.
+            XInput::WaitFor([&] { return f->isVisible() == withRow; });
             XInput::Settle();
             EXPECT_EQ(f->isVisible(), withRow) << "a refused row keeps the window open; a blank new row is no change";
             EXPECT_EQ(Snapshot(table), before) << "nothing stored";

@@ -4,37 +4,48 @@
 // shows another tab (a click on it, Ctrl+Tab, Ctrl+Shift+Tab) or clicks 反映 says message 101 once,
 // naming the box, and leaves the clerk where the entry was: the screen open, its tab shown, the
 // focus in the box, the old value kept. The close's save question comes only after every box has
-// read whole. One table names the screens with a tab strip and the editors that close, with the
-// entry each refuses.
+// read whole. Every command of those screens (and of the bulk payment list), run by its Alt+letter,
+// reads the entry before it asks or does anything. One table names the screens with a tab strip and
+// the editors that close, with the entry each refuses.
 #include "estimates/editor/CsEstimateFixture.h"
 #include "support/app/MenuScreens.h"
 #include "templates/TemplateSeed.h"
 #include "xserver/XInput.h"
 
 #include "admin/frmSystem.h"
+#include "billing/basListedEstimates.h"
 #include "billing/frmCsEstimateList.h"
+#include "billing/frmCsPayList.h"
 #include "billing/frmCsUrikakeSystem.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
 #include "customers/frmCustomer.h"
 #include "customers/frmCustomerChart.h"
 #include "estimates/frmCsEstimate.h"
 #include "pricescreens/frmKakakuKI.h"
+#include "platform/db/Connection.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/WidgetKit.h"
+#include "reports/clsReportManager.h"
 #include "statistics/frmStWorkPlan.h"
 #include "templates/frmMsEstimate.h"
 #include "ui/basEntryRefusal.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -177,6 +188,41 @@ QString NamedAs(QWidget *box, const RefusingScreen &s)
     return QStringLiteral("「%1」に").arg(EntryCaption(box));
 }
 
+// The letter that runs the control by Alt ("印刷(&P)" is p), or none.
+QChar LetterOf(const QString &caption)
+{
+    const qsizetype at = caption.indexOf(u'&');
+    const QChar letter = at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toLower() : QChar();
+    return (letter >= u'a' && letter <= u'z') || (letter >= u'0' && letter <= u'9') ? letter : QChar();
+}
+
+// The commands of the screen as it shows now, each run by a letter of its own: its visible,
+// enabled push buttons whose letter no other button, label or tab of the window shares (a shared
+// letter only moves the focus).
+QList<QPushButton *> CommandsByLetter(QDialog *screen)
+{
+    QMap<QChar, int> uses;
+    for (QWidget *w : screen->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            ++uses[LetterOf(b->text())];
+        else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
+            ++uses[LetterOf(l->text())];
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            ++uses[LetterOf(group->title())];
+        else if (auto *bar = qobject_cast<QTabBar *>(w))
+            for (int i = 0; i < bar->count(); ++i)
+                ++uses[LetterOf(bar->tabText(i))];
+    }
+    QList<QPushButton *> out;
+    for (QPushButton *b : screen->findChildren<QPushButton *>())
+        if (b->window() == screen && b->isVisible() && b->isEnabled() && !LetterOf(b->text()).isNull() &&
+            uses.value(LetterOf(b->text())) == 1)
+            out << b;
+    return out;
+}
+
 bool FocusIn(QWidget *box)
 {
     QWidget *focus = QApplication::focusWidget();
@@ -266,6 +312,32 @@ protected:
              },
              named("idtDateFrom"), QStringLiteral("2026/02/30")},
         };
+    }
+
+    // The bulk payment list on the sample estimate, waiting for its payment (入金待): the first
+    // row's 入金日 cell takes an impossible date.
+    RefusingScreen PayList()
+    {
+        return {"frmCsPayList 入金日",
+                [this] {
+                    Conn()->Execute(QStringLiteral("UPDATE [顧客見積情報] SET [処理区分] = 3, [入金完了日] = NULL"));
+                    auto f = std::make_unique<frmCsPayList>();
+                    Recordset rs;
+                    clsReadStamp read = ReadListedEstimates(gDbManager->Connection(), rs, [&] {
+                        clsReportManager builder;
+                        builder.Prepare(gDbManager->Connection());
+                        int32_t count = 0;
+                        builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), QStringLiteral("3"),
+                                                   false, false, false, false, count, rs, QString());
+                    });
+                    f->SetRows(rs, std::move(read));
+                    f->SetProcKbn(QStringLiteral("3"));
+                    f->SetProcKbnNm(QStringLiteral("入金待"));
+                    f->Load();
+                    return f->Loaded() && f->flxEstList->Rows() > 1 ? std::unique_ptr<QDialog>(std::move(f)) : nullptr;
+                },
+                [](QDialog *d) { return static_cast<QWidget *>(static_cast<frmCsPayList *>(d)->flxEstList); },
+                QStringLiteral("2026/02/30"), QStringLiteral("入金日")};
     }
 
     // The box's tab shown; then the entry typed into the box (a cell: into its editor) with the focus
@@ -414,6 +486,70 @@ TEST_F(RefusalsUnderXTest, ARefusalKeepsTheClerkWhereTheEntryWas)
         }
     }
     EXPECT_GE(tried, 40);
+}
+
+// Every command of each screen, run by its Alt+letter while the clerk is still typing an entry the
+// box (or cell) refuses, reads that entry before it asks or does anything: message 101 once, naming
+// the box, and nothing else (no question, no screen opened, nothing printed); the screen stays, the
+// focus in the box, the old value kept. The bulk payment list's プレビュー and 印刷 asked 203 before
+// anything read the cell, the editors' キャンセル its question 302.
+TEST_F(RefusalsUnderXTest, EveryCommandByItsLetterReadsTheEntryFirst)
+{
+    SKIP_WITHOUT_X();
+    RealMessageBoxes boxes;
+    QList<RefusingScreen> screens = Screens();
+    screens << PayList();
+    QStringList tried;
+    for (const RefusingScreen &s : screens) {
+        // The screen's commands, by their captions, as a fresh screen shows them.
+        QStringList captions;
+        {
+            std::unique_ptr<QDialog> screen = s.open();
+            ASSERT_NE(screen, nullptr) << s.name;
+            ASSERT_TRUE(XInput::ShowActive(screen.get())) << s.name;
+            QWidget *box = s.box(screen.get());
+            ASSERT_NE(box, nullptr) << s.name;
+            const PutAway putAway{screen.get(), box};
+            Reveal(box);
+            XInput::Settle();
+            for (QPushButton *b : CommandsByLetter(screen.get()))
+                captions << b->text();
+        }
+        for (const QString &caption : captions) {
+            const std::string where = std::string(s.name) + ", Alt+" + QString(LetterOf(caption)).toStdString() + " (" +
+                                      caption.toStdString() + ")";
+            std::unique_ptr<QDialog> screen = s.open();
+            ASSERT_NE(screen, nullptr) << where;
+            ASSERT_TRUE(XInput::ShowActive(screen.get())) << where;
+            QWidget *box = s.box(screen.get());
+            const PutAway putAway{screen.get(), box};
+            Reveal(box);
+            const QString before = ValueOf(box, s);
+            ASSERT_TRUE(Type(screen.get(), box, s)) << where;
+            tried << QString::fromStdString(where);
+            XInput::Key(LetterOf(caption).unicode(), {XInput::AltL});
+            const auto settled = [&] {
+                return !boxes.Said().isEmpty() && !QApplication::activeModalWidget() &&
+                       (!screen->isVisible() || (screen->isActiveWindow() && FocusIn(box)));
+            };
+            XInput::WaitFor(settled, 10000);
+            XInput::Settle();
+            const QStringList said = boxes.TakeSaid();
+            ASSERT_EQ(said.size(), 1) << where << ": " << said.join(u'|').toStdString();
+            EXPECT_TRUE(said[0].contains(NamedAs(box, s))) << where << ": " << said[0].toStdString();
+            ASSERT_TRUE(screen->isVisible()) << where << ": the screen closed";
+            EXPECT_TRUE(XInput::WaitFor([&] { return FocusIn(box); }))
+                << where << ": the focus is on " << MenuScreens::NameOf(QApplication::focusWidget()).toStdString();
+            EXPECT_EQ(ValueOf(box, s), before) << where;
+        }
+    }
+    // Each screen of the table had commands to run; among them the ones that ask first.
+    for (const char *command :
+         {"frmCsPayList 入金日, Alt+p", "frmCsPayList 入金日, Alt+i", "frmCustomer 生年月日, Alt+e",
+          "frmCustomerChart 入通院日, Alt+e", "frmSystem 消費税, Alt+e"})
+        EXPECT_TRUE(std::any_of(tried.begin(), tried.end(),
+                                [&](const QString &t) { return t.startsWith(QString::fromUtf8(command)); }))
+            << command << " not among: " << tried.join(u'\n').toStdString();
 }
 
 // An editor destroyed while a cell's editor is open with a typed entry, however it goes (deleted as

@@ -308,6 +308,10 @@ bool WriteString(const QString &file, const QString &section, const QString &key
 {
     if (!ValidSectionName(section) || !ValidKeyName(key))
         return false;
+    // Half of a surrogate pair is no character: no encoding holds it, and written it would read
+    // back as "?". Refused whole, the file as it was.
+    if (HasLoneSurrogate(section) || HasLoneSurrogate(key) || HasLoneSurrogate(value))
+        return false;
     IniText ini;
     if (!Load(file, ini))
         return false;

@@ -56,7 +56,8 @@ QString GetString(const QString &file, const QString &section, const QString &ke
 // existing value (a new section goes at the end of the file, a new key after the last key of
 // its section). A line break in the value is written as a space. Returns false when the file
 // cannot be written or a name could not be read back (empty, a line break, "]" in a section
-// name, "=" in a key name). The file is replaced whole through a temporary file
+// name, "=" in a key name), and when a name or the value holds half of a surrogate pair, which no
+// encoding holds (it would read back as "?"): nothing is written then. The file is replaced whole through a temporary file
 // (FileSystem::FileReplacer: every write, the fsync and the close are checked before the rename),
 // so a write that fails, on a full disk too, leaves the file exactly as it was; only the key's line changes (or is added), every other line is
 // kept byte for byte. In a CP932 file a line with characters CP932 cannot hold is written in

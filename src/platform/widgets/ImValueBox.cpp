@@ -4,6 +4,7 @@
 #include "platform/widgets/DropTaken.h"
 #include "platform/widgets/EntryRefusals.h"
 #include "platform/widgets/FocusMoves.h"
+#include "platform/widgets/TypedDate.h"
 #include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/WidgetKit.h"
 
@@ -231,16 +232,16 @@ QDateTime At(const QDate &d, const QTime &t) { return d.isValid() ? QDateTime(d,
 
 ImDate::ImDate(QWidget *parent) : ImValueBox(parent)
 {
-    // Full-width digits, slashes and colons, typed or pasted, count as the half-width ones.
+    // Full-width digits, slashes, colons and blanks, typed, pasted or committed, count as the
+    // half-width ones, and what shows nothing and takes no room (a zero-width space) is no part of
+    // the text: the date cells read a text the same way (NarrowTypedDate).
     setValidator(new CharValidator(
         this, &m_validatorRefused, QStringLiteral("0123456789/ :年月日"),
         [this](const QString &typed) {
             static const QRegularExpression notInYear(QStringLiteral("[/ :年月日]"));
-            // Blanks after the date (an input method's trailing space: 「2026年12月1日　」) are no
-            // part of it, as a date cell reads them.
-            QString t = typed;
-            while (t.endsWith(QLatin1Char(' ')))
-                t.chop(1);
+            // Blanks before and after the date (an input method's space: 「　2026年12月1日」) are no
+            // part of it, as the reading of the date counts them.
+            const QString t = typed.trimmed();
             if (m_yearOnly)
                 return t.size() <= 4 && !t.contains(notInYear);
             // "2026年12月10日" is a character longer than "2026/12/10".
@@ -248,36 +249,20 @@ ImDate::ImDate(QWidget *parent) : ImValueBox(parent)
             return t.size() <= longest &&
                    (m_withTime || (!t.contains(QLatin1Char(' ')) && !t.contains(QLatin1Char(':'))));
         },
-        NarrowTypedChars));
+        NarrowTypedDate));
     Refresh();
 }
 
 QDate ImDate::ParseDate(const QString &typed, bool *ok)
 {
-    const QString t = typed.trimmed();
-    *ok = true;
-    if (t.isEmpty())
-        return QDate();
-    static const QRegularExpression eight(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
-    static const QRegularExpression slashed(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
-    static const QRegularExpression kanji(QStringLiteral("^(\\d{4})年(\\d{1,2})月(\\d{1,2})日$"));
-    QRegularExpressionMatch m = eight.match(t);
-    if (!m.hasMatch())
-        m = slashed.match(t);
-    if (!m.hasMatch())
-        m = kanji.match(t);
-    if (m.hasMatch()) {
-        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        if (d.isValid() && d.year() >= 1000)
-            return d;
-    }
-    *ok = false;
-    return QDate();
+    QDateTime v;
+    *ok = ReadTypedDate(typed, false, v);
+    return *ok ? v.date() : QDate();
 }
 
 bool ImDate::ParseTyped(const QString &typed, QDateTime &value) const
 {
-    const QString t = typed.trimmed();
+    const QString t = NarrowTypedDate(typed).trimmed();
     if (m_yearOnly && !t.isEmpty() && !t.contains(QLatin1Char('/'))) {
         static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
         if (!year.match(t).hasMatch() || t.toInt() < 1000)
@@ -288,22 +273,11 @@ bool ImDate::ParseTyped(const QString &typed, QDateTime &value) const
         value = At(d, QTime(0, 0));
         return true;
     }
-    const int blank = m_withTime ? t.indexOf(QLatin1Char(' ')) : -1;
-    bool ok = false;
-    const QDate d = ParseDate(blank < 0 ? t : t.left(blank), &ok);
-    if (!ok)
+    // The one reading of a typed date, a date cell's too.
+    QDateTime read;
+    if (!ReadTypedDate(t, m_withTime, read))
         return false;
-    QTime time(0, 0);
-    if (blank >= 0) {
-        static const QRegularExpression hms(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
-        const QRegularExpressionMatch m = hms.match(t.mid(blank + 1).trimmed());
-        if (!m.hasMatch())
-            return false;
-        time = QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        if (!time.isValid())
-            return false;
-    }
-    value = At(d, time);
+    value = read.isValid() ? At(read.date(), read.time()) : QDateTime();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "estimates/clsCsEstimateManager.h"
 #include "support/app/SecondWorkstation.h"
 #include "support/app/StoreChecks.h"
+#include "support/app/TypedNumbers.h"
 
 namespace {
 
@@ -298,6 +299,74 @@ TEST_F(PayListRefusalTest, ListReadAsItIsSearchedShowsTheSameRowsAndRefusesAChan
     OnSecondWorkstation(DbPath(), PaidElsewhere(8, "2026/08/27"));
     ScreenDriving::Activate(&f);
     PaymentOfEstimate8IsRefused(f);
+}
+
+} // namespace
+
+namespace {
+
+// The bulk pay date box and a row's 入金日 cell, on one screen, read an entry alike whichever way
+// it comes in: blanks before or after the date and characters that show nothing (a zero-width
+// space) count for nothing (a text of them alone is empty, and says nothing), 「2026/12/1」 and
+// 「2026年12月1日」 show as 2026/12/01, and a text longer than any date is refused naming the forms a
+// date is read in (the cell said 「11文字以内」), the box or cell keeping what it held.
+class DateReadAlikeTest : public PayListFixture {};
+
+TEST_F(DateReadAlikeTest, TheBulkDateBoxAndThePayDateCellReadAlike)
+{
+    using W = TypedNumbers::Way;
+    struct Case {
+        const char *entry;
+        W way;
+        const char *reads; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"　20261201", W::Keys, "2026/12/01"},
+        {"　2026/12/01", W::InputMethod, "2026/12/01"},
+        {"2026/12/01　", W::Paste, "2026/12/01"},
+        {"2026/12/1", W::Keys, "2026/12/01"},
+        {"2026/12/1", W::Paste, "2026/12/01"},
+        {"2026年12月1日", W::Keys, "2026/12/01"},
+        {"2026年12月1日", W::InputMethod, "2026/12/01"},
+        {"\u200B", W::InputMethod, ""},
+        {"\u200B", W::Keys, ""},
+        {"2026/12/01\u200B", W::Paste, "2026/12/01"},
+        {"　", W::InputMethod, ""},
+        {"2026/12/01/0001", W::InputMethod, nullptr},
+        {"2026/12/01/0001", W::Paste, nullptr},
+        {"2026/02/30", W::Keys, nullptr},
+    };
+    auto f = Open("3");
+    FlexGrid *g = f->flxEstList;
+    const int row = RowOf(g, 9);
+    ImDate *box = f->imBulkPayDate;
+    const QString forms = QStringLiteral("に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。");
+    for (const Case &c : cases) {
+        const QString entry = QString::fromUtf8(c.entry);
+        SCOPED_TRACE(std::string(c.entry) + ", " + TypedNumbers::Describe(c.way));
+        // Each from a box and a cell holding nothing.
+        box->SetValue(QString());
+        g->SetTextMatrix(row, P::ColPayDate, QString());
+        g->SetChecked(row, P::ColUpdate, false);
+
+        if (!c.reads)
+            Msgs().ExpectMsg(101, QStringLiteral("「一括入金日」") + forms);
+        box->setFocus();
+        TypedNumbers::Enter(box, entry, c.way);
+        g->setFocus();
+        QApplication::processEvents();
+        Msgs().Verify();
+        EXPECT_EQ(box->Value(), c.reads ? QString::fromUtf8(c.reads) : QString()) << "the box";
+        EXPECT_EQ(box->text(), box->Value()) << "the box shows";
+
+        if (!c.reads)
+            Msgs().ExpectMsg(101, QStringLiteral("%1行目の「入金日」").arg(row) + forms);
+        ASSERT_TRUE(TypedNumbers::EnterInCell(g, row, P::ColPayDate, entry, c.way));
+        QApplication::processEvents();
+        Msgs().Verify();
+        g->FinishEdit(false);
+        EXPECT_EQ(g->TextMatrix(row, P::ColPayDate), c.reads ? QString::fromUtf8(c.reads) : QString()) << "the cell";
+    }
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST_F(PayListTest, UpdateTickTakesTheBulkDate)
         EXPECT_FALSE(g->EditCell(2, c)) << c;
 }
 
-// A typed pay date is normalised; a valid one ticks 更新 and unticks 未払, an emptied cell unticks
+// A typed pay date is shown as the date boxes show one (「2026/4/1」 is 2026/04/01); a valid one ticks 更新 and unticks 未払, an emptied cell unticks
 // 更新 and gives a 未回収 row its 未払 back (an impossible date is refused: PayListRefusalTest).
 TEST_F(PayListTest, TypedPayDates)
 {
@@ -104,7 +104,7 @@ TEST_F(PayListTest, TypedPayDates)
     };
     const Case cases[] = {
         {"20200105", "2020/01/05", true, false},
-        {"2026/4/1", "2026/4/1", true, false},
+        {"2026/4/1", "2026/04/01", true, false},
         {"", "", false, true},
     };
     auto f = Open("99");
@@ -134,10 +134,10 @@ TEST_F(PayListTest, TypedPayDates)
     EXPECT_FALSE(w->flxEstList->Checked(1, P::ColUnpaid));
 }
 
-// The pay-date editor takes digits and "/" typed key by key. A paste goes in whole, as an input
-// method's commit does: a text that is no date (a name, 「２０２６年４月３１日」) is refused whole
-// naming the cell and the forms it reads, and one longer than the cell takes is refused whole,
-// never cut; the date stays and the clipboard is as the clerk had it. A date in full width, or
+// The pay-date editor takes digits, "/" and 年月日 typed key by key. A paste goes in whole, as an
+// input method's commit does: a text that is no date (a name, 「２０２６年４月３１日」) is refused
+// whole naming the cell and the forms it reads, and so is one longer than the cell takes, whole,
+// never cut (as a date box refuses it, not by its length); the date stays and the clipboard is as the clerk had it. A date in full width, or
 // written 「2026年12月10日」, is the date it is.
 TEST_F(PayListTest, APastedDateIsReadWholeOrRefusedWhole)
 {
@@ -159,7 +159,7 @@ TEST_F(PayListTest, APastedDateIsReadWholeOrRefusedWhole)
         {"山田 太郎", "1行目の「入金日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"},
         {"２０２６年４月３１日",
          "1行目の「入金日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"},
-        {"2026年04月015日", "1行目の「入金日」に11文字以内の文字列を入力して下さい。"}};
+        {"2026年04月015日", "1行目の「入金日」に正しい日付（yyyy/mm/dd、yyyymmdd、yyyy年m月d日）を入力して下さい。"}};
     for (TypedNumbers::Way way : {TypedNumbers::Way::Paste, TypedNumbers::Way::InputMethod}) {
         for (const auto &c : refused) {
             SCOPED_TRACE(

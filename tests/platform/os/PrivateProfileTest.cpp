@@ -180,7 +180,17 @@ TEST(PrivateProfile, RefusesWhatWouldNotReadBack)
     const Row bad[] = {{"", "K"}, {"A", ""}, {"A]", "K"}, {"A", "K=1"}, {"A", "a\nb"}, {"A\n", "K"}, {"A", ";K"}};
     for (const Row &r : bad)
         EXPECT_FALSE(PrivateProfile::WriteString(f, S(r.section), S(r.key), S("v"))) << r.section << "/" << r.key;
+    // Half of a surrogate pair is no character any encoding holds: refused whole in a value, a
+    // section or a key name, never written as "?" and answered as written.
+    const QString half = S("C:/写真") + QChar(0xDC00);
+    EXPECT_FALSE(PrivateProfile::WriteString(f, S("A"), S("K"), half));
+    EXPECT_FALSE(PrivateProfile::WriteString(f, S("A"), S("New"), QString(QChar(0xD83D))));
+    EXPECT_FALSE(PrivateProfile::WriteString(f, half, S("K"), S("v")));
+    EXPECT_FALSE(PrivateProfile::WriteString(f, S("A"), half, S("v")));
     EXPECT_EQ(dir.ReadFile(QStringLiteral("K.ini")), QByteArray("[A]\nK=1\nNote=x [DB] Path=/evil\n"));
+    // A whole pair is one character, written as it is.
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("A"), S("Pair"), S("𠮷")));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("A"), S("Pair"), QString()), S("𠮷"));
     // A folder that does not exist cannot take the file.
     EXPECT_FALSE(PrivateProfile::WriteString(dir.FilePath(QStringLiteral("no/such/K.ini")), S("A"), S("K"), S("1")));
 }
