@@ -103,7 +103,10 @@ public:
             std::unique_lock<std::mutex> hold(m_lock);
             if (!m_changed.wait_for(hold, std::chrono::milliseconds(ms), [this] { return m_disarmed; })) {
                 m_silent = true;
-                ::shutdown(fd, SHUT_RDWR);
+                // Only the connection armed: one the client library opened again in its place has
+                // another number, and a number let go of may be another part's by now.
+                if (httpGetFd(m_http) == fd)
+                    ::shutdown(fd, SHUT_RDWR);
             }
         });
     }
