@@ -49,6 +49,7 @@ struct Pair {
     QByteArray Seen;           // the end of what the program sent, to find the document's type across reads
     QByteArray Held;           // the print system's bytes not yet passed
     qint64 JobAnsweredAt = -1; // when the print system began its answer to the job
+    qint64 LastByteAt = -1;    // when a byte of an answer passed last (answers passed byte by byte)
     bool ServerEnded = false;
     bool Closed = false;
 };
@@ -114,9 +115,18 @@ struct PrintRelay::State {
                     pass = Rules.JobAnswerDelayMs >= 0 && clock.elapsed() >= p.JobAnsweredAt + Rules.JobAnswerDelayMs;
                 if (!pass)
                     continue;
-                SendAll(p.Client, p.Held.constData(), size_t(p.Held.size()));
-                p.Held.clear();
-                if (p.ServerEnded)
+                if (Rules.ByteEveryMs > 0) {
+                    if (!p.Held.isEmpty() &&
+                        (p.LastByteAt < 0 || clock.elapsed() >= p.LastByteAt + Rules.ByteEveryMs)) {
+                        SendAll(p.Client, p.Held.constData(), 1);
+                        p.Held.remove(0, 1);
+                        p.LastByteAt = clock.elapsed();
+                    }
+                } else {
+                    SendAll(p.Client, p.Held.constData(), size_t(p.Held.size()));
+                    p.Held.clear();
+                }
+                if (p.ServerEnded && p.Held.isEmpty())
                     p.Closed = true;
             }
             for (auto it = pairs.begin(); it != pairs.end();) {

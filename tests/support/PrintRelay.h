@@ -19,6 +19,9 @@ public:
         // The answer to a job (a request carrying a PDF document) comes this long after the print
         // system gave it; -1: never.
         int JobAnswerDelayMs = 0;
+        // The print system's answers pass one byte each this long (each wait of the program's a
+        // short one, the whole answer a long one); 0: as they come.
+        int ByteEveryMs = 0;
     };
     explicit PrintRelay(const Holds &holds);
     ~PrintRelay(); // ends every connection and points the program at the print system again

@@ -84,8 +84,15 @@ bool PrivateTempFile::Create(const QString &kind, const QString &fileName, QByte
     struct stat st {};
     if (m_folderFd < 0 || ::fstat(m_folderFd, &st) != 0)
         return Fail(errno, tmp);
-    if (!IsPrivateFolder(st) || ::flock(m_folderFd, LOCK_EX | LOCK_NB) != 0)
+    if (!IsPrivateFolder(st))
         return Fail(EACCES, tmp);
+    // The folder is new and this user's alone: only a sweep of another run of the program may hold
+    // its lock, for the few calls it takes to look in (it leaves a folder without the job file).
+    int locked;
+    while ((locked = ::flock(m_folderFd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0)
+        return Fail(errno, tmp);
     const QByteArray name = QFile::encodeName(fileName);
     const int fd = ::openat(m_folderFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -161,12 +168,16 @@ int PrivateTempFile::RemoveAbandoned(const QString &kind, const QString &fileNam
         // The folder looked at, not another put under its name since, and held by no living run.
         if (::fstat(dir, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino &&
             IsPrivateFolder(opened) && ::flock(dir, LOCK_EX | LOCK_NB) == 0) {
+            // Only a folder whose job file is there was left by a run: a run holds the lock from
+            // before it makes the file until it has removed file and folder. A folder without it
+            // may be another run's, made a moment ago and not yet locked: it stays.
             struct stat file {};
             if (::fstatat(dir, job.constData(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode) &&
-                ::unlinkat(dir, job.constData(), 0) == 0)
+                ::unlinkat(dir, job.constData(), 0) == 0) {
                 ++removed;
-            if (::unlinkat(tmp, name.constData(), AT_REMOVEDIR) == 0)
-                ++removed;
+                if (::unlinkat(tmp, name.constData(), AT_REMOVEDIR) == 0)
+                    ++removed;
+            }
         }
         ::close(dir);
     }

@@ -44,6 +44,8 @@ public:
     // Removes what killed runs of the program left of the kind in the temporary folder: only
     // folders of the kind's name that belong to this user with mode 0700 and that no living
     // process holds, and in them only regular files named fileName; a folder then empty goes too.
+    // A folder without that file stays (another run's, made a moment ago, looks so until it holds
+    // its lock).
     // A folder of another account, one with another mode, a link and anything else in a folder
     // stay as they are. Returns how many files and folders went.
     static int RemoveAbandoned(const QString &kind, const QString &fileName);

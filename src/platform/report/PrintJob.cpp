@@ -8,6 +8,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -79,6 +81,7 @@ public:
     }
     ~Link()
     {
+        Disarm();
         if (m_http)
             httpClose(m_http);
     }
@@ -88,6 +91,38 @@ public:
     // The print system took the connection, or was asked, and kept silent past the bound.
     bool Silent() const { return m_silent; }
 
+    // Each wait alone ends at the bound; a print system that spreads its answer byte by byte over
+    // waits shorter than that is ended here: from now on, the whole answer comes within the bound
+    // or the connection is shut (its waits end at once, as after a silence) until Disarm.
+    void Arm() const
+    {
+        Disarm();
+        if (!m_http)
+            return;
+        m_watch = std::thread([this, fd = httpGetFd(m_http), ms = AnswerMs()] {
+            std::unique_lock<std::mutex> hold(m_lock);
+            if (!m_changed.wait_for(hold, std::chrono::milliseconds(ms), [this] { return m_disarmed; })) {
+                m_silent = true;
+                // Only the connection armed: one the client library opened again in its place has
+                // another number, and a number let go of may be another part's by now.
+                if (httpGetFd(m_http) == fd)
+                    ::shutdown(fd, SHUT_RDWR);
+            }
+        });
+    }
+    void Disarm() const
+    {
+        if (!m_watch.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_disarmed = true;
+        }
+        m_changed.notify_all();
+        m_watch.join();
+        m_disarmed = false;
+    }
+
 private:
     static int OnSilence(http_t *, void *self)
     {
@@ -95,7 +130,11 @@ private:
         return 0; // the request ends here, as failed
     }
     http_t *m_http = nullptr;
-    bool m_silent = false;
+    mutable std::atomic<bool> m_silent{false};
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    mutable bool m_disarmed = false;
+    mutable std::thread m_watch;
 };
 
 // The options as the print system takes them.
@@ -156,7 +195,9 @@ Handed HandOver(const Link &connection, ipp_t *request, const QByteArray &resour
             h.SentWhole = whole && httpFlushWrite(http) >= 0 && !connection.Silent();
         }
         if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
+            connection.Arm();
             h.Answer = cupsGetResponse(http, resource.constData());
+            connection.Disarm();
             status = httpGetStatus(http);
         } else {
             httpFlush(http);
@@ -245,7 +286,9 @@ void CheckAnswers(const QString &printer)
     if (!link.Http())
         return; // nothing to reach: the look-up says so in its words
     // The cheapest question the print system answers, whatever printers it has.
+    link.Arm();
     ippDelete(cupsDoRequest(link.Http(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+    link.Disarm();
     if (link.Silent())
         RefuseSilence(printer);
 }

@@ -197,4 +197,32 @@ TEST_F(PrivateTempFileTest, ASweepTakesWhatKilledRunsLeftAndNothingElse)
               foreign.isEmpty() ? 4 : 5);
 }
 
+// Another run of the program starting (its start sweeps) while this one prints: the sweep never
+// takes the job folder of a living run, not even in the moment between its making and its lock.
+TEST_F(PrivateTempFileTest, ASweepOfAnotherRunLeavesAJobBeingMadeAlone)
+{
+    // What a run holds just after making its folder: an empty folder of the name, not yet locked.
+    const QString fresh = FileSystem::PrivateTempFile::FolderPrefix(kKind) + QStringLiteral("Fresh1");
+    ASSERT_EQ(::mkdir(QFile::encodeName(fresh).constData(), 0700), 0);
+    EXPECT_EQ(FileSystem::PrivateTempFile::RemoveAbandoned(kKind, kName), 0);
+    EXPECT_TRUE(QFileInfo(fresh).isDir());
+    ::rmdir(QFile::encodeName(fresh).constData());
+
+    // The same, as it happens: jobs made while another run sweeps, each made whole.
+    const pid_t sweeper = ::fork();
+    if (sweeper == 0) {
+        for (;;)
+            FileSystem::PrivateTempFile::RemoveAbandoned(kKind, kName);
+    }
+    QStringList refused;
+    for (int i = 0; i < 400 && refused.size() < 3; ++i) {
+        FileSystem::PrivateTempFile job;
+        if (!job.Create(kKind, kName, "%PDF- 山田太郎様"))
+            refused << job.Refusal();
+    }
+    ::kill(sweeper, SIGKILL);
+    ::waitpid(sweeper, nullptr, 0);
+    EXPECT_EQ(refused, QStringList());
+}
+
 } // namespace

@@ -837,6 +837,27 @@ TEST_F(ReportOutput, APrintSystemSilentAfterItsFirstAnswerIsSaidWithinTheBound)
     }
 }
 
+// A print system that gives its answers a byte at a time, each byte within the bound and the
+// whole far past it, holds no print past the bound either: the whole answer is waited for at most
+// that long, and the clerk is told, naming the printer.
+TEST_F(ReportOutput, APrintSystemAnsweringByteByByteIsSaidWithinTheBound)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const int bound = PrintJob::SetAnswerTime(3000);
+    const auto restore = qScopeGuard([&] { PrintJob::SetAnswerTime(bound); });
+    const PrintRelay relay({.ByteEveryMs = 500});
+    DocReport r(DocRows(SomeRows()), 3);
+    r.Printer.DeviceName = PrintQueue::Name();
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(r.PrintReport(false));
+    EXPECT_LT(took.elapsed(), 10000);
+    EXPECT_EQ(errors, QStringList{"プリンタ '" + PrintQueue::Name() + "' に印刷できません。" +
+                                  QString(kSilent).replace(QStringLiteral(" 1 秒"), QStringLiteral(" 3 秒")) +
+                                  "\n何も印刷していません。"});
+}
+
 // Killed while the print system takes the job, a run leaves its job file where only the user
 // reaches it (another account neither lists its folder nor reads it); the next start removes it.
 TEST_F(ReportOutput, AJobFileLeftByAKillIsTheUsersAloneAndGoesAtTheNextStart)
