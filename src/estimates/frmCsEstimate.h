@@ -170,4 +170,5 @@ private:
     // estimate opens: the screen stores nothing over them (SaveEstimate refuses).
     int m_itemsBeyondGrid = 0;
     QString ItemsBeyondGridText() const;
+    bool RefusedForItemsNotShown() override;
 };

@@ -90,6 +90,9 @@ protected:
     // name the registration dialog accepts, every line priced anew from the tables for the three
     // classes, in one transaction (basCsEstimateTemplate). The screen keeps its lines under their item rows; only the
     // product code and name change.
+    // Whether the estimate holds items the grid cannot show, said (message 901) when so: what is
+    // taken from the screen (a template registered) would carry the shown items only.
+    virtual bool RefusedForItemsNotShown() { return false; }
     void cmdInsEstMst_Click();
     // Re-prices every line of every item in use from the tables, for the customer's class: the held
     // lines and the lines on view in either grid (with their ﾏｽﾀ価格 and the page sum). A line the

@@ -72,13 +72,19 @@ void frmCsEstimate::SetDraftEstId(const QString &EstId)
 // Saving
 // ---------------------------------------------------------------------------------------
 
+bool frmCsEstimate::RefusedForItemsNotShown()
+{
+    if (m_itemsBeyondGrid <= 0)
+        return false;
+    ShowMsg(901, ItemsBeyondGridText() + QStringLiteral("何も保存していません。"));
+    return true;
+}
+
 bool frmCsEstimate::SaveEstimate(QString &EstNo)
 {
-    if (m_itemsBeyondGrid > 0) {
-        // A save would store the items shown in place of all stored ones: nothing is stored.
-        ShowMsg(901, ItemsBeyondGridText() + QStringLiteral("何も保存していません。"));
+    // A save would store the items shown in place of all stored ones: nothing is stored.
+    if (RefusedForItemsNotShown())
         return false;
-    }
     try {
         // A save by its key leaves no box either: what is being typed is taken in (or refused)
         // first and the claim rows follow their payers, as when the billing grid is left. The

@@ -312,6 +312,9 @@ void frmCsEstimateLineTabs::FillFromTemplate(const QString &ProductId, const QSt
 void frmCsEstimateLineTabs::cmdInsEstMst_Click()
 {
     try {
+        // A template of the shown items of an estimate that holds more would lose the others.
+        if (RefusedForItemsNotShown())
+            return;
         // The items and lines as the save reads them, numbered as stored; the screen's lines stay
         // under their item rows.
         clsCsEstimateDraft draft;

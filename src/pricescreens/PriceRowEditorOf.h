@@ -34,6 +34,8 @@ public:
     {
         for (const Field &f : m_fields) {
             if (f.kind == Coded) {
+                if (f.unlisted && ListIndex(f.ctl) < 0)
+                    continue; // a stored code no entry holds, no entry picked: as read
                 if (GetCboItemData(f.ctl) != StoredCode(m_baseline.*(f.field)))
                     return true;
             } else if (ShownText(f) != m_baseline.*(f.field)) {
@@ -130,7 +132,7 @@ protected:
             return false;
         ShowRowCommon(row.ID, row.AddDate, row.UpdDate, row.UpdUserNo);
         const QString useFlg = ShowUseFlg(row);
-        for (const Field &f : m_fields)
+        for (Field &f : m_fields)
             Show(f, row.*(f.field));
         m_baseline = row;
         m_baseline.UseFlg = useFlg;
@@ -140,7 +142,8 @@ protected:
     void ShowEmptyRow() override
     {
         m_baseline = Rec();
-        for (const Field &f : m_fields) {
+        for (Field &f : m_fields) {
+            f.unlisted = false;
             m_baseline.*(f.field) = f.emptyValue;
             if (f.kind == Text)
                 static_cast<ImText *>(f.ctl)->SetText(f.emptyValue);
@@ -184,6 +187,9 @@ private:
         QString emptyValue;
         std::function<void(QWidget *)> fill;
         int32_t group = 0;
+        // A coded list shown for a stored code that no entry holds: no entry selected, and the
+        // code stored again as read until the clerk picks an entry.
+        bool unlisted = false;
     };
 
     // A stored code as the change check reads it.
@@ -193,7 +199,7 @@ private:
         return TryParseNumber(value, &v) ? v : 0.0;
     }
 
-    void Show(const Field &f, const QString &value)
+    void Show(Field &f, const QString &value)
     {
         switch (f.kind) {
         case Key:
@@ -206,20 +212,26 @@ private:
         case Text: static_cast<ImText *>(f.ctl)->SetText(value); break;
         case Number: static_cast<ImNumber *>(f.ctl)->SetValue(value); break;
         case Coded: {
-            // The first code-list row (by 管理No) whose code is the value gives the entry shown;
-            // without one the first entry stays selected.
+            // The first code-list row (by 管理No) whose code is the value gives the entry shown.
+            // A stored code that no row holds shows no entry and is kept as read (never replaced
+            // by the first entry's code unasked); no code (NULL) leaves the first entry selected.
             QList<clsAssist> rows;
             Shared<clsAssistManager>().GetList(rows, QStringLiteral("[分類] = ") + QString::number(f.group),
                                                QStringLiteral("[管理No]"));
             auto *c = static_cast<QComboBox *>(f.ctl);
+            bool listed = false;
             for (const clsAssist &r : rows) {
                 if (r.AsstData == value) {
                     const int i = c->findText(r.AsstView, Qt::MatchExactly);
                     if (i >= 0)
                         c->setCurrentIndex(i);
+                    listed = true;
                     break;
                 }
             }
+            f.unlisted = !listed && !value.isEmpty();
+            if (f.unlisted)
+                c->setCurrentIndex(-1);
             break;
         }
         }
@@ -234,7 +246,9 @@ private:
         case Number: return static_cast<ImNumber *>(f.ctl)->Value();
         case Coded: break;
         }
-        return ListIndex(f.ctl) < 0 ? QString() : CStr(GetCboItemData(f.ctl));
+        if (ListIndex(f.ctl) < 0)
+            return f.unlisted ? m_baseline.*(f.field) : QString();
+        return CStr(GetCboItemData(f.ctl));
     }
 
     QString SavedText(const Field &f) const { return f.kind == Key ? RTrim(ShownText(f)) : ShownText(f); }

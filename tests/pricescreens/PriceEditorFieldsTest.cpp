@@ -2,6 +2,7 @@
 // (trailing blanks kept or removed), the byte limits of the key combos, the lists, the coded
 // lists of 採型採寸区分 and 交付修理区分, and the parts editor's 無効 and 使用設定.
 #include "pricescreens/PriceEditorFixture.h"
+#include "support/app/StoredBytes.h"
 
 namespace {
 
@@ -115,6 +116,32 @@ TEST_F(PriceEditorTest, EachFieldShowsAndSavesInItsColumn)
         const auto row = RowOf(kind.Table, kind.RowId);
         for (const FieldCase &c : fields)
             EXPECT_EQ(row.value(c.Column), QString::fromUtf8(c.Stored)) << c.Column;
+    }
+}
+
+// A stored price row as an older database may hold it (texts whose bytes are no UTF-8, dates with
+// a time of day), opened in each editor and given one new old price (or 有効 flipped): every other
+// column is stored byte for byte as it was read.
+TEST_F(PriceEditorTest, OddStoredValuesAreStoredAsReadByteForByte)
+{
+    for (const EditorKind &kind : EditorKinds()) {
+        SCOPED_TRACE(kind.Name.toStdString());
+        const QString changedColumn = kind.OldPriceColumn.isEmpty() ? QString("有効Flg") : kind.OldPriceColumn;
+        const QStringList skip = {changedColumn, "更新日", "登録日", "編集者No", "編集者名"};
+        StoredBytes::MakeOdd(DbPath(), kind.Table, "[ID] = " + kind.RowId);
+        const QStringList before = StoredBytes::Rows(DbPath(), kind.Table, skip);
+        auto f = Open(kind, 1, kind.RowId);
+        ASSERT_TRUE(f);
+        if (kind.OldPrice.isEmpty())
+            Put(f.get(), "chkUseFlg", Shown(f.get(), "chkUseFlg") == "1" ? "0" : "1");
+        else
+            Put(f.get(), kind.OldPrice, "12345");
+        f->cbExec->click();
+        EXPECT_TRUE(f->Updated());
+        EXPECT_EQ(StoredBytes::Changed(kind.Table, before, StoredBytes::Rows(DbPath(), kind.Table, skip))
+                      .join('\n')
+                      .toStdString(),
+                  "");
     }
 }
 
@@ -266,8 +293,9 @@ TEST_F(PriceEditorTest, WithdrawnItemLeavesTheEstimateListsOnly)
 }
 
 // The coded lists: the first 補助設定 row (by 管理No) whose code is the stored value gives the
-// entry shown, else the first entry; the change check reads the stored code as a number (one
-// that is no number as 0) against the entry's code; the save stores the entry's code.
+// entry shown; the change check reads the stored code as a number against the entry's code; the
+// save stores the entry's code. A stored code no row holds (a number or not) shows no entry, is no
+// change and is stored again as read; NULL shows the first entry.
 TEST_F(PriceEditorTest, CodedListsShowCompareAndSaveTheCode)
 {
     Conn()->Execute("INSERT INTO [補助設定] ([管理No], [分類], [設定値], [表示名]) VALUES (60, 1, '5', '特殊B'), (50, "
@@ -285,11 +313,11 @@ TEST_F(PriceEditorTest, CodedListsShowCompareAndSaveTheCode)
     const Case cases[] = {
         {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "2", "採寸", false, "2"},
         {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "5", "特殊A", false, "5"},    // lower 管理No
-        {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "7", "なし", true, "0"},      // no such code
+        {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "7", "", false, "7"},         // no such code
         {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", nullptr, "なし", false, "0"}, // NULL reads 0
         {"frmKakakuADD", "cboGrantRepair", "交付修理区分", "501", "2", "修理", false, "2"},
-        {"frmKakakuADD", "cboGrantRepair", "交付修理区分", "501", "9", "交付", true, "1"},
-        {"frmKakakuADD", "cboGrantRepair", "交付修理区分", "501", "x", "交付", true, "1"}, // no number: 0
+        {"frmKakakuADD", "cboGrantRepair", "交付修理区分", "501", "9", "", false, "9"},
+        {"frmKakakuADD", "cboGrantRepair", "交付修理区分", "501", "x", "", false, "x"}, // no number
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.Editor) + " " + (c.Stored ? c.Stored : "NULL"));

@@ -19,37 +19,55 @@ namespace {
 
 // ------------------------------------------------------------------ text helpers
 
+// A stored text's characters. A byte that is no part of a valid UTF-8 sequence (a text an older
+// program wrote, or a stray byte read and written back as read) is a character of its own,
+// U+DC00 plus the byte as FromStoredUtf8 reads it: never the start of a character that takes the
+// bytes after it, so a LIKE pattern's escape ("[%]") after such a byte keeps its meaning.
 void DecodeUtf8(const unsigned char *s, int n, std::u32string &out)
 {
     out.clear();
     out.reserve(n);
     int i = 0;
     while (i < n) {
-        unsigned char c = s[i];
-        char32_t cp;
-        int extra;
+        const unsigned char c = s[i];
         if (c < 0x80) {
             out.push_back(c);
             ++i;
             continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
+        }
+        int extra = 0;
+        char32_t cp = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
             extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
             extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
+            cp = c & 0x0F;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
             extra = 3;
-        } else {
-            out.push_back(0xFFFD);
+            cp = c & 0x07;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        }
+        bool valid = extra > 0 && i + extra < n && s[i + 1] >= lo && s[i + 1] <= hi;
+        for (int k = 2; valid && k <= extra; ++k)
+            valid = s[i + k] >= 0x80 && s[i + k] <= 0xBF;
+        if (!valid) {
+            out.push_back(char32_t(0xDC00 + c));
             ++i;
             continue;
         }
-        ++i;
-        for (int k = 0; k < extra && i < n; ++k, ++i)
-            cp = (cp << 6) | (s[i] & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (s[i + k] & 0x3F);
         out.push_back(cp);
+        i += extra + 1;
     }
 }
 

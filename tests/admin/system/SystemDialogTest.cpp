@@ -14,6 +14,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "support/TempProgramFolder.h"
 #include "support/app/ScreenDriving.h"
+#include "support/app/StoredBytes.h"
 #include "support/app/TypedNumbers.h"
 
 #include <QAbstractButton>
@@ -328,6 +329,34 @@ TEST_F(SystemDialogTest, ValuesNoControlCanShow)
     Msgs().ExpectMsg(902, notice.section(u'\n', 0, 0) + "\n" + QStringList(lines.mid(0, 5) + lines.mid(6)).join(u'\n'));
     f->cmdEsc->click();
     Msgs().Verify();
+}
+
+// The company record and the settings as an older database may hold them (texts whose bytes are
+// no UTF-8, dates with a time of day): a save of one choice stores every other value byte for
+// byte as it was read.
+TEST_F(SystemDialogTest, OddStoredValuesAreStoredAsReadByteForByte)
+{
+    StoreWorkshop();
+    StoredBytes::MakeOdd(DbPath(), "企業情報");
+    StoredBytes::MakeOdd(DbPath(), "システム設定", "[No] IN (6, 12, 16)");
+    StoredBytes::MakeOdd(DbPath(), "システム設定", QString(), {"設定値"});
+    const QStringList skip = {"更新日", "登録日", "編集者No"};
+    const QStringList company = StoredBytes::Rows(DbPath(), "企業情報", skip);
+    const QStringList settings = StoredBytes::Rows(DbPath(), "システム設定", skip);
+    ASSERT_TRUE(company.join(' ').contains("ed b0 80"));
+    auto f = Open();
+    Choose(*f, "optEstMode", 1);
+    Save(*f);
+    EXPECT_EQ(StoredBytes::Changed("企業情報", company, StoredBytes::Rows(DbPath(), "企業情報", skip))
+                  .join('\n')
+                  .toStdString(),
+              "");
+    const QStringList changed =
+        StoredBytes::Changed("システム設定", settings, StoredBytes::Rows(DbPath(), "システム設定", skip));
+    // Only the choice (No 38) and the price standard's name that goes with the code the list shows (No 4).
+    for (const QString &line : changed)
+        EXPECT_TRUE(line.startsWith("システム設定 row 38:") || line.startsWith("システム設定 row 4:"))
+            << line.toStdString();
 }
 
 // The tax rates take 0 to 100 with one decimal: a refused entry (an emptied box too: a rate is

@@ -276,4 +276,41 @@ TEST_F(ChartEditorTest, CancelAndCloseQuestions)
     EXPECT_EQ(chart.Memo, "装具完成");
 }
 
+// A stored chart as an older database may hold it (texts with bytes that are no UTF-8, read as
+// the record set reads them, a 入通院開始日 with a time of day, a side word no list holds), opened
+// to edit and given only a new 備考: 反映 hands back every other value exactly as it was read.
+TEST_F(ChartEditorTest, OddStoredValuesComeBackAsRead)
+{
+    HandStoredChart();
+    const QString odd = QString(QChar(0xDCFF)) + QChar(0xDCED) + QChar(0xDCB0) + QChar(0xDC80);
+    chart.ChartCd += odd;
+    chart.DiseaseNm += odd;
+    chart.HospDate = "2026/02/03 10:30:00";
+    chart.OrderNm += odd;
+    order.OrderNm = chart.OrderNm;
+    order.OrderCd = "";
+    chart.DoctorNm += odd;
+    doctor.DoctorNm = chart.DoctorNm;
+    const clsChart read = chart;
+    const clsOrder orderRead = order;
+    for (const QString &lr : {QString("左"), QString("X") + odd}) {
+        SCOPED_TRACE(lr.toStdString());
+        chart = read;
+        order = orderRead;
+        chart.LR = lr;
+        auto f = Open(1);
+        EXPECT_FALSE(f->IsEdited());
+        f->txtMemo->SetText("装具外来");
+        f->cmdExec->click();
+        EXPECT_TRUE(f->Updated());
+        EXPECT_EQ(chart.ChartCd, read.ChartCd);
+        EXPECT_EQ(chart.DiseaseNm, read.DiseaseNm);
+        EXPECT_EQ(chart.HospDate, read.HospDate);
+        EXPECT_EQ(chart.OrderNm, read.OrderNm);
+        EXPECT_EQ(chart.DoctorNm, read.DoctorNm);
+        EXPECT_EQ(chart.LR, lr);
+        EXPECT_EQ(chart.Memo, "装具外来");
+    }
+}
+
 } // namespace

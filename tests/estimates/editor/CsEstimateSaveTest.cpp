@@ -2017,6 +2017,38 @@ TEST_F(CsEstimateSaveTest, OddStoredValuesAreStoredAsReadByteForByte)
     CsEstimateProbe::SetEdited(*f, false);
 }
 
+// An estimate of six items (the grid shows five) registered as a template (マスタ見積へ登録) or
+// taken as a new estimate (再来受付): either would carry five of its items without a word, so each
+// is refused with what the screen cannot show, and nothing is stored.
+TEST_F(CsEstimateSaveTest, SixItemsAreNeverCopiedAsFive)
+{
+    const QString estId = StoreEstimate();
+    for (int no = 3; no <= 6; ++no)
+        Conn()->Execute(
+            QStringLiteral("INSERT INTO [顧客見積種目] ([見積ID], [見積種目No], [種目], [採型区分], [名称]) SELECT "
+                           "[見積ID], %1, [種目], [採型区分], [名称] FROM [顧客見積種目] WHERE [見積種目No] = 1 "
+                           "AND [見積ID] = '")
+                .arg(no) +
+            estId + "'");
+    const int items = One("SELECT COUNT(*) FROM [顧客見積種目] WHERE [見積ID] = '" + estId + "'").toInt();
+    ASSERT_GT(items, 5);
+    const QString said =
+        QStringLiteral(
+            "この見積には種目が%1件あり、画面に表示できるのは5件までです（6件目から先の種目とその明細は表示し"
+            "ていません）。")
+            .arg(items);
+    Msgs().ExpectMsg(901, said + QStringLiteral("この画面では保存できません。"));
+    auto f = Open(1, estId);
+    Msgs().Verify();
+    const QString before = DatabaseText(Conn());
+    Msgs().ExpectMsg(901, said + QStringLiteral("何も保存していません。"));
+    f->cmdInsEstMst->click();
+    Msgs().Verify();
+    EXPECT_EQ(One("SELECT COUNT(*) FROM [マスタ見積情報]"), "0");
+    EXPECT_EQ(DatabaseText(Conn()), before);
+    CsEstimateProbe::SetEdited(*f, false);
+}
+
 // What came into the screen past the boxes' own gates (a list entry picked, a program's set) is
 // read whole at the save as its column stores it: the item grid's 名称 and 形式 (100), the combos
 // 製作担当者 (50) and 市区郡 (40) and a billing row's 請求先 (80). A longer text is refused naming

@@ -556,6 +556,34 @@ TEST_F(ConnectionTest, TextsThatAreNoUtf8AreWrittenBackAsRead)
     }
 }
 
+// A LIKE search for a text read with a byte that is no UTF-8 (a lead byte cut from its sequence)
+// finds that text, and the escapes that follow the byte keep their meaning: the byte is never read
+// as the start of a character that swallows the escape's bracket.
+TEST_F(ConnectionTest, LikeSearchOfATextWithStrayBytesKeepsItsEscapes)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([ID] INTEGER, [a] TEXT(100))"));
+    const QByteArray rows[] = {QByteArray("\xC3%x"), QByteArray("\xC3[zz]y"), QByteArray("\xE3\x81_q")};
+    int id = 0;
+    for (const QByteArray &bytes : rows) {
+        ++id;
+        db.InsertRows(QStringLiteral("t"), {QStringLiteral("ID"), QStringLiteral("a")},
+                      {{QString::number(id), FromStoredUtf8(bytes.constData(), bytes.size())}});
+    }
+    const auto found = [&](const QString &escapedPrefix) {
+        Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT [ID] FROM [t] WHERE [a] LIKE '%1%' ORDER BY [ID]").arg(escapedPrefix));
+        QStringList ids;
+        for (; !rs.Eof(); rs.MoveNext())
+            ids << rs.Fields(0).Value();
+        return ids.join(QLatin1Char(';'));
+    };
+    // The prefixes as the escaping routine writes them for a LIKE: [%], [[], [_].
+    EXPECT_EQ(found(QChar(0xDCC3) + QStringLiteral("[%]")), QStringLiteral("1"));
+    EXPECT_EQ(found(QChar(0xDCC3) + QStringLiteral("[[]")), QStringLiteral("2"));
+    EXPECT_EQ(found(QString(QChar(0xDCE3)) + QChar(0xDC81) + QStringLiteral("[_]")), QStringLiteral("3"));
+    EXPECT_EQ(found(QString(QChar(0xDCE3)) + QChar(0xDC81) + QStringLiteral("[%]")), QString());
+}
+
 TEST_F(ConnectionTest, UnknownBracketedColumnIsAnErrorNotAText)
 {
     db.Execute(QStringLiteral("CREATE TABLE [t] ([k] LONG PRIMARY KEY, [a] TEXT(10))"));
