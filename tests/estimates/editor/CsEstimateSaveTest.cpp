@@ -1757,6 +1757,15 @@ TEST_F(CsEstimateSaveTest, UnpaidByAClaimThatWentStaysUnpaid)
     Msgs().Verify();
     EXPECT_NE(StoredHeader(estId).ProcKbnNo, QStringLiteral("1"));
     EXPECT_TRUE(StoredHeader(estId).PayInFinDate.isEmpty());
+    // The 95,997 asked of the self-paying claim, which keeps its 47,998 and 入金日: a payment
+    // settled short, 入金済 by the 入金日 rule.
+    f.reset();
+    f = Open(1, estId);
+    f->numAskPrice[1]->SetValue(143995.0);
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(StoredHeader(estId).ProcKbnNo, QStringLiteral("1"));
 }
 
 // A billing party chosen by its code in a self-paying row is another payer, not the row's typed
