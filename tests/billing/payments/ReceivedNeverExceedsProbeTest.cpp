@@ -1071,9 +1071,12 @@ void ReceivedNeverExceedsProbeTest::SelfPayCodeLeft(const Step &s)
     QList<int> coded;
     int self = 0;
     for (int r = 1; r <= was.size() && r <= frmCsEstimate::InsRows; ++r) {
-        if (g->TextMatrix(r, frmCsEstimate::BcInsNo) == "99")
-            self = self ? self : r;
-        else if (!g->TextMatrix(r, frmCsEstimate::BcClaimCd).isEmpty())
+        if (g->TextMatrix(r, frmCsEstimate::BcInsNo) == "99") {
+            // A self-paying row given a party's code is that party's (its claim goes by its
+            // number), not a typed name that can move to another row.
+            if (g->TextMatrix(r, frmCsEstimate::BcClaimCd).isEmpty())
+                self = self ? self : r;
+        } else if (!g->TextMatrix(r, frmCsEstimate::BcClaimCd).isEmpty())
             coded << r;
     }
     if (coded.isEmpty())
