@@ -376,8 +376,9 @@ void DropUnsupportedPayInFinDate(clsCsEstimateDraft &Draft, const StoredEstimate
 }
 
 // The estimate is 入金済 by what was received: where this save drops a stored claim that held a
-// figure (asked, DroppedReceipts) and the claims left, each with its 入金日, hold less than what is
-// owed (the total less the ledger's 値引額), the estimate is not paid: its stage is the one its
+// figure (asked, DroppedReceipts), or that such a drop held unpaid before, and the claims left,
+// each with its 入金日, hold less than what is owed (the total less the ledger's 値引額), the
+// estimate is not paid: its stage is the one its
 // dates give, and a 入金完了日 that only those claims' dates gave goes (one stored that they no
 // longer support goes by DropUnsupportedPayInFinDate).
 void FollowReceived(clsCsEstimateDraft &Draft, const StoredEstimate &Stored, const QList<qsizetype> &Kept)
@@ -385,7 +386,17 @@ void FollowReceived(clsCsEstimateDraft &Draft, const StoredEstimate &Stored, con
     clsCsEstimate &h = Draft.Header;
     if (!Stored.Exists || h.ProcKbnNo != QStringLiteral("1"))
         return;
-    bool droppedFigure = false;
+    // An estimate such a drop held unpaid stays so on a later save, until what is owed is received:
+    // stored unpaid while each of its claims had its 入金日 and what it asked, and each claim still
+    // so. A claim that received less than it asked, with its 入金日 (a partial payment settled so),
+    // keeps the 入金日 rule.
+    const auto receivedInFull = [](const clsCsEstAsk &c) {
+        return !c.PayDate.isEmpty() && CCur(Val(c.PayPrice)) >= CCur(Val(c.AskPrice));
+    };
+    const QString was = Trim(Stored.Header.ProcKbnNo);
+    bool droppedFigure = was != QStringLiteral("1") && was != QStringLiteral("99") && !Stored.Claims.isEmpty() &&
+                         std::all_of(Stored.Claims.begin(), Stored.Claims.end(), receivedInFull) &&
+                         std::all_of(Draft.Claims.begin(), Draft.Claims.end(), receivedInFull);
     for (qsizetype i = 0; i < Stored.Claims.size(); ++i)
         if (!Kept.contains(i) && HoldsFigure(Stored.Claims[i]))
             droppedFigure = true;

@@ -35,6 +35,7 @@
 #include "billing/clsPayListStore.h"
 #include "core/ModalHost.h"
 #include "core/SharedInstances.h"
+#include "core/basDataAccess.h"
 #include "core/basCommon.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimateManager.h"
@@ -972,15 +973,22 @@ void ReceivedNeverExceedsProbeTest::PartyChange(const Step &s)
         ASSERT_TRUE(ScreenDriving::TypeInCell(g, k, frmCsEstimate::BcClaimNm,
                                               party.endsWith("（訂正）") ? party.chopped(4) : party + "（訂正）"));
     } else {
-        // Another party of the same 法別: another payer, which starts with nothing.
-        const bool second = party == kSecondParty;
-        ASSERT_TRUE(ScreenDriving::TypeInCell(g, k, frmCsEstimate::BcClaimCd, second ? "S0001" : "S0002"));
+        // Another party of the same 法別: another payer, which starts with nothing. The party is
+        // its code (an earlier step may have typed another name over it, or renamed the master's),
+        // and the question names the other by the master's name as it is now.
+        const QString code = g->TextMatrix(k, frmCsEstimate::BcClaimCd);
+        const bool second = code == "S0002" || (code.isEmpty() && party == kSecondParty);
+        const QString other = second ? QStringLiteral("S0001") : QStringLiteral("S0002");
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, k, frmCsEstimate::BcClaimCd, other));
         dropped << was[k - 1];
         expected[k - 1] = "|0";
         if (HoldsMoney(was[k - 1]))
             named << QStringLiteral("請求先：") + party
                   << QStringLiteral("新しい請求先：") +
-                         (second ? QStringLiteral("架空市社会保険事務所") : kSecondParty);
+                         Conn()
+                             ->OpenRecordset("SELECT [請求先] FROM [請求先] WHERE [請求先コード] = " +
+                                             DataAccess::Quoted(other))
+                             .Value(0);
     }
     if (emptied)
         expected.removeAt(emptied - 1);
@@ -1063,9 +1071,12 @@ void ReceivedNeverExceedsProbeTest::SelfPayCodeLeft(const Step &s)
     QList<int> coded;
     int self = 0;
     for (int r = 1; r <= was.size() && r <= frmCsEstimate::InsRows; ++r) {
-        if (g->TextMatrix(r, frmCsEstimate::BcInsNo) == "99")
-            self = self ? self : r;
-        else if (!g->TextMatrix(r, frmCsEstimate::BcClaimCd).isEmpty())
+        if (g->TextMatrix(r, frmCsEstimate::BcInsNo) == "99") {
+            // A self-paying row given a party's code is that party's (its claim goes by its
+            // number), not a typed name that can move to another row.
+            if (g->TextMatrix(r, frmCsEstimate::BcClaimCd).isEmpty())
+                self = self ? self : r;
+        } else if (!g->TextMatrix(r, frmCsEstimate::BcClaimCd).isEmpty())
             coded << r;
     }
     if (coded.isEmpty())

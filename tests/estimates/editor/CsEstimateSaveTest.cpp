@@ -1734,6 +1734,43 @@ TEST_F(CsEstimateSaveTest, ClaimBelongsToItsPartyByNumber)
     RunBothWays(cases);
 }
 
+// An estimate left unpaid by a claim that went without its money stays unpaid when it is saved
+// again, until what is owed is received: the 生活保護 claim (95,997 billed, no invoice) removed by
+// Yes, then the memo changed and saved.
+TEST_F(CsEstimateSaveTest, UnpaidByAClaimThatWentStaysUnpaid)
+{
+    SampleEstimatesOfOneCustomer samples;
+    SampleEstimate s = MakeSampleEstimate();
+    s.Asks[1].AskPrtDate.clear();
+    s.Asks[1].AskDate.clear();
+    samples.Store(s);
+    const QString estId = s.Est.EstId;
+    auto f = Open(1, estId);
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, frmCsEstimate::BcInsNm, QString()));
+    Msgs().ExpectBox(kBilledGo + QStringLiteral("請求先：架空市福祉事務所（F0001）\r\n　請求金額：95,997"), vbYes);
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_NE(StoredHeader(estId).ProcKbnNo, QStringLiteral("1"));
+    f.reset();
+    f = Open(1, estId);
+    Type(f->txtEstMemo, QStringLiteral("追記"));
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_NE(StoredHeader(estId).ProcKbnNo, QStringLiteral("1"));
+    EXPECT_TRUE(StoredHeader(estId).PayInFinDate.isEmpty());
+    // The 95,997 asked of the self-paying claim, which keeps its 47,998 and 入金日: a payment
+    // settled short, 入金済 by the 入金日 rule.
+    f.reset();
+    f = Open(1, estId);
+    f->numAskPrice[1]->SetValue(143995.0);
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(StoredHeader(estId).ProcKbnNo, QStringLiteral("1"));
+}
+
 // A billing party chosen by its code in a self-paying row is another payer, not the row's typed
 // name corrected: 見本 太郎's row (47,998 received) given F0001 is asked about, naming his money
 // and the welfare office (No stores nothing; Yes stores the office without it), also where his
