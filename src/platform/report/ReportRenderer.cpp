@@ -336,6 +336,13 @@ namespace {
 // pages, banner pages, holding the job, the printer's own options): name and value by turns.
 const QPrintEngine::PrintEnginePropertyKey kDialogOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
+// The choices the print dialog left on the print engine, read and nothing set. Kept out of line, so
+// that the file-door check finds the engine reached here and nowhere else (cmake/FileDoors.txt).
+[[gnu::noinline]] QStringList DialogOptions(QPrinter &printer)
+{
+    return printer.printEngine()->property(kDialogOptions).toStringList();
+}
+
 // What the set-up and the print dialog asked: the pages, their order and the copies, which the
 // document carries, and what the print system is asked beside them.
 struct Asked {
@@ -378,7 +385,7 @@ Asked AskedOf(QPrinter &printer)
         o.ColorMode =
             printer.colorMode() == QPrinter::GrayScale ? QStringLiteral("monochrome") : QStringLiteral("color");
     int perSide = 1;
-    const QStringList dialog = printer.printEngine()->property(kDialogOptions).toStringList();
+    const QStringList dialog = DialogOptions(printer);
     for (qsizetype i = 0; i + 1 < dialog.size(); i += 2) {
         const QString &name = dialog[i], &value = dialog[i + 1];
         // The pages and their order are the document's: the print system would take them again
