@@ -481,7 +481,8 @@ TEST_F(RefusalsUnderXTest, ARefusalKeepsTheClerkWhereTheEntryWas)
                 EXPECT_EQ(strip->Tab(), tab) << where << ": the tab changed";
             }
             EXPECT_TRUE(XInput::WaitFor([&] { return FocusIn(box); }))
-                << where << ": the focus is on " << MenuScreens::NameOf(QApplication::focusWidget()).toStdString();
+                << where << ": the focus is on " << MenuScreens::NameOf(QApplication::focusWidget()).toStdString()
+                << " (" << XInput::FocusReport().toStdString() << ")";
             EXPECT_EQ(ValueOf(box, s), before) << where;
         }
     }
@@ -539,7 +540,8 @@ TEST_F(RefusalsUnderXTest, EveryCommandByItsLetterReadsTheEntryFirst)
             EXPECT_TRUE(said[0].contains(NamedAs(box, s))) << where << ": " << said[0].toStdString();
             ASSERT_TRUE(screen->isVisible()) << where << ": the screen closed";
             EXPECT_TRUE(XInput::WaitFor([&] { return FocusIn(box); }))
-                << where << ": the focus is on " << MenuScreens::NameOf(QApplication::focusWidget()).toStdString();
+                << where << ": the focus is on " << MenuScreens::NameOf(QApplication::focusWidget()).toStdString()
+                << " (" << XInput::FocusReport().toStdString() << ")";
             EXPECT_EQ(ValueOf(box, s), before) << where;
         }
     }

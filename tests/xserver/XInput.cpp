@@ -338,6 +338,33 @@ bool WaitFor(const std::function<bool()> &condition, int ms)
     return true;
 }
 
+QString FocusReport()
+{
+    const auto name = [](const QObject *o) {
+        return o ? QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName() : QStringLiteral("none");
+    };
+    QString server = QStringLiteral("unknown");
+#ifdef KELMORA_HAVE_XTEST
+    if (xcb_connection_t *c = Conn()) {
+        xcb_get_input_focus_reply_t *r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        if (r) {
+            server = r->focus == XCB_NONE ? QStringLiteral("none")
+                     : r->focus == XCB_INPUT_FOCUS_POINTER_ROOT
+                         ? QStringLiteral("the pointer's window")
+                         : QStringLiteral("window 0x") + QString::number(r->focus, 16);
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->internalWinId() && xcb_window_t(w->internalWinId()) == r->focus)
+                    server +=
+                        u' ' + name(w) + (w->isVisible() ? QStringLiteral(" visible") : QStringLiteral(" hidden"));
+            std::free(r);
+        }
+    }
+#endif
+    return QStringLiteral("active window %1, focus window %2, focus widget %3, modal %4; the server's focus %5")
+        .arg(name(QApplication::activeWindow()), name(QGuiApplication::focusWindow()),
+             name(QApplication::focusWidget()), name(QApplication::activeModalWidget()), server);
+}
+
 bool ShowActive(QWidget *window)
 {
     window->show();

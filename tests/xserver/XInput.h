@@ -62,6 +62,9 @@ QString PutSelection(QLineEdit *box, const QString &text);
 void Settle();
 // Settles until the condition holds (at most ms milliseconds); true when it held.
 bool WaitFor(const std::function<bool()> &condition, int ms = 5000);
+// Where the focus is, for a failure's message: the program's active window and focus widget, and
+// the window the X server gives the keys to.
+QString FocusReport();
 // Shows the window and waits until the window manager made it the active window.
 bool ShowActive(QWidget *window);
 // Waits until the window manager has framed the window (it announces the frame on the window) and
