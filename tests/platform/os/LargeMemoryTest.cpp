@@ -14,11 +14,12 @@
 #include <sys/resource.h>
 #include <vector>
 
+// The sanitizers' build skips the tests that count faults: these may stand unused there.
 namespace {
 
 // The page faults of this thread alone: another thread of the test program (a pool's worker, a
 // watcher) faulting meanwhile is not the block's doing.
-long faults()
+[[maybe_unused]] long faults()
 {
     rusage u{};
     getrusage(RUSAGE_THREAD, &u);
@@ -27,7 +28,7 @@ long faults()
 
 // The times the system, asked for a huge page, had none at hand and gave small pages instead (all
 // processes': a busy machine's count only widens the bound it goes into).
-long hugePageFallbacks()
+[[maybe_unused]] long hugePageFallbacks()
 {
     std::ifstream vmstat("/proc/vmstat");
     std::string name;
