@@ -1,7 +1,4 @@
-# Writes ${CMAKE_BINARY_DIR}/unity-sources.txt: every C++ source of the tree's targets, one a
-# line, "target<TAB>path<TAB>joined" (or "alone" for a source with SKIP_UNITY_BUILD_INCLUSION),
-# the path relative to the source tree. The unity names check (cmake/CheckUnityNames.py) reads it,
-# so that it checks the very sources each target joins, whether or not this build is a unity one.
+# The targets the source tree's folders define, each folder's before those of its subfolders.
 function(kelmora_unity_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -12,27 +9,64 @@ function(kelmora_unity_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-function(kelmora_write_unity_sources)
+# The targets that compile sources (libraries and programs), in the walk's order.
+function(kelmora_compiled_targets out)
   kelmora_unity_targets(${CMAKE_SOURCE_DIR} targets)
-  set(lines "")
+  set(compiled "")
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      list(APPEND compiled ${target})
+    endif()
+  endforeach()
+  set(${out} ${compiled} PARENT_SCOPE)
+endfunction()
+
+# The C++ sources and headers (.cpp, .h, .hpp) of a target, absolute, in the target's order,
+# leaving out those generated in the build tree (moc and the like).
+function(kelmora_target_cxx_sources target out)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(found "")
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.(cpp|h|hpp)$")
       continue()
     endif()
-    get_target_property(sources ${target} SOURCES)
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${dir}/${source}")
+    endif()
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
+    if(rel MATCHES "^\\.\\./")
+      continue() # generated in the build tree
+    endif()
+    list(APPEND found ${source})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Writes text to a file of the build tree, touching it only when its content changes, so that
+# what depends on the file is not rebuilt for nothing.
+function(kelmora_write_if_changed path text)
+  file(WRITE ${path}.new "${text}")
+  file(COPY_FILE ${path}.new ${path} ONLY_IF_DIFFERENT)
+  file(REMOVE ${path}.new)
+endfunction()
+
+# Writes ${CMAKE_BINARY_DIR}/unity-sources.txt: every C++ source of the tree's targets, one a
+# line, "target<TAB>path<TAB>joined" (or "alone" for a source with SKIP_UNITY_BUILD_INCLUSION),
+# the path relative to the source tree. The unity names check (cmake/CheckUnityNames.py) reads it,
+# so that it checks the very sources each target joins, whether or not this build is a unity one.
+function(kelmora_write_unity_sources)
+  kelmora_compiled_targets(targets)
+  set(lines "")
+  foreach(target ${targets})
     get_target_property(dir ${target} SOURCE_DIR)
+    kelmora_target_cxx_sources(${target} sources)
     foreach(source ${sources})
       if(NOT source MATCHES "\\.(cpp|h)$")
         continue()
       endif()
-      if(NOT IS_ABSOLUTE "${source}")
-        set(source "${dir}/${source}")
-      endif()
       file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
-      if(rel MATCHES "^\\.\\./")
-        continue() # generated in the build tree
-      endif()
       get_source_file_property(skip ${source} DIRECTORY ${dir} SKIP_UNITY_BUILD_INCLUSION)
       if(source MATCHES "\\.h$")
         set(how header)
@@ -44,9 +78,7 @@ function(kelmora_write_unity_sources)
       string(APPEND lines "${target}\t${rel}\t${how}\n")
     endforeach()
   endforeach()
-  file(WRITE ${CMAKE_BINARY_DIR}/unity-sources.txt.new "${lines}")
-  file(COPY_FILE ${CMAKE_BINARY_DIR}/unity-sources.txt.new ${CMAKE_BINARY_DIR}/unity-sources.txt ONLY_IF_DIFFERENT)
-  file(REMOVE ${CMAKE_BINARY_DIR}/unity-sources.txt.new)
+  kelmora_write_if_changed(${CMAKE_BINARY_DIR}/unity-sources.txt "${lines}")
 endfunction()
 
 # Writes ${CMAKE_BINARY_DIR}/program-sources.txt: whose each C++ source of the tree's targets is,
@@ -57,27 +89,12 @@ endfunction()
 # a folder of the program named tests is the program's all the same. The whole run's write check
 # reads it (tests/support/WriteLog.h, WriteLog::SourceOf).
 function(kelmora_write_program_sources)
-  kelmora_unity_targets(${CMAKE_SOURCE_DIR} targets)
+  kelmora_compiled_targets(targets)
   set(lines "")
   foreach(target ${targets})
-    get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
-      continue()
-    endif()
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(dir ${target} SOURCE_DIR)
     get_target_property(root ${target} KELMORA_PROGRAM_ROOT)
+    kelmora_target_cxx_sources(${target} sources)
     foreach(source ${sources})
-      if(NOT source MATCHES "\\.(cpp|h|hpp)$")
-        continue()
-      endif()
-      if(NOT IS_ABSOLUTE "${source}")
-        set(source "${dir}/${source}")
-      endif()
-      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
-      if(rel MATCHES "^\\.\\./")
-        continue() # generated in the build tree (moc): nobody's to name
-      endif()
       if(root)
         file(RELATIVE_PATH name ${root} ${source})
         string(APPEND lines "program\t${source}\t${name}\n")
@@ -86,7 +103,5 @@ function(kelmora_write_program_sources)
       endif()
     endforeach()
   endforeach()
-  file(WRITE ${CMAKE_BINARY_DIR}/program-sources.txt.new "${lines}")
-  file(COPY_FILE ${CMAKE_BINARY_DIR}/program-sources.txt.new ${CMAKE_BINARY_DIR}/program-sources.txt ONLY_IF_DIFFERENT)
-  file(REMOVE ${CMAKE_BINARY_DIR}/program-sources.txt.new)
+  kelmora_write_if_changed(${CMAKE_BINARY_DIR}/program-sources.txt "${lines}")
 endfunction()

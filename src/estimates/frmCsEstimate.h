@@ -29,6 +29,7 @@
 #include "estimates/frmCsEstimateLineTabs.h"
 #include "estimates/frmCsEstimatePrintTab.h"
 #include "estimates/frmCsEstimateScheduleTab.h"
+#include "templates/basItemGrid.h"
 #include "ui/basScreenKit.h"
 
 #include <QList>
@@ -168,7 +169,6 @@ private:
     clsCsEstimateDraft m_draft;
     // Items stored beyond the rows of the item grid (an estimate of six items), said when the
     // estimate opens: the screen stores nothing over them (SaveEstimate refuses).
-    int m_itemsBeyondGrid = 0;
-    QString ItemsBeyondGridText() const;
+    ItemsBeyondGrid m_itemsBeyondGrid{QStringLiteral("見積")};
     bool RefusedForItemsNotShown() override;
 };

@@ -335,9 +335,7 @@ bool frmCsEstimateLineTabs::DraftLinesReadWhole(const clsCsEstimateDraft &Draft)
     const auto bringToItem = [this](int row, int col) {
         if (tabCsEst->Tab() != TabItem)
             tabCsEst->SetTab(TabItem);
-        flxItem->SetCurrentCell(row, col);
-        flxItem->ShowCell(row, col);
-        flxItem->setFocus(Qt::OtherFocusReason);
+        PutOnCell(flxItem, row, col);
     };
     return ItemTextsReadWhole(flxItem, &ItemsAsRead, bringToItem) &&
            LinesReadWhole(Draft.MkElms, LineTab(TabMkElm), &clsCsMakeElmt::EstItemNo, &clsCsMakeElmt::MakeElmt,
@@ -359,17 +357,7 @@ void frmCsEstimateLineTabs::BringToLine(int Tab, const QString &ItemNo, int Row,
         return;
     if (tabCsEst->Tab() != Tab)
         tabCsEst->SetTab(Tab);
-    const int at = cboSelectItem[Tab]->findText(QString::number(itemRow));
-    if (at >= 0 && lblItemIdx[Tab]->text() != QString::number(itemRow)) {
-        cboSelectItem[Tab]->setCurrentIndex(at);
-        cboSelectItem_Click(Tab);
-    }
-    FlexGrid *grid = Tab == TabMkElm ? flxMkElm : flxCpElm;
-    if (Row < grid->Rows()) {
-        grid->SetCurrentCell(Row, Col);
-        grid->ShowCell(Row, Col);
-    }
-    grid->setFocus(Qt::OtherFocusReason);
+    BringToItemLine(LineTab(Tab), itemRow, Row, Col, [this, Tab] { cboSelectItem_Click(Tab); });
 }
 
 void frmCsEstimateLineTabs::StoreCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const

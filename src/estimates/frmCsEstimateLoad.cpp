@@ -86,19 +86,9 @@ bool frmCsEstimate::LoadEstimate()
     ShowLines(stored);
     RecalcTotals();
     // Items the grid cannot show are never stored over: said now, refused at every save.
-    m_itemsBeyondGrid = std::max(0, int(stored.Items.size()) - ItemRows);
-    if (m_itemsBeyondGrid > 0 && m_editMode != 2)
-        ShowMsg(901, ItemsBeyondGridText() + QStringLiteral("この画面では保存できません。"));
+    static_assert(ItemRows == ItemGridRows, "the grid shows the items ItemsBeyondGrid counts as shown");
+    m_itemsBeyondGrid.Loaded(int(stored.Items.size()), m_editMode == 2);
     return true;
-}
-
-QString frmCsEstimate::ItemsBeyondGridText() const
-{
-    return QStringLiteral("この見積には種目が%1件あり、画面に表示できるのは%2件までです（%3件目から先の種目と"
-                          "その明細は表示していません）。")
-        .arg(ItemRows + m_itemsBeyondGrid)
-        .arg(ItemRows)
-        .arg(ItemRows + 1);
 }
 
 void frmCsEstimate::ShowEstimateHeader(const clsCsEstimateDraft &Draft)

@@ -72,13 +72,7 @@ void frmCsEstimate::SetDraftEstId(const QString &EstId)
 // Saving
 // ---------------------------------------------------------------------------------------
 
-bool frmCsEstimate::RefusedForItemsNotShown()
-{
-    if (m_itemsBeyondGrid <= 0)
-        return false;
-    ShowMsg(901, ItemsBeyondGridText() + QStringLiteral("何も保存していません。"));
-    return true;
-}
+bool frmCsEstimate::RefusedForItemsNotShown() { return m_itemsBeyondGrid.RefusesSave(); }
 
 bool frmCsEstimate::SaveEstimate(QString &EstNo)
 {

@@ -4,6 +4,25 @@
 
 #include <QComboBox>
 
+void PutOnCell(FlexGrid *grid, int row, int col)
+{
+    if (row < grid->Rows()) {
+        grid->SetCurrentCell(row, col);
+        grid->ShowCell(row, col);
+    }
+    grid->setFocus(Qt::OtherFocusReason);
+}
+
+void BringToItemLine(const LinePage &page, int itemRow, int row, int col, const std::function<void()> &switched)
+{
+    const int at = page.ItemSwitch->findText(QString::number(itemRow));
+    if (at >= 0 && page.ItemIdx->text() != QString::number(itemRow)) {
+        page.ItemSwitch->setCurrentIndex(at);
+        switched();
+    }
+    PutOnCell(page.Grid, row, col);
+}
+
 void RefillItemSwitch(const LinePage &page)
 {
     QComboBox *cbo = page.ItemSwitch;

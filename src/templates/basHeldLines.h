@@ -55,6 +55,15 @@ void RefillItemSwitch(const LinePage &page);
 // to the item it showed, and is emptied when that item is gone.
 void SwitchFollowsItemMoves(const LinePage &page, const std::function<int(int)> &moved);
 
+// Makes the cell of row row and column col current (when the grid has that row) and brings it into
+// view, the focus in the grid: where a refusal puts the clerk.
+void PutOnCell(FlexGrid *grid, int row, int col);
+
+// Puts the clerk on a line of the page on view: the item of item row itemRow chosen in the page's
+// item switch (switched, the editor's handling of a click on the switch, then shows its lines),
+// then the line's cell (PutOnCell).
+void BringToItemLine(const LinePage &page, int itemRow, int row, int col, const std::function<void()> &switched);
+
 // Gives the grid dataRows data rows (at least MinRows), their row numbers and grey columns.
 void SizeLineGrid(const LinePage &page, int dataRows);
 

@@ -3,6 +3,7 @@
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
+#include "core/basMessage.h"
 #include "core/clsProfile.h"
 #include "masters/clsAssistManager.h"
 #include "platform/os/FileSystem.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -361,4 +363,33 @@ void ShowItemInfo(const FlexGrid *items, const ItemInfoFolders &folders, QLabel 
     } catch (...) {
         // A picture or text that cannot be read stays empty.
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Items beyond the grid
+// ---------------------------------------------------------------------------------------
+
+void ItemsBeyondGrid::Loaded(int itemCount, bool viewOnly)
+{
+    m_count = std::max(0, itemCount - ItemGridRows);
+    if (m_count > 0 && !viewOnly)
+        ShowMsg(901, Text() + QStringLiteral("この画面では保存できません。"));
+}
+
+bool ItemsBeyondGrid::RefusesSave() const
+{
+    if (m_count <= 0)
+        return false;
+    ShowMsg(901, Text() + QStringLiteral("何も保存していません。"));
+    return true;
+}
+
+QString ItemsBeyondGrid::Text() const
+{
+    return QStringLiteral("この%1には種目が%2件あり、画面に表示できるのは%3件までです（%4件目から先の種目と"
+                          "その明細は表示していません）。")
+        .arg(m_held)
+        .arg(ItemGridRows + m_count)
+        .arg(ItemGridRows)
+        .arg(ItemGridRows + 1);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 class FlexGrid;
 class ImTextArea;
@@ -78,6 +79,26 @@ struct ItemInfoFolders {
     QString TextType;
 
     static ItemInfoFolders Read();
+};
+
+// ---- items beyond the grid ----
+// A stored estimate or template of more items than the grid has rows shows the first
+// ItemGridRows of them. Its items are never stored over: a save would store the items shown in
+// place of all stored ones, so every save is refused while any item is not shown. held names what
+// holds the items in the messages ("見積", "製作マスタ").
+class ItemsBeyondGrid {
+public:
+    explicit ItemsBeyondGrid(QString held) : m_held(std::move(held)) {}
+    // After a load of itemCount items: takes how many are not shown and says so (message 901)
+    // unless the screen only views.
+    void Loaded(int itemCount, bool viewOnly);
+    // At a save: while any item is not shown, says so (message 901) and refuses it (true).
+    bool RefusesSave() const;
+
+private:
+    QString Text() const;
+    QString m_held;
+    int m_count = 0;
 };
 
 // ---- picture and text of the current item ----

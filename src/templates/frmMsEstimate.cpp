@@ -512,19 +512,9 @@ bool frmMsEstimate::LoadMstEstimate()
     ResetLinePages();
     CalcTotal();
     // Items the grid cannot show are never stored over: said now, refused at every save.
-    m_itemsBeyondGrid = std::max(0, int(items.size()) - ItemRows);
-    if (m_itemsBeyondGrid > 0 && m_editMode != 2)
-        ShowMsg(901, ItemsBeyondGridText() + QStringLiteral("この画面では保存できません。"));
+    static_assert(ItemRows == ItemGridRows, "the grid shows the items ItemsBeyondGrid counts as shown");
+    m_itemsBeyondGrid.Loaded(int(items.size()), m_editMode == 2);
     return true;
-}
-
-QString frmMsEstimate::ItemsBeyondGridText() const
-{
-    return QStringLiteral("この製作マスタには種目が%1件あり、画面に表示できるのは%2件までです（%3件目から先の種目と"
-                          "その明細は表示していません）。")
-        .arg(ItemRows + m_itemsBeyondGrid)
-        .arg(ItemRows)
-        .arg(ItemRows + 1);
 }
 
 void frmMsEstimate::BringToLine(int page, int itemRow, int row, int col)
@@ -535,17 +525,7 @@ void frmMsEstimate::BringToLine(int page, int itemRow, int row, int col)
     const auto restore = qScopeGuard([this, switching] { m_switching = switching; });
     if (tabMstEst->Tab() != page)
         tabMstEst->SetTab(page);
-    const int at = cboSelectItem[page]->findText(QString::number(itemRow));
-    if (at >= 0 && lblItemIdx[page]->text() != QString::number(itemRow)) {
-        cboSelectItem[page]->setCurrentIndex(at);
-        cboSelectItem_Click(page);
-    }
-    FlexGrid *grid = Page(page).Grid;
-    if (row < grid->Rows()) {
-        grid->SetCurrentCell(row, col);
-        grid->ShowCell(row, col);
-    }
-    grid->setFocus(Qt::OtherFocusReason);
+    BringToItemLine(Page(page), itemRow, row, col, [this, page] { cboSelectItem_Click(page); });
 }
 
 void frmMsEstimate::ShowHeader(const clsMstEstimate &h)

@@ -255,8 +255,7 @@ private:
     LineTextsAsRead m_itemsAsRead;
     // Items stored beyond the rows of the item grid, said when the template opens: the screen
     // stores nothing over them (SaveMstEstimate refuses).
-    int m_itemsBeyondGrid = 0;
-    QString ItemsBeyondGridText() const;
+    ItemsBeyondGrid m_itemsBeyondGrid{QStringLiteral("製作マスタ")};
     // The line page page with the lines of item row itemRow on view and the cell of row row and
     // column col current, the focus in its grid (a refusal of the save puts the clerk there).
     void BringToLine(int page, int itemRow, int row, int col);

@@ -157,9 +157,7 @@ bool frmMsEstimate::TemplateLinesReadWhole(QList<clsMstMakeElmt> &mks, QList<cls
     const auto bringToItem = [this](int row, int col) {
         if (tabMstEst->Tab() != PageItem)
             tabMstEst->SetTab(PageItem);
-        flxItem->SetCurrentCell(row, col);
-        flxItem->ShowCell(row, col);
-        flxItem->setFocus(Qt::OtherFocusReason);
+        PutOnCell(flxItem, row, col);
     };
     return ItemTextsReadWhole(flxItem, &m_itemsAsRead, bringToItem) &&
            LinesReadWhole(mks, Page(PageMkElm), &clsMstMakeElmt::ProductItemNo, &clsMstMakeElmt::MakeElmt,
@@ -172,11 +170,9 @@ bool frmMsEstimate::TemplateLinesReadWhole(QList<clsMstMakeElmt> &mks, QList<cls
 
 bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
 {
-    if (m_itemsBeyondGrid > 0) {
-        // A save would store the items shown in place of all stored ones: nothing is stored.
-        ShowMsg(901, ItemsBeyondGridText() + QStringLiteral("何も保存していません。"));
+    // A save would store the items shown in place of all stored ones: nothing is stored.
+    if (m_itemsBeyondGrid.RefusesSave())
         return false;
-    }
     QList<clsMstMakeElmt> mks;
     QList<clsMstCmpltElmt> cps;
     if (!TemplateLinesReadWhole(mks, cps))

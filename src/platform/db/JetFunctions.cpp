@@ -35,39 +35,18 @@ void DecodeUtf8(const unsigned char *s, int n, std::u32string &out)
             ++i;
             continue;
         }
-        int extra = 0;
-        char32_t cp = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-            if (c == 0xE0)
-                lo = 0xA0;
-            else if (c == 0xED)
-                hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-            if (c == 0xF0)
-                lo = 0x90;
-            else if (c == 0xF4)
-                hi = 0x8F;
-        }
-        bool valid = extra > 0 && i + extra < n && s[i + 1] >= lo && s[i + 1] <= hi;
-        for (int k = 2; valid && k <= extra; ++k)
-            valid = s[i + k] >= 0x80 && s[i + k] <= 0xBF;
-        if (!valid) {
+        const int len = ValidUtf8At(s + i, n - i);
+        if (len == 0) {
             out.push_back(char32_t(0xDC00 + c));
             ++i;
             continue;
         }
-        for (int k = 1; k <= extra; ++k)
+        // The lead byte's bits: 110xxxxx, 1110xxxx or 11110xxx.
+        char32_t cp = c & (0x7F >> len);
+        for (int k = 1; k < len; ++k)
             cp = (cp << 6) | (s[i + k] & 0x3F);
         out.push_back(cp);
-        i += extra + 1;
+        i += len;
     }
 }
 

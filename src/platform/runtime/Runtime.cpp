@@ -1386,10 +1386,6 @@ bool HasUnstorableSurrogate(const QString &s)
     return false;
 }
 
-namespace {
-
-// The length of the valid UTF-8 sequence at p (at most n bytes on), 0 where there is none: no
-// overlong form, no surrogate, nothing beyond U+10FFFF.
 int ValidUtf8At(const unsigned char *p, qsizetype n)
 {
     const unsigned char b = p[0];
@@ -1421,8 +1417,6 @@ int ValidUtf8At(const unsigned char *p, qsizetype n)
             return 0;
     return len;
 }
-
-} // namespace
 
 QString FromStoredUtf8(const char *bytes, qsizetype n)
 {

@@ -134,6 +134,10 @@ QString FromStoredUtf8(const char *bytes, qsizetype n);
 QByteArray ToStoredUtf8(QStringView s);
 // Whether a character is a byte the store read that is not UTF-8 (see FromStoredUtf8).
 inline bool IsStoredByte(QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF; }
+// The length of the valid UTF-8 sequence at p (at most n bytes on, n at least 1), 0 where there is
+// none: no overlong form, no surrogate, nothing beyond U+10FFFF. FromStoredUtf8 and the store's
+// LIKE read a stored text's characters by it, so both take the same bytes for characters.
+int ValidUtf8At(const unsigned char *p, qsizetype n);
 // Whether the text holds half of a surrogate pair that is not a byte the store read: what the
 // store cannot give back as it was (it would keep it as "?").
 bool HasUnstorableSurrogate(const QString &s);

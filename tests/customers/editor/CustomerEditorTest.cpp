@@ -559,14 +559,8 @@ TEST_F(CustomerEditorTest, OddStoredValuesAreStoredAsReadByteForByte)
     const QStringList written = {"電話", "更新日", "登録日", "編集者No"};
     // Names the save holds against their masters (a chart's ordering institution and doctor).
     const QStringList masters = {"受注先", "主治医"};
-    for (const QString &t : tables)
-        StoredBytes::MakeOdd(DbPath(), t, QString(), written + masters);
-    const auto stored = [&] {
-        QList<QStringList> rows;
-        for (const QString &t : tables)
-            rows << StoredBytes::Rows(DbPath(), t, written);
-        return rows;
-    };
+    StoredBytes::MakeOddTables(DbPath(), tables, written + masters);
+    const auto stored = [&] { return StoredBytes::RowsOfTables(DbPath(), tables, written); };
     const QList<QStringList> before = stored();
     ASSERT_TRUE(before[0].join(' ').contains("ed b0 80"));
     ASSERT_TRUE(before[0].join(' ').contains("31 30 3a 33 30")); // 10:30

@@ -2000,14 +2000,8 @@ TEST_F(CsEstimateSaveTest, OddStoredValuesAreStoredAsReadByteForByte)
     // Names the save holds against their masters, a question of their own when they differ (909
     // for a billing party, 904 for the chart's ordering institution and doctor).
     const QStringList masters = {"請求先", "受注先", "主治医"};
-    for (const QString &t : tables)
-        StoredBytes::MakeOdd(DbPath(), t, QString(), written + masters);
-    const auto stored = [&] {
-        QList<QStringList> rows;
-        for (const QString &t : tables)
-            rows << StoredBytes::Rows(DbPath(), t, written);
-        return rows;
-    };
+    StoredBytes::MakeOddTables(DbPath(), tables, written + masters);
+    const auto stored = [&] { return StoredBytes::RowsOfTables(DbPath(), tables, written); };
     const QList<QStringList> before = stored();
     ASSERT_TRUE(before[0].join(' ').contains("ed b0 80")) << "no odd bytes stored";
     for (const bool onView : {false, true}) {

@@ -117,4 +117,20 @@ inline void MakeOdd(const QString &dbFile, const QString &table, const QString &
     sqlite3_close_v2(h);
 }
 
+// The rows of each of tables (Rows), one list a table, in the order of tables.
+inline QList<QStringList> RowsOfTables(const QString &dbFile, const QStringList &tables, const QStringList &skip = {})
+{
+    QList<QStringList> rows;
+    for (const QString &t : tables)
+        rows << Rows(dbFile, t, skip);
+    return rows;
+}
+
+// MakeOdd over every row of each of tables.
+inline void MakeOddTables(const QString &dbFile, const QStringList &tables, const QStringList &keep = {})
+{
+    for (const QString &t : tables)
+        MakeOdd(dbFile, t, QString(), keep);
+}
+
 } // namespace StoredBytes

@@ -139,14 +139,8 @@ TEST_F(MsEstimateEditorTest, OddStoredValuesAreStoredAsReadAndRowsBeyondTheGridK
     const QString id = AddTemplate("P-1");
     const QStringList tables = {"マスタ見積情報", "マスタ見積種目", "マスタ見積基本製作要素", "マスタ見積完成要素"};
     const QStringList written = {"備考", "更新日", "登録日", "編集者No"};
-    for (const QString &t : tables)
-        StoredBytes::MakeOdd(DbPath(), t, QString(), written);
-    const auto stored = [&] {
-        QList<QStringList> rows;
-        for (const QString &t : tables)
-            rows << StoredBytes::Rows(DbPath(), t, written);
-        return rows;
-    };
+    StoredBytes::MakeOddTables(DbPath(), tables, written);
+    const auto stored = [&] { return StoredBytes::RowsOfTables(DbPath(), tables, written); };
     const QList<QStringList> before = stored();
     ASSERT_TRUE(before[1].join(' ').contains("ed b0 80"));
     auto f = Open(1, id);
