@@ -21,6 +21,20 @@ namespace {
 
 using ArchiveTest = RevisionTest;
 
+// Ends the program and starts it again, the start's messages answered OK: what the clerk was told.
+QString StartAgainTelling()
+{
+    QString told;
+    const MsgBoxHook previous = SetMsgBoxHook([&told](const MsgBoxRequest &r) {
+        told += r.Prompt;
+        return vbOK;
+    });
+    EndApp();
+    InitApp();
+    SetMsgBoxHook(previous);
+    return told;
+}
+
 TEST_F(ArchiveTest, TheInstalledTemplateHoldsTheWorkingDatabasesFivePriceTablesEmpty)
 {
     Connection org;
@@ -404,14 +418,7 @@ TEST_F(ArchiveTest, TheStartTouchesOnlyTheCopiesItProvesItMadeForTheRun)
                                .toUtf8());
         Conn()->Execute(
             QString("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = 20").arg(committed ? "2025" : "2024"));
-        QString told;
-        const MsgBoxHook previous = SetMsgBoxHook([&told](const MsgBoxRequest &r) {
-            told += r.Prompt;
-            return vbOK;
-        });
-        EndApp();
-        InitApp();
-        SetMsgBoxHook(previous);
+        const QString told = StartAgainTelling();
         EXPECT_EQ(Folder().ReadFile("Documents/sheet.ods"), QByteArray("the user's spreadsheet"));
         EXPECT_EQ(Folder().ReadFile(".ssh/authorized_keys"), QByteArray("ssh-ed25519 AAAA the user's key"));
         EXPECT_EQ(KakakuFiles().contains(clsKDBManager::RunNoteName()), committed);
@@ -532,14 +539,7 @@ TEST_F(ArchiveTest, AForgedCopyWithAJournalNamingAUsersFileRemovesNothingOutside
         "kakaku/" + clsKDBManager::RunNoteName(),
         QString("Note=Kelmora price run\nFrom=2024\nTo=2025\nRun=%1\nCopy=%2\t2025.mdb\n").arg(run, name).toUtf8());
     Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2025' WHERE [No] = 20");
-    QString told;
-    const MsgBoxHook previous = SetMsgBoxHook([&told](const MsgBoxRequest &r) {
-        told += r.Prompt;
-        return vbOK;
-    });
-    EndApp();
-    InitApp();
-    SetMsgBoxHook(previous);
+    const QString told = StartAgainTelling();
     EXPECT_EQ(Folder().ReadFile("Documents/sheet.ods"), QByteArray("the user's spreadsheet"));
     EXPECT_FALSE(QFile::exists(KakakuFile("2025.mdb")));
     EXPECT_TRUE(told.contains("価格データ '" + KakakuFile("2025.mdb") + "'")) << told.toStdString();
