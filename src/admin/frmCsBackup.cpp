@@ -5,6 +5,7 @@
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
+#include "core/clsLogger.h"
 #include "core/clsProfile.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/WidgetKit.h"
@@ -107,11 +108,17 @@ void frmCsBackup::RunBackup()
     WaitCursorScope wait;
     if (!BackupSet::WithSessionClosed(this, [&] { BackupSet::CopyDatabase(dbFile, dbCopy); }))
         return;
-    SaveBackupPath(folder);
+    const QString unsaved = SaveBackupPath(folder);
     // The sets of the folder now stored are kept from here on, not only after the next start.
     clsDbManager::KeepOwnFolders();
     BackupSet::CompleteSet(dbCopy, settingsCopy);
     wait.End();
     BackupSet::Inform(BackupSet::Lines(QStringLiteral("バックアップしました。"), dbCopy));
+    // The set is made; only the folder is not remembered for the next backup.
+    if (!unsaved.isEmpty()) {
+        if (gLogger)
+            gLogger->WriteLog(unsaved);
+        BackupSet::Warn(unsaved);
+    }
     accept();
 }

@@ -383,15 +383,21 @@ QString GetBackupPath()
     return folder;
 }
 
-void SaveBackupPath(const QString &folder)
+QString SaveBackupPath(const QString &folder)
 {
     const QString full = GetFullPath(folder);
     clsProfile profile;
     // Letter case counts: on this system "Backup" and "backup" are two folders.
-    if (full == GetDefBackupPath())
-        profile.DeleteSection(QStringLiteral("Backup"));
-    else
-        profile.SaveValue(QStringLiteral("Backup"), QStringLiteral("Path"), full);
+    const bool stored = full == GetDefBackupPath()
+                            ? profile.DeleteSection(QStringLiteral("Backup"))
+                            : profile.SaveValue(QStringLiteral("Backup"), QStringLiteral("Path"), full);
+    if (stored)
+        return QString();
+    QString why;
+    profile.CanSave(&why);
+    return QStringLiteral(
+               "バックアップ先 '%1' を設定ファイル '%2' に保存できません。%3次回のバックアップ先は元のままです。")
+        .arg(QDir::toNativeSeparators(full), QDir::toNativeSeparators(profile.Path()), why);
 }
 
 void WriteSqlLog(const QString &sql)

@@ -72,7 +72,9 @@ QString GetKakakuPath();
 // Backup/Path made absolute, or the default folder (created when missing).
 QString GetBackupPath();
 // Remembers the backup folder; the default folder (letter case counting) removes the Backup section.
-void SaveBackupPath(const QString &folder);
+// "" when stored; else why not (Japanese, naming the folder and the settings file), and the
+// settings file stays as it was.
+[[nodiscard]] QString SaveBackupPath(const QString &folder);
 
 // The SQL trace: every statement a data-access class runs is handed here; it reaches the daily
 // log only while the trace switch is on, and nothing in the program turns it on.

@@ -9,6 +9,7 @@
 #include "platform/os/PrivateProfile.h"
 #include "platform/os/FileSystem.h"
 #include "platform/widgets/ImText.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TestMount.h"
 
 #include <QLabel>
@@ -167,6 +168,36 @@ TEST_F(BackupScreenTest, WarningsChangeNothing)
     EXPECT_EQ(FilesIn(DefaultFolder()), QStringList{QStringLiteral("Kelmora") + stamp + QStringLiteral(".mdb")});
     EXPECT_EQ(Bytes(IniPath()), ini);
     EXPECT_EQ(Starts(), 1);
+}
+
+// A settings file that takes no write: the set is made all the same, and the clerk is told, after
+// it, that the folder is not remembered (naming it and the settings file, as the day log says
+// too); the settings file keeps every byte.
+TEST_F(BackupScreenTest, AFolderTheSettingsFileCannotStoreIsSaid)
+{
+    const QString bk = Folder().FilePath(QStringLiteral("bk"));
+    ASSERT_TRUE(QDir().mkpath(bk));
+    const QString stamp = clock.Stamp();
+    const QByteArray ini = Bytes(IniPath());
+    ReadOnlyPath readOnly(IniPath());
+    if (!readOnly.Holds())
+        GTEST_SKIP() << "the settings file cannot be made read-only here";
+    auto f = Open();
+    f->txtDir->SetText(bk);
+    const QString unsaved = QStringLiteral("バックアップ先 '%1' を設定ファイル '%2' に保存できません。ファイル '%2' に"
+                                           "書き込めません。アクセスが許可されていません。次回のバックアップ先は元の"
+                                           "ままです。")
+                                .arg(bk, IniPath());
+    ExpectQuestion(kQuestion);
+    Msgs().ExpectBox(QStringLiteral("バックアップしました。\r\n") + bk + QStringLiteral("/Kelmora") + stamp +
+                     QStringLiteral(".mdb"));
+    Msgs().ExpectBox(unsaved);
+    f->cmdSearch->click();
+    Msgs().Verify();
+    EXPECT_EQ(FilesIn(bk).size(), 2);
+    EXPECT_EQ(Bytes(IniPath()), ini);
+    EXPECT_EQ(StoredFolder(IniPath()), QStringLiteral("<none>"));
+    EXPECT_TRUE(LogMessages().contains(unsaved));
 }
 
 // A copy that fails (here the file under the closed database is no database for a moment) is

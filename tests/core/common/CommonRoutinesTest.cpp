@@ -7,6 +7,7 @@
 #include "core/clsProfile.h"
 #include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
+#include "support/ReadOnlyPath.h"
 #include "support/app/AppFixture.h"
 
 #include <QDir>
@@ -206,7 +207,7 @@ TEST_F(CommonSettingsTest, DatabaseAndBackupPaths)
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/backup")).isDir());
 
     // another folder is remembered as a full path, and returned without being made
-    SaveBackupPath(QStringLiteral("bk2"));
+    EXPECT_EQ(SaveBackupPath(QStringLiteral("bk2")), QString());
     EXPECT_EQ(clsProfile().GetValue(QStringLiteral("Backup"), QStringLiteral("Path"), QStringLiteral("?")),
               root + QStringLiteral("/bk2"));
     EXPECT_EQ(GetBackupPath(), root + QStringLiteral("/bk2"));
@@ -214,7 +215,7 @@ TEST_F(CommonSettingsTest, DatabaseAndBackupPaths)
 
     // a folder that differs from the default only in letter case is another folder: it is kept
     for (const QString &other : {QStringLiteral("/Backup"), QStringLiteral("/BACKUP")}) {
-        SaveBackupPath(root + other);
+        EXPECT_EQ(SaveBackupPath(root + other), QString());
         EXPECT_EQ(clsProfile().GetValue(QStringLiteral("Backup"), QStringLiteral("Path"), QStringLiteral("?")),
                   root + other);
         EXPECT_EQ(GetBackupPath(), root + other);
@@ -222,10 +223,32 @@ TEST_F(CommonSettingsTest, DatabaseAndBackupPaths)
 
     // the default folder itself removes the whole section
     clsProfile().SaveValue(QStringLiteral("Backup"), QStringLiteral("Other"), QStringLiteral("x"));
-    SaveBackupPath(QStringLiteral("backup"));
+    EXPECT_EQ(SaveBackupPath(QStringLiteral("backup")), QString());
     EXPECT_EQ(clsProfile().GetValue(QStringLiteral("Backup"), QStringLiteral("Other"), QStringLiteral("gone")),
               QStringLiteral("gone"));
     EXPECT_EQ(GetBackupPath(), root + QStringLiteral("/backup"));
+}
+
+// A settings file that takes no write: the folder is not stored, and the answer says so, naming the
+// folder and the file, whichever of the two writes (a value, the section's removal) it was.
+TEST_F(CommonSettingsTest, ABackupFolderThatCannotBeStoredIsSaidAsSuch)
+{
+    const QString root = Folder().Path();
+    EXPECT_EQ(SaveBackupPath(QStringLiteral("bk2")), QString());
+    const QString settings = clsProfile().Path();
+    const QByteArray before = Folder().ReadFile(QFileInfo(settings).fileName());
+    ReadOnlyPath readOnly(settings);
+    if (!readOnly.Holds())
+        GTEST_SKIP() << "the settings file cannot be made read-only here";
+    for (const QString &folder : {QStringLiteral("bk3"), QStringLiteral("backup")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString why = SaveBackupPath(folder);
+        EXPECT_TRUE(why.contains(QDir::toNativeSeparators(root + QLatin1Char('/') + folder))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("設定ファイル '%1' に保存できません。").arg(settings)))
+            << why.toStdString();
+        EXPECT_EQ(Folder().ReadFile(QFileInfo(settings).fileName()), before);
+        EXPECT_EQ(GetBackupPath(), root + QStringLiteral("/bk2"));
+    }
 }
 
 TEST_F(CommonSettingsTest, CsvSaveDialogRemembersFolderAndFile)
