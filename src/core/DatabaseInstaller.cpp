@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kSource = QStringLiteral("DatabaseInstaller");
@@ -112,6 +114,26 @@ void RebuildProgramOnlyIndexes(Connection &conn)
     }
 }
 
+// Whether a symbolic link stands under the name that leads to no file (a new database would be
+// made where it leads).
+bool IsLinkToNothing(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode) && !QFileInfo::exists(path);
+}
+
+// A link at the database's name that leads to no file: no new database is made through it.
+[[noreturn]] void RefuseLinkToNothing(const DatabaseInstaller::Target &target)
+{
+    AppError::RaiseApp(
+        QStringLiteral("データベース '%1' はシンボリックリンクですが、リンクの先にファイルがありません。")
+                .arg(target.Path) +
+            target.Settings +
+            QStringLiteral(" が指すファイルです。リンクの先を確かめてください。新しいデータベースは"
+                           "リンクの先には作成しません。"),
+        kSource);
+}
+
 } // namespace
 
 namespace DatabaseInstaller {
@@ -210,7 +232,8 @@ void CreateDatabase(const QString &path)
 bool MakesDatabase(const Target &target)
 {
     const QFileInfo file(target.Path);
-    return target.MayCreate && !file.isDir() && (!file.exists() || (file.isFile() && file.size() == 0));
+    return target.MayCreate && !file.isDir() && !IsLinkToNothing(target.Path) &&
+           (!file.exists() || (file.isFile() && file.size() == 0));
 }
 
 bool EnsureDatabase(const Target &target)
@@ -224,6 +247,8 @@ bool EnsureDatabase(const Target &target)
         return false;
     if (!target.MayCreate)
         RefuseMissing(target, empty);
+    if (IsLinkToNothing(target.Path))
+        RefuseLinkToNothing(target);
     if (empty)
         return false;
     CreateDatabase(target.Path);

@@ -6,7 +6,7 @@
 // program's database is refused.
 //
 // A new file appears atomically: the script runs into a temporary file of the program's own in
-// the same folder (".Kelmora.mdb.XXXXXX"), which is then renamed into place. A start that was
+// the same folder (".Kelmora.mdb.<nonce>-<mac>"), which is then renamed into place. A start that was
 // killed meanwhile leaves that file behind; the next start removes it. Every failure raises
 // AppError naming the file and what is wrong with it.
 #pragma once

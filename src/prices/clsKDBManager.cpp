@@ -184,16 +184,8 @@ bool CarriesKdbRunMark(const QString &path, const QString &copyName, const QStri
     return read && copy == KdbCopyMark(copyName) && mark == KdbRunMark(copyName, run);
 }
 
-// The first line of every note of a run (and so of the note's own temporary file while it is
-// written): the mark of the program's own note.
+// The first line of every note of a run: what the note is, to a person who opens it.
 const QByteArray kNoteMark = QByteArrayLiteral("Note=Kelmora price run\n");
-
-bool IsOwnKdbNote(const QString &, int fd)
-{
-    char head[64];
-    const ssize_t n = ::pread(fd, head, size_t(kNoteMark.size()), 0);
-    return n == kNoteMark.size() && QByteArrayView(head, n) == QByteArrayView(kNoteMark);
-}
 
 } // namespace
 
@@ -448,7 +440,8 @@ QString clsKDBManager::RecoverRun(const QString &priceYear) noexcept
                 const QString end = FileSystem::LinkEnd(archive, &err);
                 const QFileInfo endInfo(end.isEmpty() ? archive : end);
                 const QString shape = QStringLiteral("^[.]") + QRegularExpression::escape(endInfo.fileName()) +
-                                      QStringLiteral("[.][A-Za-z0-9]{6}$");
+                                      QStringLiteral("[.]") + FileSystem::OwnTempFile::SuffixPattern() +
+                                      QLatin1Char('$');
                 if (end.isEmpty() || !QRegularExpression(shape).match(name).hasMatch()) {
                     if (committed)
                         unfinished << UnprovenText(archive, name);
@@ -505,11 +498,14 @@ QString clsKDBManager::RecoverRun(const QString &priceYear) noexcept
                 FileSystem::RemoveFile(RunNotePath(), nullptr, {kKeptKey});
         }
         // Copies of runs that never reached their commit (and their journals), and the notes' own
-        // temporary files: only what carries the program's mark and no living process holds, in
+        // temporary files: only what carries the program's mark (in its name, or a copy's in its
+        // header) and no living process holds, in
         // the kakaku folder and beside every file an archive there is linked to. Every other file
         // stays, whatever its name.
         FileSystem::OwnTempFile::RemoveAbandonedIn(folder, QStringLiteral("[^/]+[.][Mm][Dd][Bb]"), IsOwnKdbCopy);
-        FileSystem::OwnTempFile::RemoveAbandonedIn(folder, QRegularExpression::escape(RunNoteName()), IsOwnKdbNote);
+        // A note's own temporary file is proven by its name alone: a copy tool receiving a note
+        // writes the same first line into a file of its own.
+        FileSystem::OwnTempFile::RemoveAbandonedIn(folder, QRegularExpression::escape(RunNoteName()));
         const QDir dir(folder);
         for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
             if (!entry.isSymLink())
@@ -528,7 +524,8 @@ QString clsKDBManager::RecoverRun(const QString &priceYear) noexcept
 QString clsKDBManager::PutCopyInPlace(FileSystem::OwnTempFile &copy, const QString &temp, const QString &archive)
 {
     const QFileInfo copyInfo(temp);
-    static const QRegularExpression copyName(QStringLiteral("^[.](.+)[.][A-Za-z0-9]{6}$"));
+    static const QRegularExpression copyName(QStringLiteral("^[.](.+)[.]") + FileSystem::OwnTempFile::SuffixPattern() +
+                                             QLatin1Char('$'));
     const QRegularExpressionMatch m = copyName.match(copyInfo.fileName());
     if (!m.hasMatch())
         return FileSystem::NotOwnFileText(temp);

@@ -15,7 +15,7 @@
 //
 // An archive a run writes is never written in place. The first KDBOpen of a file (or KDBCreate)
 // copies it, through the program's one checked replace (FileSystem::FileReplacer), to a hidden
-// temporary file in the same folder (".Kakaku_2026.mdb.XXXXXX"), held locked by this process
+// temporary file in the same folder (".Kakaku_2026.mdb.<nonce>-<mac>"), held locked by this process
 // while the run lasts, and the archive connection works on that copy for the rest of the run;
 // KDBExists sees it. After the caller has committed its own transaction, KDBPutInPlace renames
 // every such copy over its file; after a failure KDBDiscard deletes them, so the kakaku folder

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -1060,12 +1061,23 @@ Connection::~Connection() { Close(); }
 void Connection::CreateDatabase(const QString &path)
 {
     const QString file = LocalPath(path);
-    if (QFileInfo::exists(file))
-        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' は既に存在します。").arg(path),
-                        SourceName("CreateDatabase"));
+    // Whatever stands under the name, a link too (also one that leads nowhere, which the engine
+    // would follow and create the file where it leads): a new database is made only where
+    // nothing is.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) == 0)
+        AppError::Raise(
+            ERR_DB,
+            S_ISLNK(st.st_mode)
+                ? QStringLiteral("'%1' はシンボリックリンクです。新しいデータベースはリンクの先には作成しません。")
+                      .arg(path)
+                : QStringLiteral("ファイル '%1' は既に存在します。").arg(path),
+            SourceName("CreateDatabase"));
     EngineFileGuard::Install();
     sqlite3 *h = nullptr;
-    int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A link put under the name since the look is not followed either.
+    int rc = sqlite3_open_v2(file.toUtf8().constData(), &h,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, "CREATE TABLE jet_new_file (x); DROP TABLE jet_new_file;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

@@ -1,9 +1,13 @@
 #include "FileSystem.h"
 
+#include "AppInfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QHash>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -33,15 +37,6 @@ QString TempPrefix(const QString &target)
 {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
-}
-
-QString RandomSuffix()
-{
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString s;
-    for (int i = 0; i < 6; ++i)
-        s += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof(kChars) - 1))]);
-    return s;
 }
 
 const QString kJournal = QStringLiteral("-journal");
@@ -615,6 +610,133 @@ int Admit(const QString &shown, const QString &target, ReplaceTarget kind, struc
     return 0;
 }
 
+// ---- The key of the temporary files' names ----
+//
+// Every temporary file the program makes beside a target carries, in its own name, the proof that
+// this program (run by this user) made it: ".<target name>.<nonce>-<mac>", the mac a truncated
+// HMAC-SHA256 of the target's name and the nonce under a random key of the user's own
+// (OwnTempFiles.key, 0600, in the user's data folder). No other program can make such a name, and
+// a copy tool's temporary files (".<name>.XXXXXX") never have its shape. The key is made once, on
+// the first temporary file that needs it, and is never logged or shown.
+
+const QString kNameKeyFile = QStringLiteral("OwnTempFiles.key");
+constexpr qsizetype kNameKeySize = 32;
+constexpr int kNonceDigits = 8; // hexadecimal
+constexpr int kMacDigits = 16;  // hexadecimal: 64 bits of the mac
+
+struct NameKeys {
+    std::mutex lock;
+    QHash<QString, QByteArray> byFolder; // the key read from each data folder
+};
+
+NameKeys &Keys()
+{
+    static NameKeys keys;
+    return keys;
+}
+
+// The key in the file, read without following a link or waiting: only a regular file of the
+// user's own that no one else may read or write, holding the whole key. Empty otherwise.
+QByteArray ReadNameKey(const QString &file)
+{
+    const int fd = ::open(Native(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray key;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0 &&
+        st.st_size == kNameKeySize) {
+        key.resize(kNameKeySize);
+        if (::pread(fd, key.data(), size_t(kNameKeySize), 0) != ssize_t(kNameKeySize))
+            key.clear();
+    }
+    ::close(fd);
+    return key;
+}
+
+// Makes the key file: written whole under a name of its own, then linked to the key's name, which
+// never replaces a key another process made first (that one is read then).
+void MakeNameKey(const QString &folder, const QString &file)
+{
+    int err = 0;
+    if (!MakePrivateFolder(folder, &err))
+        return;
+    QByteArray key(kNameKeySize, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(key.data()),
+                                         reinterpret_cast<quint32 *>(key.data() + key.size()));
+    const QByteArray made = Native(
+        file +
+        QStringLiteral(".%1.%2").arg(::getpid()).arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')));
+    const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const bool whole = WriteWhole(fd, key) == 0 && ::fsync(fd) == 0;
+    if (::close(fd) == 0 && whole)
+        (void)::link(made.constData(), Native(file).constData());
+    ::unlink(made.constData());
+}
+
+// The key of the user's data folder (made there first when make and none is there yet); empty when
+// there is none to be had (no temporary file of the shape is then proven the program's).
+QByteArray NameKey(bool make)
+{
+    const QString folder = AppInfo::DataPath();
+    NameKeys &keys = Keys();
+    {
+        std::lock_guard<std::mutex> hold(keys.lock);
+        if (const auto it = keys.byFolder.constFind(folder); it != keys.byFolder.cend())
+            return it.value();
+    }
+    const QString file = QDir(folder).filePath(kNameKeyFile);
+    QByteArray key = ReadNameKey(file);
+    if (key.isEmpty() && make) {
+        MakeNameKey(folder, file);
+        key = ReadNameKey(file);
+    }
+    // Once made (or found not to be had), the answer holds for the process: no save tries again.
+    if (!key.isEmpty() || make) {
+        std::lock_guard<std::mutex> hold(keys.lock);
+        keys.byFolder.insert(folder, key);
+    }
+    return key;
+}
+
+QString NameMac(const QByteArray &key, const QString &targetName, QStringView nonce)
+{
+    // A slash stands in no file name: the two parts cannot be shifted into one another.
+    const QByteArray message = targetName.toUtf8() + '/' + nonce.toLatin1();
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256).toHex().left(kMacDigits));
+}
+
+// A new random part for a temporary file of the target's name: nonce and mac, or, with no key to
+// be had, a nonce and random digits that prove nothing (such a file is never swept).
+QString MarkedSuffix(const QString &targetName)
+{
+    // The system's generator: two processes forked from one never draw the same nonce.
+    const QString nonce =
+        QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), kNonceDigits, 16, QLatin1Char('0'));
+    const QByteArray key = NameKey(true);
+    const QString mac = key.isEmpty() ? QStringLiteral("%1%2")
+                                            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
+                                            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
+                                      : NameMac(key, targetName, nonce);
+    return nonce + QLatin1Char('-') + mac;
+}
+
+// Whether nonce and mac prove a temporary file of targetName the program's (under key).
+bool ProvenName(const QByteArray &key, const QString &targetName, QStringView nonce, QStringView mac)
+{
+    if (key.isEmpty() || nonce.size() != kNonceDigits || mac.size() != kMacDigits)
+        return false;
+    const QString expected = NameMac(key, targetName, nonce);
+    // Compared whole, whatever differs first.
+    int differ = 0;
+    for (int i = 0; i < kMacDigits; ++i)
+        differ |= expected.at(i).unicode() ^ mac.at(i).unicode();
+    return differ == 0;
+}
+
 } // namespace
 
 void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files)
@@ -998,9 +1120,8 @@ int RemoveAbandonedReplacements(const QString &path, ReplaceTarget kind)
 {
     int err = 0;
     const QString target = kind == ReplaceTarget::FollowedLink ? FollowLinks(path, &err) : path;
-    // Beside a file a link leads to in another folder, other programs may write files of the
-    // same shape (a copy tool receiving the file), and nothing in a temporary file of a text
-    // proves it the program's: those stay.
+    // Beside a file a link leads to in another folder, nothing is swept: that folder is another
+    // program's (a copy tool receiving the file).
     if (target.isEmpty() || QFileInfo(target).absolutePath() !=
                                 QDir::cleanPath(QFileInfo(QFileInfo(path).absoluteFilePath()).absolutePath()))
         return 0;
@@ -1177,8 +1298,9 @@ bool OwnTempFile::Create(const QString &target, unsigned mode)
     Release();
     m_error = 0;
     const QString prefix = TempPrefix(target);
+    const QString targetName = QFileInfo(target).fileName();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = prefix + RandomSuffix();
+        const QString path = prefix + MarkedSuffix(targetName);
         // 0644 is the mode the database would get if SQLite made it itself (the umask applies).
         const int fd = ::open(Native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0) {
@@ -1303,13 +1425,24 @@ int OwnTempFile::RemoveAbandoned(const QString &target, const OwnMark &mark)
     return RemoveAbandonedIn(info.absolutePath(), QRegularExpression::escape(info.fileName()), mark);
 }
 
+QString OwnTempFile::SuffixPattern()
+{
+    return QStringLiteral("(?:[0-9a-f]{%1}-[0-9a-f]{%2}|[A-Za-z0-9]{6})").arg(kNonceDigits).arg(kMacDigits);
+}
+
 int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetNames, const OwnMark &mark)
 {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return 0;
-    const QRegularExpression own(QStringLiteral("^\\.(?:") + targetNames +
-                                 QStringLiteral(")\\.[A-Za-z0-9]{6}(-journal)?$"));
+    // The program's own shape (nonce and mac), and the shape of earlier versions, which only a
+    // mark inside the file can prove the program's (a copy tool names its files so too).
+    const QRegularExpression own(QStringLiteral("^\\.(?<target>") + targetNames +
+                                 QStringLiteral(")\\.(?:(?<nonce>[0-9a-f]{%1})-(?<mac>[0-9a-f]{%2})|[A-Za-z0-9]{6})"
+                                                "(?<journal>-journal)?$")
+                                     .arg(kNonceDigits)
+                                     .arg(kMacDigits));
+    const QByteArray key = NameKey(false);
     int removed = 0;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
@@ -1317,18 +1450,21 @@ int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetN
         if (!m.hasMatch())
             continue;
         const QString path = dir.filePath(name);
-        if (!m.captured(1).isEmpty()) {
-            // A journal whose file is gone belongs to nobody (where a mark is asked for, nothing
-            // proves it ours: it stays).
-            if (!mark && !names.contains(name.chopped(kJournal.size())) && ::unlink(Native(path).constData()) == 0)
+        const bool provenName =
+            ProvenName(key, m.captured(u"target"), m.capturedView(u"nonce"), m.capturedView(u"mac"));
+        if (m.hasCaptured(u"journal")) {
+            // A journal whose file is gone goes only under a name the program proves its own.
+            if (provenName && !names.contains(name.chopped(kJournal.size())) && ::unlink(Native(path).constData()) == 0)
                 ++removed;
             continue;
         }
+        if (!provenName && !mark)
+            continue;
         // A link or a pipe under such a name is no file of ours: it neither blocks nor goes.
         const int fd = OpenOwnFile(path, OwnFileAccess::Read);
         if (fd < 0)
             continue;
-        if (LockByte(fd, F_RDLCK) && (!mark || mark(path, fd))) {
+        if (LockByte(fd, F_RDLCK) && (provenName || mark(path, fd))) {
             // Nobody holds it: a process that was killed while it wrote the file.
             if (::unlink(Native(path).constData()) == 0)
                 ++removed;

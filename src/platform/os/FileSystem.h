@@ -265,10 +265,10 @@ private:
 bool ReplaceFileWhole(const QString &path, QByteArrayView bytes, ReplaceTarget target, QString *refusal = nullptr);
 
 // Removes the temporary files that replacements of the file (FileReplacer with the kind) left
-// behind when their process was killed half way and that no living process holds (beside the file
-// a FollowedLink leads to, where that file stands in the same folder as the name: beside a file
-// a link leads to in another folder nothing proves a file of the shape the program's, and every
-// file stays). Returns how many went.
+// behind when their process was killed half way and that no living process holds, under names
+// that prove them the program's (OwnTempFile::RemoveAbandoned): beside the file a FollowedLink
+// leads to only where that file stands in the same folder as the name (beside a file a link leads
+// to in another folder every file stays). Returns how many went.
 int RemoveAbandonedReplacements(const QString &path, ReplaceTarget kind);
 
 // The file a chain of symbolic links at path ends in (the absolute path itself where no link
@@ -282,11 +282,14 @@ bool WriteOwnFileWhole(const QString &path, const QByteArray &bytes, QString *re
 // pipe, a device, a socket, a folder) of the given st_mode, naming the file.
 QString NotRegularFileText(const QString &path, unsigned mode);
 
-// A temporary file of the program's own beside a target file: ".<target name>.XXXXXX" in the
-// target's folder (so a rename moves it into place on the same file system). It is held locked
-// while the object lives, so that a later start can tell a file abandoned by a killed process
-// (no lock) from one another process is still filling (locked): RemoveAbandoned removes only the
-// former. The destructor removes the file unless it was renamed into place.
+// A temporary file of the program's own beside a target file: ".<target name>.<nonce>-<mac>" in
+// the target's folder (so a rename moves it into place on the same file system). The mac, keyed
+// by a random key of the user's own in the user's data folder, proves the name one this program
+// made: no other program can make it, and a copy tool's ".<name>.XXXXXX" never has its shape. The
+// file is held locked while the object lives, so that a later start can tell a file abandoned by
+// a killed process (no lock) from one another process is still filling (locked): RemoveAbandoned
+// removes only the former, and only under a proven name (or with a mark inside the file). The
+// destructor removes the file unless it was renamed into place.
 class OwnTempFile {
 public:
     OwnTempFile() = default;
@@ -328,16 +331,19 @@ public:
     // process), true only for a file that carries the mark the program writes into each one.
     using OwnMark = std::function<bool(const QString &path, int fd)>;
 
-    // Removes the temporary files of the program's own beside target (".<name>.XXXXXX" and their
-    // "-journal") that no living process holds: only files this program made (the name and the
-    // lock of Create), never one another workstation or process still writes. Returns how many
-    // were removed. With a mark, a file goes only when the mark proves it the program's own, and
-    // a journal only with its file (one whose file is gone proves nothing and stays); without
-    // one, by the name and the missing lock alone (only in folders no other program writes).
+    // Removes the temporary files of the program's own beside target (and their "-journal") that
+    // no living process holds: only files whose names prove them made by this program for this
+    // user, never one another workstation or process still writes, nor any other program's file
+    // of a like name. Returns how many were removed. With a mark, a file the mark proves the
+    // program's goes too (also under the name shape of earlier versions, ".<name>.XXXXXX"); a
+    // journal goes with its file, or alone only under a proven name.
     static int RemoveAbandoned(const QString &target, const OwnMark &mark = {});
     // The same for every target in folder whose file name matches targetNames, a regular
     // expression matched against the whole name (such as Kelmora[0-9]{14}[.]mdb).
     static int RemoveAbandonedIn(const QString &folder, const QString &targetNames, const OwnMark &mark = {});
+    // A regular expression of the part after ".<target name>." of a temporary file's name: the
+    // program's shape and that of earlier versions (which only a mark in the file proves).
+    static QString SuffixPattern();
 
 private:
     void Release();

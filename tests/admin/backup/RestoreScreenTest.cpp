@@ -14,6 +14,7 @@
 #include "core/clsProfile.h"
 #include "platform/os/FileSystem.h"
 #include "platform/widgets/ImText.h"
+#include "support/KilledWrite.h"
 #include "support/LeftJournal.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestMount.h"
@@ -429,16 +430,23 @@ TEST_F(RestoreScreenTest, WhatAKilledCopyLeftIsSweptAtTheNextStartAndTheNextCopy
     FileSystem::OwnTempFile inUse;
     ASSERT_TRUE(inUse.Create(InDefault(QStringLiteral("Kelmora20260401000000.mdb"))));
     auto leaveKilledCopies = [this] {
-        WriteBytes(InDefault(QStringLiteral(".Kelmora20260331120000.mdb.Ab12Cd")), QByteArray(4096, 'h'));
-        WriteBytes(InDefault(QStringLiteral(".Kelmora20260331120000.mdb.Ab12Cd-journal")), "journal");
-        WriteBytes(InDefault(QStringLiteral(".Kelmora20260330120000.mdb.Zz99zz-journal")), "journal without its copy");
+        const QString copy =
+            LeftByAKilledWrite(InDefault(QStringLiteral("Kelmora20260331120000.mdb")), QByteArray(4096, 'h'));
+        ASSERT_FALSE(copy.isEmpty());
+        WriteBytes(copy + QStringLiteral("-journal"), "journal");
+        const QString alone = LeftByAKilledWrite(InDefault(QStringLiteral("Kelmora20260330120000.mdb")));
+        WriteBytes(alone + QStringLiteral("-journal"), "journal without its copy");
+        ASSERT_TRUE(QFile::remove(alone));
         // the settings copy and the note of a set, killed while they were written
-        WriteBytes(InDefault(QStringLiteral(".Kelmora20260331120000.ini.Qw12Er")), "[DB]\n");
-        WriteBytes(InDefault(QStringLiteral(".Kelmora20260331120000_リストア前.txt.Ty34Ui")), "リストア前");
+        ASSERT_FALSE(LeftByAKilledWrite(InDefault(QStringLiteral("Kelmora20260331120000.ini")), "[DB]\n").isEmpty());
+        ASSERT_FALSE(LeftByAKilledWrite(InDefault(QStringLiteral("Kelmora20260331120000_リストア前.txt")), "リストア前")
+                         .isEmpty());
     };
+    // Files of others, a copy tool's temporary file of a set's own shape among them.
     WriteBytes(InDefault(QStringLiteral(".notes.txt.Ab12Cd")), "someone else's");
+    WriteBytes(InDefault(QStringLiteral(".Kelmora20240501093015.mdb.Rx4Tz9")), "a set a copy tool is receiving");
     QStringList kept{QFileInfo(finished).fileName(), QFileInfo(inUse.Path()).fileName(),
-                     QStringLiteral(".notes.txt.Ab12Cd")};
+                     QStringLiteral(".notes.txt.Ab12Cd"), QStringLiteral(".Kelmora20240501093015.mdb.Rx4Tz9")};
     kept.sort();
 
     leaveKilledCopies();

@@ -19,6 +19,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/AppEventFilter.h"
+#include "support/KilledWrite.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestMount.h"
 #include "support/WatchedPipe.h"
@@ -558,37 +559,66 @@ TEST_F(StartupTest, AFirstStartThatCannotClearItsMarkMakesNoDatabase)
 }
 
 // A start that was killed while it made the database leaves its temporary file, and so do a
-// settings write and an amount check killed half way (beside the settings file, in the log
-// folder); the next start removes them (and a copy's journal), but never one another start or
-// program is still filling, nor a file that is not the program's own.
+// settings write, an amount check and a backup killed half way (beside the settings file, in the
+// log folder, in the backup folder); the next start removes them (and a copy's journal), but never
+// one another start or program is still filling, nor a file the program cannot prove its own by
+// its name: a copy tool's temporary file of the same shape (".<name>.XXXXXX", rsync receiving a set
+// into a shared backup folder) or a name of the program's shape with a wrong mark, whatever lock.
 TEST_F(StartupTest, LeftoverTemporaryFilesOfACreationAreRemoved)
 {
-    Folder().WriteFile(QStringLiteral(".Kelmora.ini.Ab12Cd"), QByteArray("[DB]\nkilled half way"));
-    Folder().WriteFile(QStringLiteral("log/.見積明細チェック20260331-17-45.txt.Ab12Cd"), QByteArray("killed"));
-    Folder().WriteFile(QStringLiteral(".notes.txt.Ab12Cd"), QByteArray("not the program's"));
+    const QString set = QStringLiteral("Kelmora20260331120000.mdb");
+    const QString backup = Folder().FilePath(QStringLiteral("backup"));
+    ASSERT_TRUE(QDir().mkpath(backup));
+    ASSERT_TRUE(QDir().mkpath(LogFolder()));
+    const QString folder = QFileInfo(DbPath()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString report = QDir(LogFolder()).filePath(QStringLiteral("見積明細チェック20260331-17-45.txt"));
+    // The program's own, left by kills.
+    for (const QString &target : {IniPath(), report, DbPath(), QDir(backup).filePath(set)})
+        ASSERT_FALSE(LeftByAKilledWrite(target).isEmpty()) << target.toStdString();
+    const QString killedCopy = LeftByAKilledWrite(DbPath());
+    Folder().WriteFile(QStringLiteral("data/") + QFileInfo(killedCopy).fileName() + QStringLiteral("-journal"),
+                       QByteArray("journal"));
+    // Other programs' files, unlocked, of the same shapes.
+    const QString forged = QStringLiteral(".Kelmora.mdb.0123abcd-0123456789abcdef");
+    const QStringList others{QStringLiteral(".Kelmora.ini.Ab12Cd"),
+                             QStringLiteral(".notes.txt.Ab12Cd"),
+                             QStringLiteral("log/.見積明細チェック20260331-17-45.txt.Ab12Cd"),
+                             QStringLiteral("data/.Kelmora.mdb.Ab12Cd"),
+                             QStringLiteral("data/.Kelmora.mdb.Ab12Cd-journal"),
+                             QStringLiteral("data/.Kelmora.mdb.Zz99zz-journal"),
+                             QStringLiteral("data/.Kelmora.mdb.notours"),
+                             QStringLiteral("data/.Other.mdb.Ab12Cd"),
+                             QStringLiteral("data/") + forged,
+                             QStringLiteral("backup/.%1.Rx4Tz9").arg(set),
+                             QStringLiteral("backup/.Kelmora20260331120000.ini.Sv8Qw2")};
+    for (const QString &name : others)
+        Folder().WriteFile(name, QByteArray("another program's"));
     FileSystem::OwnTempFile settingsInUse;
     ASSERT_TRUE(settingsInUse.Create(IniPath()));
-    const QString folder = QFileInfo(DbPath()).absolutePath();
-    Folder().WriteFile(QStringLiteral("data/.Kelmora.mdb.Ab12Cd"), QByteArray("half made"));
-    Folder().WriteFile(QStringLiteral("data/.Kelmora.mdb.Ab12Cd-journal"), QByteArray("journal"));
-    Folder().WriteFile(QStringLiteral("data/.Kelmora.mdb.Zz99zz-journal"), QByteArray("orphan journal"));
-    Folder().WriteFile(QStringLiteral("data/.Kelmora.mdb.notours"), QByteArray("other"));
-    Folder().WriteFile(QStringLiteral("data/.Other.mdb.Ab12Cd"), QByteArray("other"));
     FileSystem::OwnTempFile inUse;
     ASSERT_TRUE(inUse.Create(DbPath()));
 
     EXPECT_EQ(Main(), 0);
     ASSERT_NE(MainWindow(), nullptr);
-    QStringList expected{QStringLiteral(".Kelmora.mdb.notours"), QFileInfo(inUse.Path()).fileName(),
-                         QStringLiteral(".Other.mdb.Ab12Cd"), QStringLiteral("Kelmora.mdb")};
-    expected.sort();
-    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    left.sort();
-    EXPECT_EQ(left.join(u'|').toStdString(), expected.join(u'|').toStdString());
-    EXPECT_EQ(QDir(Folder().Path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^[.]")),
-              (QStringList{QFileInfo(settingsInUse.Path()).fileName(), QStringLiteral(".notes.txt.Ab12Cd")}));
-    EXPECT_EQ(QDir(LogFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("見積明細チェック")),
-              QStringList());
+    auto hidden = [](const QString &in) {
+        QStringList names = QDir(in).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^[.]"));
+        names.sort();
+        return names.join(u'|').toStdString();
+    };
+    auto expected = [&](const QString &sub, QStringList more) {
+        for (const QString &name : others)
+            if (sub.isEmpty() ? !name.contains(u'/') : name.startsWith(sub + u'/'))
+                more << QFileInfo(name).fileName();
+        more.sort();
+        return more.join(u'|').toStdString();
+    };
+    EXPECT_EQ(hidden(folder), expected(QStringLiteral("data"), {QFileInfo(inUse.Path()).fileName()}));
+    EXPECT_EQ(hidden(Folder().Path()), expected(QString(), {QFileInfo(settingsInUse.Path()).fileName()}));
+    EXPECT_EQ(hidden(LogFolder()), expected(QStringLiteral("log"), {}));
+    EXPECT_EQ(hidden(backup), expected(QStringLiteral("backup"), {}));
+    for (const QString &name : others)
+        EXPECT_EQ(Folder().ReadFile(name), QByteArray("another program's")) << name.toStdString();
 }
 
 // A print's job file left by a run killed while it printed goes at the next start, in its folder
@@ -928,6 +958,32 @@ TEST_F(StartupTest, FailingScriptLeavesNoDatabaseFile)
     Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), QByteArray("mine"));
     EXPECT_FALSE(DatabaseInstaller::EnsureDatabase(target));
     EXPECT_EQ(Folder().ReadFile(QStringLiteral("data/Kelmora.mdb")), QByteArray("mine"));
+}
+
+// A first start where a link that leads to no file stands at the database's name: no database is
+// made through it (nor where it leads), and the refusal names the link.
+TEST_F(StartupTest, AFirstStartMakesNoDatabaseThroughALinkToNothing)
+{
+    const DatabaseInstaller::Target target{DbPath(), QStringLiteral("(設定)"), true};
+    const QString elsewhere = Folder().FilePath(QStringLiteral("elsewhere.mdb"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(DbPath()).absolutePath()));
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(DbPath()).constData()), 0);
+    EXPECT_FALSE(DatabaseInstaller::MakesDatabase(target));
+    try {
+        DatabaseInstaller::EnsureDatabase(target);
+        ADD_FAILURE() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(
+            e.Description(),
+            QStringLiteral("データベース '%1' はシンボリックリンクですが、リンクの先にファイルがありません。(設定) "
+                           "が指すファイルです。リンクの先を確かめてください。新しいデータベースはリンクの先には"
+                           "作成しません。")
+                .arg(DbPath()));
+    }
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    EXPECT_EQ(QDir(QFileInfo(DbPath()).absolutePath())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(DbPath()).fileName()});
 }
 
 // ---- re-initialisation ----

@@ -35,6 +35,23 @@ TEST(ConnectionFile, MissingFileIsAnErrorNamingTheFile)
     EXPECT_FALSE(QFile::exists(missing)); // never created by opening
 }
 
+// A link under a new database's name, also one that leads to no file (which the engine would
+// follow, making the file where it leads): no database is made, and the refusal names the link.
+TEST(ConnectionFile, ANewDatabaseIsNeverMadeThroughALink)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.mdb"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.mdb"));
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(path).constData()), 0);
+    const AppError e = Failure([&] { Connection::CreateDatabase(path); });
+    EXPECT_EQ(e.Number(), ERR_DB);
+    EXPECT_EQ(
+        e.Description(),
+        QStringLiteral("'%1' はシンボリックリンクです。新しいデータベースはリンクの先には作成しません。").arg(path));
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
 TEST(ConnectionFile, CreateRefusesAnExistingFileAndOpenRefusesNonDatabases)
 {
     QTemporaryDir dir;

@@ -1,11 +1,14 @@
 // Files the program makes beside the database or in its data folders: opened only as plain files
 // of its own, never through a link, never waiting on a pipe, never emptied when found.
+#include "platform/os/AppInfo.h"
 #include "platform/os/FileSystem.h"
+#include "support/KilledWrite.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <fcntl.h>
@@ -127,6 +130,81 @@ TEST(OwnFile, EveryOpenThatMustNotWaitHandsBackABlockingDescriptor)
     FileSystem::OwnTempFile adopted;
     ASSERT_TRUE(adopted.Adopt(left)) << adopted.Error();
     EXPECT_TRUE(OpenAndBlocking(left));
+}
+
+// A folder other programs write too (a backup folder workstations share, a copy tool receiving
+// files into it, the clerk's own folder of a PDF): a sweep removes only the temporary files a
+// killed process of the program left, proven the program's by the mark in their names, with their
+// journals. A copy tool's file of the shape ".<name>.XXXXXX", a name of the program's shape with a
+// wrong mark, a mark moved to another name, the temporary file of another user's key and one a
+// living process holds all stay.
+TEST(OwnFile, ASweepRemovesOnlyTemporaryFilesWhoseNamesProveThemTheProgramsOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppInfo::SetDataPath(dir.filePath(QStringLiteral("user-data")));
+    const auto back = qScopeGuard([] { AppInfo::SetDataPath(QString()); });
+    const QString set = QStringLiteral("Kelmora20260331120000.mdb");
+    const QString target = dir.filePath(set);
+    const QString killed = LeftByAKilledWrite(target);
+    ASSERT_FALSE(killed.isEmpty());
+    ASSERT_TRUE(WriteAll(killed + QStringLiteral("-journal"), "its journal"));
+    // A journal whose killed copy is already gone.
+    const QString alone = LeftByAKilledWrite(target);
+    ASSERT_FALSE(alone.isEmpty());
+    ASSERT_TRUE(WriteAll(alone + QStringLiteral("-journal"), "a journal alone"));
+    ASSERT_TRUE(QFile::remove(alone));
+    // The key: the user's own, read by no one else.
+    struct stat key {};
+    ASSERT_EQ(::lstat(QFile::encodeName(dir.filePath(QStringLiteral("user-data/OwnTempFiles.key"))).constData(), &key),
+              0);
+    EXPECT_EQ(key.st_mode & 0777, 0600u);
+
+    const QString killedName = QFileInfo(killed).fileName();
+    const QString mac = killedName.section(QLatin1Char('-'), -1);
+    QString wrong = mac;
+    wrong[0] = wrong[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    const QStringList others{
+        QStringLiteral(".%1.Ab12Cd").arg(set),         // a copy tool's
+        QStringLiteral(".%1.Ab12Cd-journal").arg(set), // and a journal of its shape
+        killedName.chopped(mac.size()) + wrong,        // the shape, a wrong mark
+        QStringLiteral(".Kelmora20260401120000.mdb.") + killedName.section(QLatin1Char('.'), -1), // moved
+    };
+    for (const QString &name : others)
+        ASSERT_TRUE(WriteAll(dir.filePath(name), "another program's"));
+    AppInfo::SetDataPath(dir.filePath(QStringLiteral("another-user")));
+    const QString anotherKey = LeftByAKilledWrite(target);
+    ASSERT_FALSE(anotherKey.isEmpty());
+    AppInfo::SetDataPath(dir.filePath(QStringLiteral("user-data")));
+    FileSystem::OwnTempFile held;
+    ASSERT_TRUE(held.Create(target));
+
+    EXPECT_EQ(FileSystem::OwnTempFile::RemoveAbandonedIn(dir.path(), QStringLiteral("Kelmora[0-9]{14}[.]mdb")), 3);
+    QStringList expected = others + QStringList{QFileInfo(anotherKey).fileName(), QFileInfo(held.Path()).fileName()};
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const QString &name : others)
+        EXPECT_EQ(ReadAll(dir.filePath(name)), QByteArray("another program's"));
+
+    // A mark inside the file (as the price archives' copies carry) proves a file of the old shape.
+    EXPECT_EQ(FileSystem::OwnTempFile::RemoveAbandonedIn(dir.path(), QStringLiteral("Kelmora[0-9]{14}[.]mdb"),
+                                                         [](const QString &, int fd) {
+                                                             char head[8] = {};
+                                                             return ::pread(fd, head, 7, 0) == 7 &&
+                                                                    QByteArray(head) == "another";
+                                                         }),
+              4);
+    expected = QStringList{QFileInfo(anotherKey).fileName(), QFileInfo(held.Path()).fileName()};
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+
+    // The writes of a file the clerk chose: a killed one goes, a copy tool's file beside it stays.
+    const QString pdf = dir.filePath(QStringLiteral("見積書.pdf"));
+    const QString tool = dir.filePath(QStringLiteral(".見積書.pdf.Qw12Er"));
+    ASSERT_TRUE(WriteAll(tool, "a copy tool's"));
+    ASSERT_FALSE(LeftByAKilledWrite(pdf).isEmpty());
+    EXPECT_EQ(FileSystem::RemoveAbandonedReplacements(pdf, FileSystem::ReplaceTarget::ChosenFile), 1);
+    EXPECT_EQ(ReadAll(tool), QByteArray("a copy tool's"));
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 // files of its own) either puts its whole new content in place or leaves the earlier file exactly
 // as it was, answers false and says why, and leaves no temporary file behind.
 #include "FileBytes.h"
+#include "platform/os/AppInfo.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/os/TextFile.h"
 #include "platform/runtime/Runtime.h"
+#include "support/KilledWrite.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestMount.h"
 
@@ -244,9 +246,9 @@ TEST(ReplaceFile, AChosenNameThatIsNoRegularFileIsRefused)
 
 // The settings file kept elsewhere and linked in is written where the link leads (the link stays
 // a link). What writes of it killed half way left beside it goes at the next sweep where the file
-// stands as itself, unless a living process still holds it; beside the file a link leads to in
-// another folder, where another program may write files of the same shape (a copy tool receiving
-// the file) and nothing proves one the program's, every file stays. A replaced file keeps its
+// stands as itself, unless a living process still holds it, and never a copy tool's file of the
+// same shape; beside the file a link leads to in another folder, where another program may write
+// files of the same shape (a copy tool receiving the file), every file stays. A replaced file keeps its
 // permissions, and a new list file gets the usual ones.
 TEST(ReplaceFile, TheSettingsFileFollowsItsLinkAndFilesKeepTheirPermissions)
 {
@@ -266,8 +268,13 @@ TEST(ReplaceFile, TheSettingsFileFollowsItsLinkAndFilesKeepTheirPermissions)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("etc"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Kelmora.ini")});
-    FileBytes::Put(dir.filePath(QStringLiteral("etc/.Kelmora.ini.Ab12Cd")), "killed half way");
-    FileBytes::Put(dir.filePath(QStringLiteral("etc/.Kelmora.ini.Xy34Zw")), "killed half way too");
+    AppInfo::SetDataPath(dir.filePath(QStringLiteral("user-data"))); // the key of the program's names
+    const auto back = qScopeGuard([] { AppInfo::SetDataPath(QString()); });
+    const QString killed = QFileInfo(LeftByAKilledWrite(real)).fileName();
+    const QString killedToo = QFileInfo(LeftByAKilledWrite(real)).fileName();
+    ASSERT_FALSE(killed.isEmpty() || killedToo.isEmpty());
+    // A copy tool's temporary file of the settings file's own shape, and another file's.
+    FileBytes::Put(dir.filePath(QStringLiteral("etc/.Kelmora.ini.Ab12Cd")), "a copy tool's");
     FileBytes::Put(dir.filePath(QStringLiteral("etc/.other.ini.Ab12Cd")), "not the settings file's");
     {
         FileSystem::OwnTempFile held;
@@ -277,15 +284,18 @@ TEST(ReplaceFile, TheSettingsFileFollowsItsLinkAndFilesKeepTheirPermissions)
             names.sort();
             return names;
         };
-        QStringList all{QFileInfo(held.Path()).fileName(), QStringLiteral(".Kelmora.ini.Ab12Cd"),
-                        QStringLiteral(".Kelmora.ini.Xy34Zw"), QStringLiteral(".other.ini.Ab12Cd"),
+        QStringList all{QFileInfo(held.Path()).fileName(),
+                        killed,
+                        killedToo,
+                        QStringLiteral(".Kelmora.ini.Ab12Cd"),
+                        QStringLiteral(".other.ini.Ab12Cd"),
                         QStringLiteral("Kelmora.ini")};
         all.sort();
         EXPECT_EQ(PrivateProfile::RemoveAbandonedWrites(link), 0);
         EXPECT_EQ(etc(), all);
         EXPECT_EQ(PrivateProfile::RemoveAbandonedWrites(real), 2);
-        QStringList left{QFileInfo(held.Path()).fileName(), QStringLiteral(".other.ini.Ab12Cd"),
-                         QStringLiteral("Kelmora.ini")};
+        QStringList left{QFileInfo(held.Path()).fileName(), QStringLiteral(".Kelmora.ini.Ab12Cd"),
+                         QStringLiteral(".other.ini.Ab12Cd"), QStringLiteral("Kelmora.ini")};
         left.sort();
         EXPECT_EQ(etc(), left);
     }

@@ -238,7 +238,7 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
         EndApp();
         for (auto it = left.cbegin(); it != left.cend(); ++it) {
             Folder().WriteFile("kakaku/" + it.key(), it.value());
-            if (QRegularExpression("^[.].*[.]mdb[.][A-Za-z0-9]{6}$").match(it.key()).hasMatch())
+            if (QRegularExpression("^[.].*[.]mdb[.][0-9a-f]{8}-[0-9a-f]{16}$").match(it.key()).hasMatch())
                 Folder().WriteFile("kakaku/" + it.key() + "-journal", "the copy's journal");
         }
         // Another workstation's run, going on: its copy is held, and stays.
@@ -262,7 +262,7 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
             EXPECT_EQ(Folder().ReadFile("kakaku/2025.mdb"), QByteArray("another file"));
             const QStringList stayed = KakakuFiles();
             EXPECT_TRUE(stayed.contains(clsKDBManager::RunNoteName()));
-            EXPECT_EQ(stayed.filter(QRegularExpression("^[.]2025[.]mdb[.][A-Za-z0-9]{6}$")).size(), 1);
+            EXPECT_EQ(stayed.filter(QRegularExpression("^[.]2025[.]mdb[.][0-9a-f]{8}-[0-9a-f]{16}$")).size(), 1);
             EndApp();
             QFile::remove(KakakuFile("2025.mdb"));
             QFile::remove(KakakuFile("other.txt"));
@@ -661,7 +661,7 @@ TEST_F(ArchiveTest, ACopyThatCannotBeWrittenIsRefusedSayingWhy)
         if (c.free >= 0) {
             const QRegularExpression copy("^価格データ '" + QRegularExpression::escape(archive) + "' の作業用の写し '" +
                                           QRegularExpression::escape(disk->Path() + "/.Kakaku_2026.mdb.") +
-                                          "[A-Za-z0-9]{6}' に書き込めません。" + c.cause +
+                                          "(?:[0-9a-f]{8}-[0-9a-f]{16}|XXXXXX)' に書き込めません。" + c.cause +
                                           "価格データは元のままです。$");
             EXPECT_TRUE(copy.match(e.Description()).hasMatch()) << e.Description().toStdString();
         } else {
