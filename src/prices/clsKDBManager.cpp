@@ -607,7 +607,7 @@ const clsKDBManager::Staged *clsKDBManager::FindStaged(const QString &file) cons
     return nullptr;
 }
 
-// A copy of `from` under a new temporary name beside `file` (".<name>.XXXXXX", so that no list
+// A copy of `from` under a new temporary name beside `file` (".<name>.<nonce>-<mac>", so that no list
 // of archives shows it), writable by the program and held locked by it while the run lasts. A
 // missing `from` raises as KDBOpen's missing archive, and anything but a regular file under its
 // name is refused, naming it, without being opened. The copy is written through the checked

@@ -724,6 +724,16 @@ QString MarkedSuffix(const QString &targetName)
     return nonce + QLatin1Char('-') + mac;
 }
 
+// Six random letters and digits: the random part of a name too long for the mark.
+QString ShortSuffix()
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString s;
+    for (int i = 0; i < 6; ++i)
+        s += QLatin1Char(kChars[QRandomGenerator::system()->bounded(int(sizeof(kChars) - 1))]);
+    return s;
+}
+
 // Whether nonce and mac prove a temporary file of targetName the program's (under key).
 bool ProvenName(const QByteArray &key, const QString &targetName, QStringView nonce, QStringView mac)
 {
@@ -1299,13 +1309,20 @@ bool OwnTempFile::Create(const QString &target, unsigned mode)
     m_error = 0;
     const QString prefix = TempPrefix(target);
     const QString targetName = QFileInfo(target).fileName();
+    // A target whose name leaves no room for the mark gets a short random part instead, as the
+    // program's earlier versions made: such a file proves nothing, and a kill leaves it for good.
+    bool shortName = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = prefix + MarkedSuffix(targetName);
+        const QString path = prefix + (shortName ? ShortSuffix() : MarkedSuffix(targetName));
         // 0644 is the mode the database would get if SQLite made it itself (the umask applies).
         const int fd = ::open(Native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
+            if (errno == ENAMETOOLONG && !shortName) {
+                shortName = true;
+                continue;
+            }
             m_error = errno;
             return false;
         }

@@ -198,6 +198,13 @@ TEST(OwnFile, ASweepRemovesOnlyTemporaryFilesWhoseNamesProveThemTheProgramsOwn)
     expected.sort();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 
+    // A name with no room left for the mark still gets its temporary file (one that proves nothing).
+    const QString longName = dir.filePath(QString(240, QLatin1Char('n')));
+    FileSystem::OwnTempFile longOne;
+    ASSERT_TRUE(longOne.Create(longName)) << longOne.Error();
+    EXPECT_TRUE(
+        QFileInfo(longOne.Path()).fileName().startsWith(QLatin1Char('.') + QFileInfo(longName).fileName() + '.'));
+
     // The writes of a file the clerk chose: a killed one goes, a copy tool's file beside it stays.
     const QString pdf = dir.filePath(QStringLiteral("見積書.pdf"));
     const QString tool = dir.filePath(QStringLiteral(".見積書.pdf.Qw12Er"));
