@@ -483,11 +483,17 @@ TEST_F(ArchiveTest, TheStartTouchesOnlyTheCopiesItProvesItMadeForTheRun)
     office.write("a report, saved");
     tool.flush();
     office.flush();
+    // And a copy tool receiving a run's note into the kakaku folder: its file holds the note's
+    // first line, but only a name the program made proves a note's temporary file its own.
+    const QString noteCopy = "kakaku/." + clsKDBManager::RunNoteName() + ".Qw12Er";
+    const QByteArray noteBytes("Note=Kelmora price run\nFrom=2024\nTo=2025\n");
+    Folder().WriteFile(noteCopy, noteBytes);
     EndApp();
     InitApp();
     Msgs().Verify();
     EXPECT_EQ(Folder().ReadFile("shared/.2030.mdb.Rx4Tz9"), received);
     EXPECT_EQ(Folder().ReadFile("docs/.report.odt.Sv8Qw2"), QByteArray("a report, saved"));
+    EXPECT_EQ(Folder().ReadFile(noteCopy), noteBytes);
 }
 
 // What a mark forged by whoever writes the kakaku folder buys: the run's number is in the note, so
