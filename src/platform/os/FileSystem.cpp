@@ -613,10 +613,11 @@ int Admit(const QString &shown, const QString &target, ReplaceTarget kind, struc
 // ---- The key of the temporary files' names ----
 //
 // Every temporary file the program makes beside a target carries, in its own name, the proof that
-// this program (run by this user) made it: ".<target name>.<nonce>-<mac>", the mac a truncated
-// HMAC-SHA256 of the target's name and the nonce under a random key of the user's own
-// (OwnTempFiles.key, 0600, in the user's data folder). No other program can make such a name, and
-// a copy tool's temporary files (".<name>.XXXXXX") never have its shape. The key is made once, on
+// this program (run by this user) made it there: ".<target name>.<nonce>-<mac>", the mac a
+// truncated HMAC-SHA256 of the folder's real path, the target's name and the nonce under a random
+// key of the user's own (OwnTempFiles.key, 0600, in the user's data folder). No other program can
+// make such a name, a copy of the file in another folder proves nothing, and a copy tool's
+// temporary files (".<name>.XXXXXX") never have its shape. The key is made once, on
 // the first temporary file that needs it, and is never logged or shown.
 
 const QString kNameKeyFile = QStringLiteral("OwnTempFiles.key");
@@ -701,26 +702,34 @@ QByteArray NameKey(bool make)
     return key;
 }
 
-QString NameMac(const QByteArray &key, const QString &targetName, QStringView nonce)
+// The folder a temporary file stands in, as the mark names it: its real path (every link on the
+// way followed), so that every spelling of one folder gives one mark and a copy of the file in
+// any other folder proves nothing. Empty for a folder that is not there.
+QString MarkedFolder(const QString &folder) { return QDir(folder).canonicalPath(); }
+
+QString NameMac(const QByteArray &key, const QString &folder, const QString &targetName, QStringView nonce)
 {
-    // A slash stands in no file name: the two parts cannot be shifted into one another.
-    const QByteArray message = targetName.toUtf8() + '/' + nonce.toLatin1();
+    // A slash stands in no file name, and the nonce has a fixed length: read from the end, the
+    // three parts cannot be shifted into one another.
+    const QByteArray message = folder.toUtf8() + '/' + targetName.toUtf8() + '/' + nonce.toLatin1();
     return QString::fromLatin1(
         QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256).toHex().left(kMacDigits));
 }
 
-// A new random part for a temporary file of the target's name: nonce and mac, or, with no key to
-// be had, a nonce and random digits that prove nothing (such a file is never swept).
-QString MarkedSuffix(const QString &targetName)
+// A new random part for a temporary file of the target's name in folder (MarkedFolder): nonce and
+// mac, or, with no key to be had or no folder, a nonce and random digits that prove nothing (such a
+// file is never swept).
+QString MarkedSuffix(const QString &folder, const QString &targetName)
 {
     // The system's generator: two processes forked from one never draw the same nonce.
     const QString nonce =
         QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), kNonceDigits, 16, QLatin1Char('0'));
     const QByteArray key = NameKey(true);
-    const QString mac = key.isEmpty() ? QStringLiteral("%1%2")
-                                            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
-                                            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
-                                      : NameMac(key, targetName, nonce);
+    const QString mac = key.isEmpty() || folder.isEmpty()
+                            ? QStringLiteral("%1%2")
+                                  .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
+                                  .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
+                            : NameMac(key, folder, targetName, nonce);
     return nonce + QLatin1Char('-') + mac;
 }
 
@@ -734,12 +743,14 @@ QString ShortSuffix()
     return s;
 }
 
-// Whether nonce and mac prove a temporary file of targetName the program's (under key).
-bool ProvenName(const QByteArray &key, const QString &targetName, QStringView nonce, QStringView mac)
+// Whether nonce and mac prove a temporary file of targetName in folder (MarkedFolder) the
+// program's (under key).
+bool ProvenName(const QByteArray &key, const QString &folder, const QString &targetName, QStringView nonce,
+                QStringView mac)
 {
-    if (key.isEmpty() || nonce.size() != kNonceDigits || mac.size() != kMacDigits)
+    if (key.isEmpty() || folder.isEmpty() || nonce.size() != kNonceDigits || mac.size() != kMacDigits)
         return false;
-    const QString expected = NameMac(key, targetName, nonce);
+    const QString expected = NameMac(key, folder, targetName, nonce);
     // Compared whole, whatever differs first.
     int differ = 0;
     for (int i = 0; i < kMacDigits; ++i)
@@ -1309,11 +1320,12 @@ bool OwnTempFile::Create(const QString &target, unsigned mode)
     m_error = 0;
     const QString prefix = TempPrefix(target);
     const QString targetName = QFileInfo(target).fileName();
+    const QString folder = MarkedFolder(QFileInfo(target).absolutePath());
     // A target whose name leaves no room for the mark gets a short random part instead, as the
     // program's earlier versions made: such a file proves nothing, and a kill leaves it for good.
     bool shortName = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = prefix + (shortName ? ShortSuffix() : MarkedSuffix(targetName));
+        const QString path = prefix + (shortName ? ShortSuffix() : MarkedSuffix(folder, targetName));
         // 0644 is the mode the database would get if SQLite made it itself (the umask applies).
         const int fd = ::open(Native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0) {
@@ -1460,6 +1472,7 @@ int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetN
                                      .arg(kNonceDigits)
                                      .arg(kMacDigits));
     const QByteArray key = NameKey(false);
+    const QString marked = MarkedFolder(folder);
     int removed = 0;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
@@ -1468,7 +1481,7 @@ int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetN
             continue;
         const QString path = dir.filePath(name);
         const bool provenName =
-            ProvenName(key, m.captured(u"target"), m.capturedView(u"nonce"), m.capturedView(u"mac"));
+            ProvenName(key, marked, m.captured(u"target"), m.capturedView(u"nonce"), m.capturedView(u"mac"));
         if (m.hasCaptured(u"journal")) {
             // A journal whose file is gone goes only under a name the program proves its own.
             if (provenName && !names.contains(name.chopped(kJournal.size())) && ::unlink(Native(path).constData()) == 0)

@@ -285,7 +285,8 @@ QString NotRegularFileText(const QString &path, unsigned mode);
 // A temporary file of the program's own beside a target file: ".<target name>.<nonce>-<mac>" in
 // the target's folder (so a rename moves it into place on the same file system). The mac, keyed
 // by a random key of the user's own in the user's data folder, proves the name one this program
-// made: no other program can make it, and a copy tool's ".<name>.XXXXXX" never has its shape. The
+// made in that folder: no other program can make it, a copy in another folder proves nothing, and
+// a copy tool's ".<name>.XXXXXX" never has its shape. The
 // file is held locked while the object lives, so that a later start can tell a file abandoned by
 // a killed process (no lock) from one another process is still filling (locked): RemoveAbandoned
 // removes only the former, and only under a proven name (or with a mark inside the file). The

@@ -214,4 +214,36 @@ TEST(OwnFile, ASweepRemovesOnlyTemporaryFilesWhoseNamesProveThemTheProgramsOwn)
     EXPECT_EQ(ReadAll(tool), QByteArray("a copy tool's"));
 }
 
+// The mark in a name holds for the folder the program made the file in: a copy of a killed
+// temporary file that a copy tool is writing into another folder (a backup folder copied whole
+// into the one the program uses now) is that tool's file, and stays; the file itself still goes
+// from its own folder, whatever spelling of that folder the sweep is given.
+TEST(OwnFile, ACopyOfAProvenNameInAnotherFolderIsNotTheProgramsOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppInfo::SetDataPath(dir.filePath(QStringLiteral("user-data")));
+    const auto back = qScopeGuard([] { AppInfo::SetDataPath(QString()); });
+    const QString names = QStringLiteral("Kelmora[0-9]{14}[.]mdb");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("old-sets")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sets")));
+    const QString killed = LeftByAKilledWrite(dir.filePath(QStringLiteral("old-sets/Kelmora20260331120000.mdb")));
+    ASSERT_FALSE(killed.isEmpty());
+    const QString copy = dir.filePath(QStringLiteral("sets/") + QFileInfo(killed).fileName());
+    // The copy tool holds its file open and is still writing it (it takes no lock).
+    const int tool = ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(tool, 0);
+    const auto closeTool = qScopeGuard([tool] { ::close(tool); });
+    ASSERT_EQ(::write(tool, "half", 4), 4);
+
+    EXPECT_EQ(FileSystem::OwnTempFile::RemoveAbandonedIn(dir.filePath(QStringLiteral("sets")), names), 0);
+    EXPECT_EQ(ReadAll(copy), QByteArray("half"));
+
+    const QString linked = dir.filePath(QStringLiteral("linked-sets"));
+    ASSERT_EQ(::symlink("old-sets", QFile::encodeName(linked).constData()), 0);
+    EXPECT_EQ(FileSystem::OwnTempFile::RemoveAbandonedIn(linked, names), 1);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+}
+
 } // namespace
