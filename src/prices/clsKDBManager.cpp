@@ -496,6 +496,11 @@ QString clsKDBManager::RecoverRun(const QString &priceYear) noexcept
             }
             if (unfinished.isEmpty() && !keepNote)
                 FileSystem::RemoveFile(RunNotePath(), nullptr, {kKeptKey});
+            // A committed run not finished yet: its copies may stand where this start did not look
+            // for them (the archive moved and linked in since, or linked elsewhere), and the clerk
+            // is told they are looked for again. Nothing is swept until the run is finished.
+            if (!unfinished.isEmpty() || keepNote)
+                return unfinished.join(QLatin1Char('\n'));
         }
         // Copies of runs that never reached their commit (and their journals), and the notes' own
         // temporary files: only what carries the program's mark (in its name, or a copy's in its

@@ -115,10 +115,12 @@ public:
     // another workstation in a shared folder) is left alone, note and copies. A copy that cannot
     // go in place (its archive's name taken by another file, or leading elsewhere now) stays with
     // the note for the next start, and the answer says so, naming the archive, the copy and why
-    // ("" when there is nothing to tell). The folders are swept either way: the kakaku folder and
-    // the folder of each file an archive there is linked to lose the copies (and their journals)
-    // that carry the program's mark and no living process holds, and the note's own temporary
-    // files that carry the note's mark; every other file stays, whatever its name. Never fails.
+    // ("" when there is nothing to tell). While such a note stays, nothing is swept (a copy may
+    // stand where this start did not look for it). Otherwise the folders are swept: the kakaku
+    // folder and the folder of each file an archive there is linked to lose the copies (and their
+    // journals) that carry the program's mark (in the name or the header) and no living process
+    // holds, and the note's own temporary files under names the program made; every other file
+    // stays, whatever its name. Never fails.
     static QString RecoverRun(const QString &priceYear) noexcept;
     // The note's name in the kakaku folder.
     static QString RunNoteName() { return QStringLiteral("Kakaku_Run.tmp"); }

@@ -329,7 +329,7 @@ QStringList HiddenCopies(const QString &folder)
 // link's target, files of a copy's name the program never made in both folders) is made by hand. The next start puts the copy over the link's target (the
 // link kept), removes the note and sweeps both folders of the program's own copies only. Where the
 // link leads elsewhere by then, the start says it finds no copy beside the file the link leads to,
-// naming the archive, keeps the copy and the note, and still sweeps.
+// naming the archive, and keeps the copy and the note.
 TEST_F(ArchiveTest, TheNextStartFinishesACutOffRunOfALinkedArchive)
 {
     const QString elsewhere = Folder().FilePath("shared");
@@ -394,6 +394,46 @@ TEST_F(ArchiveTest, TheNextStartFinishesACutOffRunOfALinkedArchive)
         QFile::remove(moved + "/.2024.mdb.Old789");
         Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2024' WHERE [No] = 20");
     }
+}
+
+// A committed run whose copy the start cannot put in place (the archive was moved to another
+// folder and linked in before the start, so the copy is not beside the file the link leads to):
+// the clerk is told the copy is looked for again at the next start, and so it is still there then;
+// with the archive back where the run left it, that start finishes the run and no year is lost.
+TEST_F(ArchiveTest, ACommittedRunsCopyTheStartCannotPlaceStaysForTheNextStart)
+{
+    MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
+    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+    Kdb().BackupKTable();
+    Kdb().KDBCreate(KakakuDir(), "2025.mdb");
+    Kdb().KDBClose();
+    Kdb().KDBNoteRun("2024", "2025");
+    Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2025' WHERE [No] = 20");
+    const QString inUse = AllTables(Conn());
+    const QMap<QString, QByteArray> left = FolderBytes(KakakuDir());
+    EndApp();
+    PutBytesBack(KakakuDir(), left);
+    const QStringList copy = HiddenCopies(KakakuDir()).filter(QRegularExpression("^[.]2024[.]mdb[.]"));
+    ASSERT_EQ(copy.size(), 1);
+    const QString shared = Folder().FilePath("shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(QFile::rename(KakakuFile("2024.mdb"), shared + "/2024.mdb"));
+    ASSERT_TRUE(QFile::link(shared + "/2024.mdb", KakakuFile("2024.mdb")));
+
+    const QString told = StartAgainTelling();
+    EXPECT_TRUE(told.contains("価格データ '" + KakakuFile("2024.mdb") + "'")) << told.toStdString();
+    EXPECT_TRUE(told.contains("次回の起動時にもう一度探します")) << told.toStdString();
+    EXPECT_TRUE(KakakuFiles().contains(clsKDBManager::RunNoteName()));
+    EXPECT_TRUE(HiddenCopies(KakakuDir()).contains(copy.first()));
+
+    EndApp();
+    ASSERT_TRUE(QFile::remove(KakakuFile("2024.mdb")));
+    ASSERT_TRUE(QFile::rename(shared + "/2024.mdb", KakakuFile("2024.mdb")));
+    InitApp();
+    Msgs().Verify();
+    EXPECT_FALSE(KakakuFiles().contains(clsKDBManager::RunNoteName()));
+    EXPECT_EQ(AllTables(KakakuFile("2024.mdb")), inUse);
+    EXPECT_TRUE(QFile::exists(KakakuFile("2025.mdb")));
 }
 
 // The start acts on no path a note spells and removes no file it cannot prove it made for the
