@@ -1064,8 +1064,7 @@ void Connection::CreateDatabase(const QString &path)
     // Whatever stands under the name, a link too (also one that leads nowhere, which the engine
     // would follow and create the file where it leads): a new database is made only where
     // nothing is.
-    struct stat st {};
-    if (::lstat(QFile::encodeName(file).constData(), &st) == 0)
+    const auto refuseTaken = [&path](const struct stat &st) {
         AppError::Raise(
             ERR_DB,
             S_ISLNK(st.st_mode)
@@ -1073,11 +1072,24 @@ void Connection::CreateDatabase(const QString &path)
                       .arg(path)
                 : QStringLiteral("ファイル '%1' は既に存在します。").arg(path),
             SourceName("CreateDatabase"));
+    };
+    const auto cannotCreate = [&path](const QString &why, const QString &engine) {
+        AppError::RaiseWithDetail(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。%2").arg(path, why),
+                                  SourceName("CreateDatabase"), engine);
+    };
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) == 0)
+        refuseTaken(st);
+    // The new file is made whole as a temporary file of the program's own beside the name and
+    // renamed into place only where nothing stands by then: a link or a file put under the name
+    // meanwhile is neither followed nor replaced nor removed, a folder on the way may be a link,
+    // and a failure removes only the temporary file (its journal with it).
+    FileSystem::OwnTempFile temp;
+    if (!temp.Create(file))
+        cannotCreate(FileSystem::ErrorText(temp.Error()), QString());
     EngineFileGuard::Install();
     sqlite3 *h = nullptr;
-    // A link put under the name since the look is not followed either.
-    int rc = sqlite3_open_v2(file.toUtf8().constData(), &h,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int rc = sqlite3_open_v2(temp.Path().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, "CREATE TABLE jet_new_file (x); DROP TABLE jet_new_file;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -1089,11 +1101,14 @@ void Connection::CreateDatabase(const QString &path)
             msg = QStringLiteral("(エラー番号 %1)").arg(code);
         const QString engine = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(h);
-        FileSystem::RemoveFile(file);
-        AppError::RaiseWithDetail(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。%2").arg(path, msg),
-                                  SourceName("CreateDatabase"), engine);
+        cannotCreate(msg, engine);
     }
     sqlite3_close_v2(h);
+    if (!temp.RenameTo(file)) {
+        if (temp.Error() == EEXIST && ::lstat(QFile::encodeName(file).constData(), &st) == 0)
+            refuseTaken(st);
+        cannotCreate(FileSystem::ErrorText(temp.Error()), QString());
+    }
 }
 
 void Connection::SetBusyClock(BusyClock clock) { BusyClockInUse() = std::move(clock); }

@@ -50,6 +50,17 @@ TEST(ConnectionFile, ANewDatabaseIsNeverMadeThroughALink)
         QStringLiteral("'%1' はシンボリックリンクです。新しいデータベースはリンクの先には作成しません。").arg(path));
     EXPECT_FALSE(QFileInfo::exists(elsewhere));
     EXPECT_TRUE(QFileInfo(path).isSymLink());
+
+    // A link on the way to the folder is no link under the name: the database is made there.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    ASSERT_EQ(::symlink("real", QFile::encodeName(dir.filePath(QStringLiteral("linked"))).constData()), 0);
+    Connection::CreateDatabase(dir.filePath(QStringLiteral("linked/new.mdb")));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("real/new.mdb"))).isFile());
+    Connection db;
+    db.Open(dir.filePath(QStringLiteral("linked/new.mdb")));
+    db.Close();
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("new.mdb")});
 }
 
 TEST(ConnectionFile, CreateRefusesAnExistingFileAndOpenRefusesNonDatabases)
