@@ -203,7 +203,8 @@ QString SetNames() { return QStringLiteral("\\.?Kelmora[0-9]{14}.*"); }
 // The files of the program's own folders, each kept as what it is: the price archives (the only
 // copy of a saved price year), the original price file, the workshop's own prices and the
 // working copies beside them; the 種目's pictures and texts; the backup sets with their settings
-// copies and notes; the day logs and the amount check's reports; the postal files the
+// copies and notes; the day logs and the amount check's reports; the key of the temporary files'
+// names and the list of backup folders in the user's data folder; the postal files the
 // postal-code update reads, wherever they stand. The report layouts live inside the program and
 // are no file. The folders are those the settings file names at every look-up, and those it named
 // before stay kept as long as the program runs (the sets of a backup folder the clerk moved on
@@ -228,6 +229,13 @@ void clsDbManager::KeepOwnFolders()
                                             QStringLiteral("このプログラムのログ"),
                                             QStringLiteral("\\.?(Log.*|見積明細チェック.*)[.]txt.*")}};
     });
+    // The user's data folder: the key that proves the names of the program's temporary files its
+    // own, and the list of the backup folders it has written.
+    FileSystem::KeepFromChosenNames(
+        QStringLiteral("data"),
+        {{AppInfo::DataPath(), QStringLiteral("このプログラムのデータ"),
+          QRegularExpression::escape(FileSystem::OwnTempFile::KeyFileName()) + QLatin1Char('|') +
+              QRegularExpression::escape(QFileInfo(clsDbManager_detail::BackupFolderList()).fileName())}});
     FileSystem::KeepFromChosenNames(QStringLiteral("postal"), {{QString(), QStringLiteral("郵便番号簿改訂のファイル"),
                                                                 QStringLiteral("ziplist\\.mdb|KEN_ALL\\.CSV")}});
     // The folders are named again only when the settings file or the list of backup folders changed.

@@ -1454,6 +1454,8 @@ int OwnTempFile::RemoveAbandoned(const QString &target, const OwnMark &mark)
     return RemoveAbandonedIn(info.absolutePath(), QRegularExpression::escape(info.fileName()), mark);
 }
 
+QString OwnTempFile::KeyFileName() { return kNameKeyFile; }
+
 QString OwnTempFile::SuffixPattern()
 {
     return QStringLiteral("(?:[0-9a-f]{%1}-[0-9a-f]{%2}|[A-Za-z0-9]{6})").arg(kNonceDigits).arg(kMacDigits);

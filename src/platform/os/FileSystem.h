@@ -345,6 +345,8 @@ public:
     // A regular expression of the part after ".<target name>." of a temporary file's name: the
     // program's shape and that of earlier versions (which only a mark in the file proves).
     static QString SuffixPattern();
+    // The name of the file in the user's data folder that holds the key of the marks.
+    static QString KeyFileName();
 
 private:
     void Release();

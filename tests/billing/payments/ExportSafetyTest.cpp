@@ -18,6 +18,7 @@
 #include "estimates/clsCsEstimateManager.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/AppInfo.h"
 #include "platform/runtime/Runtime.h"
 #include "reports/clsReportManager.h"
 #include "ui/basListFile.h"
@@ -493,6 +494,8 @@ TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
     const QString archive = Folder().FilePath("kakaku/Kakaku_2028.mdb");
     const QString set = Folder().FilePath("backup/Kelmora20260301093000.mdb");
     const QString log = LogFolder() + "/Log20260331.txt"; // the day before: today's is written
+    const QString data = AppInfo::DataPath();
+    ASSERT_TRUE(QDir().mkpath(data));
     QMap<QString, QByteArray> before;
     for (const QString &file :
          {archive, Folder().FilePath("kakaku/Kakaku_Org.mdb"), Folder().FilePath("kakaku/Kbetu.mdb"), set,
@@ -530,6 +533,11 @@ TEST_F(ExportSafetyTest, TheProgramsOwnFilesAreNeverAChosenName)
          Folder().FilePath("image/下肢装具.JPG")},
         {Folder().FilePath("text/下肢装具.txt"), "このプログラムの種目の説明", Folder().FilePath("text/下肢装具.txt")},
         {Folder().FilePath("kakaku2/Kakaku_2029.mdb"), prices, Folder().FilePath("kakaku2/Kakaku_2029.mdb")},
+        // The user's data folder: the key the names of the program's temporary files are proven by
+        // (replaced, every file a killed write left would stay for good) and the list of the
+        // backup folders it has written (replaced, their sets would not be kept after a restart).
+        {data + "/OwnTempFiles.key", "このプログラムのデータ", data + "/OwnTempFiles.key"},
+        {data + "/BackupFolders.txt", "このプログラムのデータ", data + "/BackupFolders.txt"},
     };
     clsProfile().SaveValue("Kakaku", "Path", Folder().FilePath("kakaku2"));
     const Recordset rows = OrderSalesRows();
