@@ -145,8 +145,6 @@ int AddOptions(const Options &o, cups_option_t **options)
         if (!name.isEmpty())
             count = cupsAddOption(name.toUtf8().constData(), value.toUtf8().constData(), count, options);
     };
-    for (const auto &[name, value] : o.Others)
-        add(name, value);
     auto addSet = [&](const char *name, const QString &value) {
         if (!value.isEmpty())
             add(QString::fromLatin1(name), value);
@@ -364,6 +362,39 @@ int Send(const QString &printer, const QString &title, const QByteArray &pdf, co
             AppError::RaiseWithDetail(ERR_APP, missing, kSource, detail);
     }
     Refuse(printer, RefusalCause(status), detail);
+}
+
+QList<Queue> Queues()
+{
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QList<Queue> queues;
+    for (int i = 0; i < count; ++i) {
+        const cups_dest_t &d = dests[i];
+        Queue q;
+        q.Name = QString::fromUtf8(d.name);
+        if (d.instance)
+            q.Name += QLatin1Char('/') + QString::fromUtf8(d.instance);
+        q.Default = d.is_default != 0;
+        auto option = [&d](const char *name) {
+            return QString::fromUtf8(cupsGetOption(name, d.num_options, d.options)).trimmed();
+        };
+        q.Location = option("printer-location");
+        const QString state = option("printer-state");
+        q.State = state == QLatin1String("3")   ? QStringLiteral("待機中")
+                  : state == QLatin1String("4") ? QStringLiteral("印刷中")
+                  : state == QLatin1String("5") ? QStringLiteral("停止中")
+                                                : QString();
+        if (option("printer-is-accepting-jobs") == QLatin1String("false"))
+            q.State +=
+                (q.State.isEmpty() ? QString() : QStringLiteral("、")) + QStringLiteral("印刷を受け付けていません");
+        if (q.Default)
+            queues.prepend(q);
+        else
+            queues.append(q);
+    }
+    cupsFreeDests(count, dests);
+    return queues;
 }
 
 int RemoveAbandonedJobs() { return FileSystem::PrivateTempFile::RemoveAbandoned(kJobKind, kJobFile); }

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <functional>
-#include <utility>
 
 namespace PrintJob {
 
@@ -18,10 +17,19 @@ struct Options {
     QString MediaSource; // the paper tray ("top", "manual", ...); "" the printer's choice
     QString Sides;       // "two-sided-long-edge" and the like; "" the printer's default
     QString ColorMode;   // "color" or "monochrome"; "" the printer's default
-    // The further choices of the print dialog, by the print system's own names (pages per sheet,
-    // banner pages, holding the job, the printer's own options, ...), as the dialog gave them.
-    QList<std::pair<QString, QString>> Others;
 };
+
+// A printer queue as the print system's list of printers gives it.
+struct Queue {
+    QString Name; // as Qt names it: the queue's name, "/instance" after it for an instance
+    bool Default = false;
+    QString Location; // where the printer stands, as the print system was told ("" unknown)
+    QString State;    // its state in Japanese ("待機中", "印刷中", "停止中", ...; "" unknown)
+};
+
+// The print system's printer queues, the default one first, asked on the calling thread's
+// connection of the client library, which has no bound of its own: run it within WithinAnswerTime.
+QList<Queue> Queues();
 
 // Whether the print system answers at all, asked with a bounded wait before anything else asks it
 // (the look-up of the printers waits as long as the print system keeps silent). Raises AppError
