@@ -3,6 +3,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/ModalDialogs.h"
 #include "platform/report/preview/ReportPreview.h"
+#include "platform/report/PrintDialog.h"
 #include "platform/report/PrintJob.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/runtime/AppError.h"
@@ -1163,27 +1164,27 @@ TEST_F(ReportOutput, ThePrintDialogsColourAndSidesReachThePrintSystem)
             << wanted << " not in " << attributes.join(u' ').toStdString();
 }
 
-// A print system that answers the program's own look-ups (its check and the printer's set-up) and
-// falls silent as the print dialog asks for its printers: the dialog is refused within the bound,
-// naming the printer, and does not open.
+// A print system that answered the printer's set-up and falls silent before the print dialog asks
+// for its printers: the dialog is refused within the bound, naming the printer, and does not open.
 TEST_F(ReportOutput, APrintSystemSilentAsThePrintDialogOpensIsSaidWithinTheBound)
 {
     SKIP_WITHOUT_PRINT_QUEUE();
-    Report::SetPrintHook(nullptr);
     const Deadline deadline(60);
     const int bound = PrintJob::SetAnswerTime(3000);
     const auto restore = qScopeGuard([&] { PrintJob::SetAnswerTime(bound); });
+    auto printer = std::make_shared<QPrinter>(QPrinterInfo::printerInfo(PrintQueue::Name()), QPrinter::HighResolution);
     ClerkAtThePrintDialog clerk({}, false);
-    // The check and the set-up each ask on a connection of their own; the dialog's on the next.
-    const PrintRelay relay({.AnsweredConnections = 2});
-    DocReport r(DocRows(SomeRows()), 3);
-    r.Printer.DeviceName = PrintQueue::Name();
+    const PrintRelay relay({.AnsweredConnections = 0});
     QElapsedTimer took;
     took.start();
-    EXPECT_FALSE(r.PrintReport(true));
+    try {
+        PrintDialog::Choose(printer, 2);
+        ADD_FAILURE() << "the dialog opened on a silent print system";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.Description(), "プリンタ '" + PrintQueue::Name() + "' に印刷できません。" + SilentFor(3) +
+                                       "\n何も印刷していません。");
+    }
     EXPECT_LT(took.elapsed(), 10000);
-    EXPECT_EQ(errors, QStringList{"プリンタ '" + PrintQueue::Name() + "' に印刷できません。" + SilentFor(3) +
-                                  "\n何も印刷していません。"});
     EXPECT_EQ(clerk.Shown, 0);
 }
 
