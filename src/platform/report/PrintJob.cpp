@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
@@ -58,12 +59,14 @@ QString PrinterWords(const QString &printer) { return printer.isEmpty() ? QStrin
 // The bound in whole seconds, as the clerk reads it.
 int Seconds() { return (AnswerMs() + 999) / 1000; }
 
+// What the clerk reads after the silence, before "何も印刷していません。".
+const QString kSilenceAdvice = QStringLiteral("印刷システム (CUPS) が動いているか確かめてください。");
+// The words of a job that went whole and was not answered.
+const QString kSentUnanswered = QStringLiteral("に印刷データを送りましたが、");
+
 [[noreturn]] void RefuseSilence(const QString &printer)
 {
-    Refuse(printer,
-           QStringLiteral("印刷システムが %1 秒待っても応答しません。印刷システム (CUPS) が動いているか確かめてく"
-                          "ださい。")
-               .arg(Seconds()));
+    Refuse(printer, QStringLiteral("印刷システムが %1 秒待っても応答しません。").arg(Seconds()) + kSilenceAdvice);
 }
 
 // A connection of its own to the print system, on which every wait for an answer is bounded.
@@ -346,9 +349,10 @@ int Send(const QString &printer, const QString &title, const QByteArray &pdf, co
     if (handed.SentWhole && !handed.Answered)
         AppError::RaiseWithDetail(
             ERR_APP,
-            QStringLiteral("プリンタ '%1' に印刷データを送りましたが、%2\n印刷されたかどうかを印刷システムの待ち行列 "
-                           "(デスクトップの設定の「プリンター」か lpstat -o) で確かめ、印刷されていなければ印刷し直して"
-                           "ください。")
+            (QStringLiteral("プリンタ '%1' ") + kSentUnanswered +
+             QStringLiteral(
+                 "%2\n印刷されたかどうかを印刷システムの待ち行列 (デスクトップの設定の「プリンター」か lpstat "
+                 "-o) で確かめ、印刷されていなければ印刷し直してください。"))
                 .arg(PrinterWords(printer),
                      link.Silent() ? QStringLiteral("印刷システムが %1 秒待っても応答しません。").arg(Seconds())
                                    : QStringLiteral("印刷システムが応答しないまま接続を切りました。")),
@@ -395,6 +399,23 @@ QList<Queue> Queues()
     }
     cupsFreeDests(count, dests);
     return queues;
+}
+
+Unanswered UnansweredOf(const QString &errorText)
+{
+    static const QRegularExpression sent(QStringLiteral("^プリンタ '.*' ") +
+                                             QRegularExpression::escape(kSentUnanswered),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression refused(
+        QStringLiteral("^プリンタ '.*' に印刷できません。印刷システムが \\d+ 秒待っても応答しません。") +
+            QRegularExpression::escape(kSilenceAdvice + QStringLiteral("\n何も印刷していません。")) +
+            QStringLiteral("$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    if (sent.match(errorText).hasMatch())
+        return Unanswered::AfterTheJob;
+    if (refused.match(errorText).hasMatch())
+        return Unanswered::BeforeTheJob;
+    return Unanswered::No;
 }
 
 int RemoveAbandonedJobs() { return FileSystem::PrivateTempFile::RemoveAbandoned(kJobKind, kJobFile); }

@@ -58,6 +58,12 @@ int Send(const QString &printer, const QString &title, const QByteArray &pdf, co
 // system. What work raises is raised here.
 void WithinAnswerTime(const QString &printer, std::function<void()> work);
 
+// How a print the print system left unanswered ended, read from the error this unit raised (also
+// through WithinAnswerTime): not so (any other error), before the job went (nothing printed), or
+// after the whole job went (it may print all the same).
+enum class Unanswered { No, BeforeTheJob, AfterTheJob };
+Unanswered UnansweredOf(const QString &errorText);
+
 // Removes the job files that runs killed while they printed left behind (a start does it).
 int RemoveAbandonedJobs();
 

@@ -1251,3 +1251,57 @@ TEST_F(ReportOutput, APrinterPickedInThePrintDialogIsAskedWithinTheBound)
     EXPECT_TRUE(usable);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
+
+// A run of ticked documents on a print system that falls silent: the document it leaves unanswered
+// waits the bound, and the rest of the run is not sent (each would wait as long again). As the run
+// ends the clerk is told once, what the print system left unanswered with the documents sent and
+// those not sent; a silence after the whole job went counts its document as sent.
+TEST_F(ReportOutput, ARunOfDocumentsStopsAtTheFirstThePrintSystemLeavesUnanswered)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const Deadline deadline(90);
+    const int bound = PrintJob::SetAnswerTime(3000);
+    const auto restore = qScopeGuard([&] { PrintJob::SetAnswerTime(bound); });
+    const QString refused =
+        "プリンタ '" + PrintQueue::Name() + "' に印刷できません。" + SilentFor(3) + "\n何も印刷していません。";
+    const struct Case {
+        const char *what;
+        bool firstAnswered; // else the answer to the first job never comes
+        QString told;
+    } cases[] = {
+        {"silent after the first document, before the second job", true,
+         refused + "\n印刷システムに送った文書：見積書\n送っていない文書：明細書、請求書、領収書"},
+        {"silent after the first job went whole", false,
+         SentUnanswered(PrintQueue::Name(), 3) +
+             "\n印刷システムに送った文書：見積書\n送っていない文書：明細書、請求書、領収書"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        PrintRelay relay({.JobAnswerDelayMs = c.firstAnswered ? 0 : -1});
+        qint64 rest = -1;
+        {
+            const Report::PrintRun run;
+            QElapsedTimer took;
+            for (const char *name : {"見積書", "明細書", "請求書", "領収書"}) {
+                DocReport r(DocRows(SomeRows()), 3);
+                r.DocumentName = QString::fromUtf8(name);
+                r.Printer.DeviceName = PrintQueue::Name();
+                if (!took.isValid()) {
+                    const PrintedPdf pdf =
+                        PrintQueue::Capture([&] { EXPECT_EQ(r.PrintReport(false), c.firstAnswered); });
+                    EXPECT_TRUE(pdf.Printed());
+                    relay.FallSilent();
+                    took.start();
+                    continue;
+                }
+                EXPECT_FALSE(r.PrintReport(false));
+            }
+            rest = took.elapsed();
+            EXPECT_TRUE(errors.isEmpty()) << "said before the run ended: " << errors.join(u'|').toStdString();
+        }
+        EXPECT_LT(rest, 6000) << "the documents after the silence waited";
+        EXPECT_EQ(errors, QStringList{c.told});
+    }
+}
