@@ -253,6 +253,12 @@ Dialog::Dialog(const std::shared_ptr<QPrinter> &printer, int pages, const QList<
     root->addLayout(buttons);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
+    // Tab walks the dialog in reading order: each way of choosing the pages with its fields.
+    QWidget *order[] = {cboPrinter, optAll,     optFromTo, spnFrom,  spnTo,    optPages, txtPages,
+                        spnCopies,  chkCollate, cboDuplex, cboColor, cmdPrint, cmdCancel};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     // The printer as set up: its choices, its place in the list.
     const QPrinter &p = *m_printer;
     spnCopies->setValue(std::clamp(p.copyCount(), 1, 999));
