@@ -62,6 +62,7 @@ struct PrintRelay::State {
     int Listen = -1;
     int Wake[2] = {-1, -1};
     std::atomic<bool> JobAnswered{false};
+    std::atomic<bool> Silent{false};
     std::thread Thread;
 
     void Run()
@@ -110,7 +111,7 @@ struct PrintRelay::State {
                 }
             }
             for (Pair &p : pairs) {
-                bool pass = Rules.AnsweredConnections < 0 || p.Index < Rules.AnsweredConnections;
+                bool pass = !Silent && (Rules.AnsweredConnections < 0 || p.Index < Rules.AnsweredConnections);
                 if (pass && p.JobAnsweredAt >= 0)
                     pass = Rules.JobAnswerDelayMs >= 0 && clock.elapsed() >= p.JobAnsweredAt + Rules.JobAnswerDelayMs;
                 if (!pass)
@@ -192,3 +193,5 @@ PrintRelay::~PrintRelay()
 }
 
 bool PrintRelay::JobAnswered() const { return m_state->JobAnswered; }
+
+void PrintRelay::FallSilent() { m_state->Silent = true; }

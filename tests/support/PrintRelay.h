@@ -30,6 +30,8 @@ public:
 
     // Whether the print system answered a job through the relay (its answer held or passed).
     bool JobAnswered() const;
+    // From now on no answer of the print system passes, on any connection: it falls silent.
+    void FallSilent();
 
 private:
     struct State;

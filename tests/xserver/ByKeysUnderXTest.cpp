@@ -13,6 +13,7 @@
 #include "platform/report/preview/ReportPreview.h"
 #include "reports/clsReportManager.h"
 #include "reports/lists/repStOrderSales.h"
+#include "support/PrintQueue.h"
 #include "support/app/PrintCapture.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -172,6 +174,44 @@ TEST_F(ByKeysUnderXTest, ThePreviewsPrintAndPdfToolsWorkByKeys)
         Msgs().Verify();
         preview.close();
     }
+}
+
+// The program's print dialog worked by keys under a window manager: it opens with the focus on
+// its list of printers, Alt and an underlined letter choose a field, and Alt+P prints what was
+// chosen (here the list of pages "1").
+TEST_F(ByKeysUnderXTest, ThePrintDialogWorksByKeys)
+{
+    SKIP_WITHOUT_X();
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    repStOrderSales report;
+    report.SetRecordset(OrderSalesRows());
+    report.Printer.DeviceName = PrintQueue::Name();
+    QString opened, chosen;
+    Msgs().ExpectModal(QStringLiteral("dlgPrint"), [&](QDialog *d) {
+        QTimer::singleShot(0, d, [&, d] {
+            if (!XInput::WaitFor([&] { return d->isActiveWindow() && QApplication::focusWidget(); }))
+                return;
+            opened = QApplication::focusWidget()->objectName();
+            auto *pages = d->findChild<QLineEdit *>(QStringLiteral("txtPages"));
+            XInput::Key('l', {XInput::AltL});
+            XInput::WaitFor([&] { return d->findChild<QRadioButton *>(QStringLiteral("optPages"))->hasFocus(); });
+            XInput::Key(XInput::Tab);
+            XInput::WaitFor([&] { return pages->hasFocus(); });
+            XInput::Key('1');
+            XInput::WaitFor([&] { return pages->text() == QLatin1String("1"); });
+            chosen = d->findChild<QRadioButton *>(QStringLiteral("optPages"))->isChecked() ? pages->text() : QString();
+            XInput::Key('p', {XInput::AltL});
+            if (!XInput::WaitFor([&] { return !d->isVisible(); }))
+                d->reject();
+        });
+        return d->exec();
+    });
+    const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(report.PrintReport(true)); });
+    Msgs().Verify();
+    EXPECT_EQ(opened, QStringLiteral("cboPrinter")) << XInput::FocusReport().toStdString();
+    EXPECT_EQ(chosen, QStringLiteral("1"));
+    EXPECT_EQ(pdf.pages.size(), 1);
 }
 
 // The estimate list with a stand-in for the estimate editor that records each opening.

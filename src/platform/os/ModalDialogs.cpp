@@ -1,11 +1,7 @@
 #include "platform/os/ModalDialogs.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QRadioButton>
 
 namespace ModalDialogs_detail {
 
@@ -32,49 +28,3 @@ int ShowModal(QDialog *dialog)
 }
 
 ModalHook SetModalHook(ModalHook hook) { return std::exchange(ModalDialogs_detail::Hook(), std::move(hook)); }
-
-namespace {
-
-// A report's pages keep the orientation of their layout: the print dialog's page set-up (a window
-// of its own, made when the clerk opens it) shows that orientation and offers no other.
-class KeepsOrientation : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::ChildPolished)
-            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
-                for (const char *name : {"portrait", "landscape", "reverseLandscape", "reversePortrait"})
-                    if (auto *choice = child->findChild<QRadioButton *>(QLatin1String(name)))
-                        choice->setEnabled(false);
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-
-bool PrintDialog::Choose(QPrinter &printer, QString *fileOutput, QWidget *parent)
-{
-    fileOutput->clear();
-    QPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
-    dialog.setObjectName(QStringLiteral("dlgPrint"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    KeepsOrientation keeps;
-    dialog.installEventFilter(&keeps);
-    // The dialog's field for a list of pages ("1,3-4") refuses every list typed into it (Qt 6.4
-    // says "2-4 does not follow the correct syntax"), so it is not offered: the range from–to
-    // chooses the pages. A list the dialog hands on all the same prints as chosen.
-    for (const char *name : {"pagesRadioButton", "pagesLineEdit"})
-        if (auto *field = dialog.findChild<QWidget *>(QLatin1String(name)))
-            field->hide();
-    if (ShowModal(&dialog) != QDialog::Accepted)
-        return false;
-    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty()) {
-        *fileOutput = printer.outputFileName();
-        printer.setOutputFileName(QString());
-        printer.setOutputFormat(QPrinter::NativeFormat);
-    }
-    return true;
-}

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
@@ -58,12 +59,14 @@ QString PrinterWords(const QString &printer) { return printer.isEmpty() ? QStrin
 // The bound in whole seconds, as the clerk reads it.
 int Seconds() { return (AnswerMs() + 999) / 1000; }
 
+// What the clerk reads after the silence, before "何も印刷していません。".
+const QString kSilenceAdvice = QStringLiteral("印刷システム (CUPS) が動いているか確かめてください。");
+// The words of a job that went whole and was not answered.
+const QString kSentUnanswered = QStringLiteral("に印刷データを送りましたが、");
+
 [[noreturn]] void RefuseSilence(const QString &printer)
 {
-    Refuse(printer,
-           QStringLiteral("印刷システムが %1 秒待っても応答しません。印刷システム (CUPS) が動いているか確かめてく"
-                          "ださい。")
-               .arg(Seconds()));
+    Refuse(printer, QStringLiteral("印刷システムが %1 秒待っても応答しません。").arg(Seconds()) + kSilenceAdvice);
 }
 
 // A connection of its own to the print system, on which every wait for an answer is bounded.
@@ -145,8 +148,6 @@ int AddOptions(const Options &o, cups_option_t **options)
         if (!name.isEmpty())
             count = cupsAddOption(name.toUtf8().constData(), value.toUtf8().constData(), count, options);
     };
-    for (const auto &[name, value] : o.Others)
-        add(name, value);
     auto addSet = [&](const char *name, const QString &value) {
         if (!value.isEmpty())
             add(QString::fromLatin1(name), value);
@@ -348,9 +349,10 @@ int Send(const QString &printer, const QString &title, const QByteArray &pdf, co
     if (handed.SentWhole && !handed.Answered)
         AppError::RaiseWithDetail(
             ERR_APP,
-            QStringLiteral("プリンタ '%1' に印刷データを送りましたが、%2\n印刷されたかどうかを印刷システムの待ち行列 "
-                           "(デスクトップの設定の「プリンター」か lpstat -o) で確かめ、印刷されていなければ印刷し直して"
-                           "ください。")
+            (QStringLiteral("プリンタ '%1' ") + kSentUnanswered +
+             QStringLiteral(
+                 "%2\n印刷されたかどうかを印刷システムの待ち行列 (デスクトップの設定の「プリンター」か lpstat "
+                 "-o) で確かめ、印刷されていなければ印刷し直してください。"))
                 .arg(PrinterWords(printer),
                      link.Silent() ? QStringLiteral("印刷システムが %1 秒待っても応答しません。").arg(Seconds())
                                    : QStringLiteral("印刷システムが応答しないまま接続を切りました。")),
@@ -364,6 +366,56 @@ int Send(const QString &printer, const QString &title, const QByteArray &pdf, co
             AppError::RaiseWithDetail(ERR_APP, missing, kSource, detail);
     }
     Refuse(printer, RefusalCause(status), detail);
+}
+
+QList<Queue> Queues()
+{
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QList<Queue> queues;
+    for (int i = 0; i < count; ++i) {
+        const cups_dest_t &d = dests[i];
+        Queue q;
+        q.Name = QString::fromUtf8(d.name);
+        if (d.instance)
+            q.Name += QLatin1Char('/') + QString::fromUtf8(d.instance);
+        q.Default = d.is_default != 0;
+        auto option = [&d](const char *name) {
+            return QString::fromUtf8(cupsGetOption(name, d.num_options, d.options)).trimmed();
+        };
+        q.Location = option("printer-location");
+        const QString state = option("printer-state");
+        q.State = state == QLatin1String("3")   ? QStringLiteral("待機中")
+                  : state == QLatin1String("4") ? QStringLiteral("印刷中")
+                  : state == QLatin1String("5") ? QStringLiteral("停止中")
+                                                : QString();
+        if (option("printer-is-accepting-jobs") == QLatin1String("false"))
+            q.State +=
+                (q.State.isEmpty() ? QString() : QStringLiteral("、")) + QStringLiteral("印刷を受け付けていません");
+        if (q.Default)
+            queues.prepend(q);
+        else
+            queues.append(q);
+    }
+    cupsFreeDests(count, dests);
+    return queues;
+}
+
+Unanswered UnansweredOf(const QString &errorText)
+{
+    static const QRegularExpression sent(QStringLiteral("^プリンタ '.*' ") +
+                                             QRegularExpression::escape(kSentUnanswered),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression refused(
+        QStringLiteral("^プリンタ '.*' に印刷できません。印刷システムが \\d+ 秒待っても応答しません。") +
+            QRegularExpression::escape(kSilenceAdvice + QStringLiteral("\n何も印刷していません。")) +
+            QStringLiteral("$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    if (sent.match(errorText).hasMatch())
+        return Unanswered::AfterTheJob;
+    if (refused.match(errorText).hasMatch())
+        return Unanswered::BeforeTheJob;
+    return Unanswered::No;
 }
 
 int RemoveAbandonedJobs() { return FileSystem::PrivateTempFile::RemoveAbandoned(kJobKind, kJobFile); }

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <functional>
-#include <utility>
 
 namespace PrintJob {
 
@@ -18,10 +17,19 @@ struct Options {
     QString MediaSource; // the paper tray ("top", "manual", ...); "" the printer's choice
     QString Sides;       // "two-sided-long-edge" and the like; "" the printer's default
     QString ColorMode;   // "color" or "monochrome"; "" the printer's default
-    // The further choices of the print dialog, by the print system's own names (pages per sheet,
-    // banner pages, holding the job, the printer's own options, ...), as the dialog gave them.
-    QList<std::pair<QString, QString>> Others;
 };
+
+// A printer queue as the print system's list of printers gives it.
+struct Queue {
+    QString Name; // as Qt names it: the queue's name, "/instance" after it for an instance
+    bool Default = false;
+    QString Location; // where the printer stands, as the print system was told ("" unknown)
+    QString State;    // its state in Japanese ("待機中", "印刷中", "停止中", ...; "" unknown)
+};
+
+// The print system's printer queues, the default one first, asked on the calling thread's
+// connection of the client library, which has no bound of its own: run it within WithinAnswerTime.
+QList<Queue> Queues();
 
 // Whether the print system answers at all, asked with a bounded wait before anything else asks it
 // (the look-up of the printers waits as long as the print system keeps silent). Raises AppError
@@ -49,6 +57,12 @@ int Send(const QString &printer, const QString &title, const QByteArray &pdf, co
 // must own all it touches), and AppError is raised naming the printer as for a silent print
 // system. What work raises is raised here.
 void WithinAnswerTime(const QString &printer, std::function<void()> work);
+
+// How a print the print system left unanswered ended, read from the error this unit raised (also
+// through WithinAnswerTime): not so (any other error), before the job went (nothing printed), or
+// after the whole job went (it may print all the same).
+enum class Unanswered { No, BeforeTheJob, AfterTheJob };
+Unanswered UnansweredOf(const QString &errorText);
 
 // Removes the job files that runs killed while they printed left behind (a start does it).
 int RemoveAbandonedJobs();

@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 
+#include "platform/report/PrintJob.h"
 #include "platform/report/ReportFonts.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportRenderer.h"
@@ -36,10 +37,14 @@ std::function<void(const AppError &)> &ErrorHandler()
 
 const QString kSource = QStringLiteral("Report");
 
-// The print runs open (nested ones count as one) and the printing errors reported in them.
+// The print runs open (nested ones count as one) and the printing errors reported in them. Once the
+// print system left a document of the run unanswered, the run sends no more: what it said waits for
+// the run's end, said once with the documents sent and those not.
 struct PrintRunState {
     int open = 0;
     QStringList reported;
+    QString unanswered; // the print system's silence as said, "" while it answers
+    QStringList sent, unsent;
 };
 PrintRunState &PrintRuns()
 {
@@ -693,14 +698,27 @@ bool Report::PrintReport(bool showDialog)
         return false;
     if (m_pages.pages.empty())
         return true;
+    Report_detail::PrintRunState &runs = Report_detail::PrintRuns();
+    if (runs.open > 0 && !runs.unanswered.isEmpty()) {
+        runs.unsent << DocumentName; // each would wait as long again
+        return false;
+    }
     try {
         if (Report_detail::PrintHook()) {
             Report_detail::PrintHook()(*this, m_pages);
             return true;
         }
-        return ReportRenderer::Print(m_pages, Printer, showDialog);
+        const bool printed = ReportRenderer::Print(m_pages, Printer, showDialog);
+        if (printed && runs.open > 0)
+            runs.sent << DocumentName;
+        return printed;
     } catch (const AppError &e) {
-        Report_detail::PrintRunState &runs = Report_detail::PrintRuns();
+        const PrintJob::Unanswered unanswered = PrintJob::UnansweredOf(e.Description());
+        if (runs.open > 0 && unanswered != PrintJob::Unanswered::No) {
+            runs.unanswered = e.Description();
+            (unanswered == PrintJob::Unanswered::AfterTheJob ? runs.sent : runs.unsent) << DocumentName;
+            return false;
+        }
         if (runs.open == 0 || !runs.reported.contains(e.Description())) {
             if (runs.open > 0)
                 runs.reported << e.Description();
@@ -714,8 +732,23 @@ Report::PrintRun::PrintRun() { ++Report_detail::PrintRuns().open; }
 
 Report::PrintRun::~PrintRun()
 {
-    if (--Report_detail::PrintRuns().open == 0)
-        Report_detail::PrintRuns().reported.clear();
+    Report_detail::PrintRunState &runs = Report_detail::PrintRuns();
+    if (--runs.open > 0)
+        return;
+    const Report_detail::PrintRunState ended = std::exchange(runs, {});
+    if (ended.unanswered.isEmpty())
+        return;
+    // The silence, once, with what the run sent before it and what it did not send.
+    QString text = ended.unanswered;
+    if (!ended.sent.isEmpty())
+        text += QStringLiteral("\n印刷システムに送った文書：") + ended.sent.join(QStringLiteral("、"));
+    if (!ended.unsent.isEmpty())
+        text += QStringLiteral("\n送っていない文書：") + ended.unsent.join(QStringLiteral("、"));
+    try {
+        ReportError(AppError(ERR_APP, text, Report_detail::kSource));
+    } catch (...) {
+        // a handler that fails as the run ends leaves nothing to undo
+    }
 }
 
 bool Report::SavePdf(const QString &path)

@@ -156,8 +156,11 @@ public:
     // A print run of several documents printed one after another (the documents ticked on a
     // screen): while an object lives, a printing error that every document of the run would meet
     // again (no printer, a printer that is not there) is reported for the first document only.
-    // A print the clerk asks for in a preview shown during the run is not the run's: each one
-    // refused is reported.
+    // Once the print system leaves a document of the run unanswered (silent past its answer time,
+    // before the job went or after), the run sends no more documents, each of which would wait as
+    // long again: as the run ends the clerk is told once, what the print system left unanswered
+    // with the documents sent to it and those not sent. A print the clerk asks for in a preview
+    // shown during the run is not the run's: each one refused is reported.
     class PrintRun {
     public:
         PrintRun();

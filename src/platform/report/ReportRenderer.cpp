@@ -1,7 +1,7 @@
 #include "platform/report/ReportRenderer.h"
 
 #include "platform/os/FileSystem.h"
-#include "platform/os/ModalDialogs.h"
+#include "platform/report/PrintDialog.h"
 #include "platform/report/PrintJob.h"
 #include "platform/report/TextMeasure.h"
 #include "platform/runtime/AppError.h"
@@ -15,7 +15,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPrintEngine>
 #include <QPageRanges>
 #include <QTextOption>
 #include <algorithm>
@@ -215,9 +214,8 @@ struct PagesToPrint {
     bool Collate = true;
     int From = 0, To = 0; // the first and the last page chosen, from 1; 0: every page
     QPageRanges Chosen;   // the pages chosen; empty: every page from From to To
-    int Parity = 0;       // 1: the odd ones of the pages chosen only, 2: the even ones, 0: all
     bool LastFirst = false;
-    // The pages one sheet takes (pages per side, both sides): each collated copy fills its last
+    // The pages one sheet takes (two when printed on both sides): each collated copy fills its last
     // sheet with empty pages so that the next copy starts a sheet of its own, and the pages go
     // last first sheet by sheet.
     int Sheet = 1;
@@ -230,14 +228,9 @@ QByteArray PdfOf(const PageModel &model, const PagesToPrint &which = {})
 {
     std::vector<size_t> pages;
     const int last = which.To > 0 ? std::min(int(model.pages.size()), which.To) : int(model.pages.size());
-    int place = 0; // among the pages chosen, as the print system counts them for odd and even
-    for (int n = std::max(1, which.From); n <= last; ++n) {
-        if (!which.Chosen.isEmpty() && !which.Chosen.contains(n))
-            continue;
-        if (++place, which.Parity != 0 && place % 2 != which.Parity % 2)
-            continue;
-        pages.push_back(size_t(n - 1));
-    }
+    for (int n = std::max(1, which.From); n <= last; ++n)
+        if (which.Chosen.isEmpty() || which.Chosen.contains(n))
+            pages.push_back(size_t(n - 1));
     const size_t count = pages.size();
     const size_t times = size_t(std::max(1, which.Copies));
     const size_t sheet = size_t(std::max(1, which.Sheet));
@@ -332,17 +325,6 @@ QString MissingPrinterMessage(const QString &name, const QStringList &available)
 }
 
 namespace {
-// The choices of the print dialog that Qt keeps for the print system (pages per sheet, odd or even
-// pages, banner pages, holding the job, the printer's own options): name and value by turns.
-const QPrintEngine::PrintEnginePropertyKey kDialogOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-// The choices the print dialog left on the print engine, read and nothing set. Kept out of line, so
-// that the file-door check finds the engine reached here and nowhere else (cmake/FileDoors.txt).
-[[gnu::noinline]] QStringList DialogOptions(QPrinter &printer)
-{
-    return printer.printEngine()->property(kDialogOptions).toStringList();
-}
-
 // What the set-up and the print dialog asked: the pages, their order and the copies, which the
 // document carries, and what the print system is asked beside them.
 struct Asked {
@@ -384,39 +366,7 @@ Asked AskedOf(QPrinter &printer)
     if (printer.colorMode() != QPrinter::ColorMode(QPrinterInfo(printer).defaultColorMode()))
         o.ColorMode =
             printer.colorMode() == QPrinter::GrayScale ? QStringLiteral("monochrome") : QStringLiteral("color");
-    int perSide = 1;
-    const QStringList dialog = DialogOptions(printer);
-    for (qsizetype i = 0; i + 1 < dialog.size(); i += 2) {
-        const QString &name = dialog[i], &value = dialog[i + 1];
-        // The pages and their order are the document's: the print system would take them again
-        // from the pages the document already holds. The dialog's field of pages ("1,3-4") comes
-        // only as this choice: the document holds those pages alone.
-        if (name == QLatin1String("page-ranges")) {
-            const QPageRanges chosen = QPageRanges::fromString(value);
-            if (chosen.isEmpty())
-                AppError::RaiseApp(QStringLiteral("プリンタ '%1' に印刷できません。印刷するページ '%2' を読めません "
-                                                  "(例: 1-3,5)。\n何も印刷していません。")
-                                       .arg(printer.printerName(), value),
-                                   kSource);
-            which.Chosen = chosen;
-            which.From = chosen.firstPage();
-            which.To = chosen.lastPage();
-            continue;
-        }
-        if (name == QLatin1String("page-set")) {
-            which.Parity = value == QLatin1String("odd") ? 1 : value == QLatin1String("even") ? 2 : 0;
-            continue;
-        }
-        if (name.compare(QLatin1String("OutputOrder"), Qt::CaseInsensitive) == 0 ||
-            name == QLatin1String("outputorder")) {
-            which.LastFirst = value.compare(QLatin1String("Reverse"), Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (name == QLatin1String("number-up"))
-            perSide = std::max(1, value.toInt());
-        o.Others.push_back({name, value});
-    }
-    which.Sheet = perSide * (o.Sides.startsWith(QLatin1String("two-sided")) ? 2 : 1);
+    which.Sheet = o.Sides.startsWith(QLatin1String("two-sided")) ? 2 : 1;
     return asked;
 }
 } // namespace
@@ -485,26 +435,13 @@ bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDia
     PrintJob::CheckAnswers(ps.DeviceName);
     const QSize firstPage =
         model.pages.empty() ? QSize() : QSize(model.pages.front().width, model.pages.front().height);
-    // With the dialog, the list of printers it shows is asked within the bound first as well: the
-    // dialog asks it again on this thread as it opens.
-    const std::shared_ptr<QPrinter> printer = WithinAnswerTime<std::shared_ptr<QPrinter>>(
-        ps.DeviceName, [ps, documentName = model.documentName, firstPage, showDialog] {
-            auto set = SetUpPrinter(ps, documentName, firstPage);
-            if (showDialog)
-                (void)QPrinterInfo::availablePrinterNames();
-            return set;
+    std::shared_ptr<QPrinter> printer =
+        WithinAnswerTime<std::shared_ptr<QPrinter>>(ps.DeviceName, [ps, documentName = model.documentName, firstPage] {
+            return SetUpPrinter(ps, documentName, firstPage);
         });
-    if (showDialog) {
-        QString fileOutput;
-        if (!PrintDialog::Choose(*printer, &fileOutput))
-            return false;
-        // A file a dialog asked for is written as the preview's PDF save writes one: whole, through
-        // the checked replace, and only under a name the clerk may choose.
-        if (!fileOutput.isEmpty()) {
-            WritePdf(model, fileOutput);
-            return true;
-        }
-    }
+    // The dialog asks the print system within the bound too, and offers no file output.
+    if (showDialog && !PrintDialog::Choose(printer, int(model.pages.size())))
+        return false;
     const QString name = printer->printerName();
     // The colour the printer prints by default is looked up again for the printer chosen.
     const Asked asked = WithinAnswerTime<Asked>(name, [printer] { return AskedOf(*printer); });

@@ -33,9 +33,9 @@ QString NoPrinterMessage();
 QString MissingPrinterMessage(const QString &name, const QStringList &available);
 
 // Prints a report's pages on its printer set-up, with the print dialog (PrintDialog::Choose,
-// which offers no file output) when asked. A file that a dialog asks for all the same is written
-// as WritePdf writes it. Raises AppError when there is no printer, the named printer does not
-// exist or the file cannot be written; answers false when the dialog was cancelled.
+// which offers no file output) when asked. Raises AppError when there is no printer, the named
+// printer does not exist or the print system does not answer in time; answers false when the
+// dialog was cancelled.
 bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDialog);
 
 } // namespace ReportRenderer

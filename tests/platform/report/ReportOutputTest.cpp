@@ -3,6 +3,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/ModalDialogs.h"
 #include "platform/report/preview/ReportPreview.h"
+#include "platform/report/PrintDialog.h"
 #include "platform/report/PrintJob.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/runtime/AppError.h"
@@ -14,9 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QCoreApplication>
@@ -40,11 +40,16 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QPageRanges>
-#include <QPrintEngine>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -301,45 +306,6 @@ TEST_F(ReportOutput, PrinterErrorIsReportedOncePerPrintRun)
     EXPECT_EQ(errors.size(), 3);
 }
 
-// Pages chosen in the print dialog that the document does not have (pages 5 to 6 of a document of
-// two pages) print nothing: no blank sheet goes to the printer said as printed; the clerk is told
-// how many pages the document has. A range that reaches past the end prints the pages it holds.
-TEST_F(ReportOutput, APageRangeOutsideTheDocumentPrintsNothingAndSaysSo)
-{
-    SKIP_WITHOUT_PRINT_QUEUE();
-    Report::SetPrintHook(nullptr);
-    const struct {
-        int from, to;
-        bool printed;
-    } cases[] = {{5, 6, false}, {1, 99, true}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.from);
-        errors.clear();
-        const ModalHook before = SetModalHook([&](QDialog *d) {
-            auto *dialog = qobject_cast<QPrintDialog *>(d);
-            if (!dialog)
-                return int(QDialog::Rejected);
-            dialog->printer()->setPrintRange(QPrinter::PageRange);
-            dialog->printer()->setFromTo(c.from, c.to);
-            return int(QDialog::Accepted);
-        });
-        const auto restore = qScopeGuard([&] { SetModalHook(before); });
-        DocReport r(DocRows(SomeRows()), 3);
-        r.Printer.DeviceName = PrintQueue::Name();
-        bool said = false;
-        const PrintedPdf pdf = PrintQueue::Capture([&] { said = r.PrintReport(true); });
-        EXPECT_EQ(said, c.printed);
-        EXPECT_EQ(pdf.Printed(), c.printed);
-        if (c.printed) {
-            EXPECT_TRUE(errors.isEmpty());
-            continue;
-        }
-        EXPECT_EQ(errors, QStringList{"プリンタ '" + PrintQueue::Name() +
-                                      "' に印刷できません。ページ 5～6 はこの文書にありません (全 2 ページ)。\n何も印刷"
-                                      "していません。"});
-    }
-}
-
 // PDF保存 of the preview: a name typed without ".pdf" is saved as a PDF file under the name with it.
 TEST_F(ReportOutput, PdfSavedUnderATypedNameGetsItsExtension)
 {
@@ -358,103 +324,6 @@ TEST_F(ReportOutput, PdfSavedUnderATypedNameGetsItsExtension)
     preview.ToolAction(ToolSavePdf)->trigger();
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("控え.pdf")});
-}
-
-// The preview's 印刷 opens the print dialog through the one modal road, where a test answers it.
-// The dialog lists the machine's printers and no file output of its own; a file name that a
-// dialog sets on the printer all the same is written as the preview's PDF save writes one,
-// through the checked replace with the rules of a chosen name: a link (here to the database) and
-// the database in use are refused, saying so, and nothing is written there or where the link
-// leads; another name gets the PDF. A dialog that does not take the road is worked as a clerk
-// works it (Qt's print-to-file entry with the link as its name), so that it cannot wait.
-TEST_F(ReportOutput, ThePrintDialogTakesTheModalRoadAndWritesNoFileOfItsOwn)
-{
-    SKIP_WITHOUT_PRINT_QUEUE();
-    Report::SetPrintHook(nullptr);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString db = dir.filePath(QStringLiteral("Kelmora.mdb"));
-    {
-        QFile f(db);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("SQLite format 3");
-    }
-    const QString link = dir.filePath(QStringLiteral("印刷.pdf"));
-    ASSERT_EQ(::symlink(QFile::encodeName(db).constData(), QFile::encodeName(link).constData()), 0);
-    FileSystem::KeepFromChosenNames(QStringLiteral("print test"),
-                                    {{db, QStringLiteral("このプログラムが使用中のデータベース")}});
-    const auto forget = qScopeGuard([] { FileSystem::KeepFromChosenNames(QStringLiteral("print test"), {}); });
-    const QString other = dir.filePath(QStringLiteral("控え.pdf"));
-    const struct {
-        QString file;
-        bool printed;
-        QString error;
-    } cases[] = {
-        {link, false,
-         QStringLiteral("ファイル '%1' に書き込めません。通常のファイルではなくシンボリックリンクです。安全のため、何も"
-                        "書き込んでいません。")
-             .arg(link)},
-        {db, false,
-         QStringLiteral("ファイル '%1' に書き込めません。このプログラムが使用中のデータベース '%1' です。安全のため、"
-                        "何も書き込んでいません。")
-             .arg(db)},
-        {other, true, QString()},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.file.toStdString());
-        errors.clear();
-        int hooked = 0, outside = 0;
-        QStringList offered;
-        const ModalHook before = SetModalHook([&](QDialog *d) {
-            ++hooked;
-            auto *dialog = qobject_cast<QPrintDialog *>(d);
-            EXPECT_NE(dialog, nullptr);
-            if (!dialog)
-                return int(QDialog::Rejected);
-            EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
-            dialog->show(); // the list as the clerk sees it
-            if (auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers")))
-                for (int i = 0; i < printers->count(); ++i)
-                    offered << printers->itemText(i);
-            dialog->hide();
-            // A dialog that sets a file all the same.
-            dialog->printer()->setOutputFileName(c.file);
-            return int(QDialog::Accepted);
-        });
-        const auto restore = qScopeGuard([&] { SetModalHook(before); });
-        QTimer::singleShot(0, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                auto *dialog = qobject_cast<QPrintDialog *>(w);
-                if (!dialog || !dialog->isVisible())
-                    continue;
-                ++outside;
-                auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-                if (printers)
-                    printers->setCurrentIndex(printers->count() - 1);
-                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
-                    name->setText(c.file);
-                dialog->accept();
-            }
-        });
-        ListReport r(
-            ListRows({{QStringLiteral("あおば整形外科"), QStringLiteral("2004/01/05"), QStringLiteral("1000")}}));
-        r.Printer.DeviceName = PrintQueue::Name();
-        ReportPreview preview(r);
-        ASSERT_TRUE(preview.ToolAction(ToolPrint)->isEnabled());
-        preview.ToolAction(ToolPrint)->trigger();
-        EXPECT_EQ(hooked, 1);
-        EXPECT_EQ(outside, 0) << "the print dialog was opened past the modal road";
-        EXPECT_EQ(offered.size(), QPrinterInfo::availablePrinterNames().size()) << offered.join(u'|').toStdString();
-        EXPECT_EQ(errors, c.error.isEmpty() ? QStringList() : QStringList{c.error});
-        QFile kept(db);
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), QByteArray("SQLite format 3"));
-        EXPECT_EQ(QFileInfo(c.file).isSymLink(), c.file == link);
-        QFile written(other);
-        EXPECT_EQ(written.open(QIODevice::ReadOnly) && written.read(5) == "%PDF-", c.printed);
-    }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              (QStringList{QStringLiteral("Kelmora.mdb"), QStringLiteral("印刷.pdf"), QStringLiteral("控え.pdf")}));
 }
 
 // Without a printer the clerk learns that the preview's PDF保存 works and how a printer is added;
@@ -957,147 +826,7 @@ QList<int> PagesNamed(const PrintedPdf &pdf)
     return out;
 }
 
-// Chooses the pages as Qt's print dialog hands on the list typed in its field of pages: as the
-// print system's page-ranges choice beside the others, the printer printing all pages.
-void ChoosePageRanges(QPrintDialog &dialog, const QString &pages)
-{
-    QPrintEngine *engine = dialog.printer()->printEngine();
-    const QPrintEngine::PrintEnginePropertyKey choices = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-    engine->setProperty(choices, engine->property(choices).toStringList() << QStringLiteral("page-ranges") << pages);
-}
-
 } // namespace
-
-// What the print dialog said is what prints: the page order (last page first), pages chosen with
-// gaps, the odd or the even ones of them, with copies, and copies of pages put several on a sheet
-// (PagesNamed gives a sheet's first page then).
-TEST_F(ReportOutput, ThePrintDialogsChoicesArePrinted)
-{
-    SKIP_WITHOUT_PRINT_QUEUE();
-    Report::SetPrintHook(nullptr);
-    const struct Case {
-        const char *what;
-        std::function<void(QPrinter &)> choose;
-        QList<int> printed;
-    } cases[] = {
-        {"last page first", [](QPrinter &p) { p.setPageOrder(QPrinter::LastPageFirst); }, {5, 4, 3, 2, 1}},
-        {"pages 1, 3-4",
-         [](QPrinter &p) {
-             p.setPrintRange(QPrinter::PageRange);
-             p.setPageRanges(QPageRanges::fromString(QStringLiteral("1,3-4")));
-         },
-         {1, 3, 4}},
-        {"the even pages, two copies, last first",
-         [](QPrinter &p) {
-             p.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
-                                          QStringList{QStringLiteral("page-set"), QStringLiteral("even")});
-             p.setCopyCount(2);
-             p.setCollateCopies(true);
-             p.setPageOrder(QPrinter::LastPageFirst);
-         },
-         {4, 2, 4, 2}},
-        // two pages a sheet: the second copy starts a sheet of its own, as the first did
-        {"pages 1-3 two a sheet, two copies",
-         [](QPrinter &p) {
-             p.setPrintRange(QPrinter::PageRange);
-             p.setFromTo(1, 3);
-             p.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
-                                          QStringList{QStringLiteral("number-up"), QStringLiteral("2")});
-             p.setCopyCount(2);
-             p.setCollateCopies(true);
-         },
-         {1, 3, 1, 3}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        errors.clear();
-        const ModalHook before = SetModalHook([&](QDialog *d) {
-            auto *dialog = qobject_cast<QPrintDialog *>(d);
-            if (!dialog)
-                return int(QDialog::Rejected);
-            c.choose(*dialog->printer());
-            return int(QDialog::Accepted);
-        });
-        const auto restore = qScopeGuard([&] { SetModalHook(before); });
-        DocReport r(DocRows(FivePages()), 3);
-        r.Printer.DeviceName = PrintQueue::Name();
-        const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(r.PrintReport(true)); });
-        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
-        EXPECT_EQ(PagesNamed(pdf), c.printed);
-    }
-}
-
-// The pages chosen in the print dialog are the pages printed: its range from–to, and a list of
-// pages with gaps as the dialog hands it on (only as the print system's page-ranges choice, not as
-// the printer's range). The dialog's own field for such a list, which refuses every list typed
-// into it, is not offered.
-TEST_F(ReportOutput, ThePagesChosenInThePrintDialogAreThePagesPrinted)
-{
-    SKIP_WITHOUT_PRINT_QUEUE();
-    Report::SetPrintHook(nullptr);
-    // Each case chooses before the clerk's OK, or after it, as the dialog hands its choices on.
-    const struct Case {
-        const char *what;
-        std::function<void(QPrintDialog &)> choose, handOn;
-        QList<int> printed;
-    } cases[] = {
-        {"from 2 to 4",
-         [](QPrintDialog &d) {
-             auto *range = d.findChild<QRadioButton *>(QStringLiteral("printRange"));
-             auto *from = d.findChild<QSpinBox *>(QStringLiteral("from"));
-             auto *to = d.findChild<QSpinBox *>(QStringLiteral("to"));
-             ASSERT_TRUE(range && from && to);
-             range->setChecked(true);
-             from->setValue(2);
-             to->setValue(4);
-         },
-         [](QPrintDialog &) {},
-         {2, 3, 4}},
-        {"pages 2-4",
-         [](QPrintDialog &) {},
-         [](QPrintDialog &d) { ChoosePageRanges(d, QStringLiteral("2-4")); },
-         {2, 3, 4}},
-        {"pages 1,3-4",
-         [](QPrintDialog &) {},
-         [](QPrintDialog &d) { ChoosePageRanges(d, QStringLiteral("1,3-4")); },
-         {1, 3, 4}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        errors.clear();
-        bool offered = true;
-        const ModalHook before = SetModalHook([&](QDialog *d) {
-            auto *dialog = qobject_cast<QPrintDialog *>(d);
-            auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
-            if (!buttons)
-                return int(QDialog::Rejected);
-            offered = false;
-            for (const char *name : {"pagesRadioButton", "pagesLineEdit"})
-                if (auto *field = dialog->findChild<QWidget *>(QLatin1String(name)))
-                    offered = offered || !field->isHidden();
-            c.choose(*dialog);
-            // A warning of the dialog's own would stop the test: it is closed and said.
-            QString warned;
-            QTimer::singleShot(0, [&] {
-                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                    warned = box->text();
-                    box->reject();
-                }
-            });
-            buttons->button(QDialogButtonBox::Ok)->click(); // the clerk's OK: the dialog takes its fields
-            EXPECT_EQ(warned, QString());
-            c.handOn(*dialog);
-            return dialog->result();
-        });
-        const auto restore = qScopeGuard([&] { SetModalHook(before); });
-        DocReport r(DocRows(FivePages()), 3);
-        r.Printer.DeviceName = PrintQueue::Name();
-        const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(r.PrintReport(true)); });
-        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
-        EXPECT_EQ(PagesNamed(pdf), c.printed);
-        EXPECT_FALSE(offered);
-    }
-}
 
 // A printer taken away after the look-up (between the look-up and the hand-over) is said as the
 // look-up says a missing printer, with the printers there are; nothing prints.
@@ -1150,65 +879,429 @@ QStringList JobAttributes(const PrintedPdf &pdf)
 
 } // namespace
 
-// The print dialog's colour choice and its further choices for the print system (the job's
-// priority, its billing text) reach the print system with the job.
-TEST_F(ReportOutput, ThePrintDialogsColourAndJobChoicesReachThePrintSystem)
+namespace {
+
+// Answers the program's print dialog as the clerk works it: choose fills its fields, then the
+// clerk presses 印刷 (or ｷｬﾝｾﾙ). The messages the dialog says on the same road are collected.
+class ClerkAtThePrintDialog {
+public:
+    explicit ClerkAtThePrintDialog(std::function<void(QDialog &)> choose = {}, bool print = true)
+    {
+        m_before = SetModalHook([this, choose = std::move(choose), print](QDialog *d) {
+            if (auto *box = qobject_cast<QMessageBox *>(d)) {
+                Told << box->text();
+                return int(QMessageBox::Ok);
+            }
+            if (!d || d->objectName() != QLatin1String("dlgPrint")) {
+                ADD_FAILURE() << "a window other than the program's print dialog: "
+                              << (d ? d->metaObject()->className() : "none");
+                return int(QDialog::Rejected);
+            }
+            ++Shown;
+            if (choose)
+                choose(*d);
+            if (!print)
+                return int(QDialog::Rejected);
+            d->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+            return d->result();
+        });
+    }
+    ~ClerkAtThePrintDialog() { SetModalHook(m_before); }
+    ClerkAtThePrintDialog(const ClerkAtThePrintDialog &) = delete;
+    ClerkAtThePrintDialog &operator=(const ClerkAtThePrintDialog &) = delete;
+
+    int Shown = 0;
+    QStringList Told;
+
+private:
+    ModalHook m_before;
+};
+
+// A field of the dialog by its name (the test fails where it is missing).
+template <class Field>
+Field &In(QDialog &d, const char *name)
+{
+    auto *field = d.findChild<Field *>(QLatin1String(name));
+    if (!field) {
+        ADD_FAILURE() << "the print dialog has no " << name;
+        throw std::runtime_error(name);
+    }
+    return *field;
+}
+
+// Picks an entry of a list of the dialog by its data (a printer's name, a mode).
+void Pick(QComboBox &list, const QVariant &data)
+{
+    const int at = list.findData(data);
+    EXPECT_GE(at, 0) << data.toString().toStdString();
+    list.setCurrentIndex(at);
+}
+
+// Ends the test program, saying so, when the test it guards runs past its time: a wait without a
+// bound fails the run instead of holding it.
+class Deadline {
+public:
+    explicit Deadline(int seconds)
+        : m_thread([this, seconds] {
+              std::unique_lock<std::mutex> hold(m_lock);
+              if (!m_ended.wait_for(hold, std::chrono::seconds(seconds), [this] { return m_done; })) {
+                  std::fprintf(stderr, "The test held the program past %d s: a wait without a bound.\n", seconds);
+                  std::_Exit(1);
+              }
+          })
+    {}
+    ~Deadline()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_done = true;
+        }
+        m_ended.notify_all();
+        m_thread.join();
+    }
+    Deadline(const Deadline &) = delete;
+    Deadline &operator=(const Deadline &) = delete;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// A second printer queue of the private print system while the object lives.
+class SecondQueue {
+public:
+    SecondQueue() : m_name(QStringLiteral("KelmoraSecond%1").arg(::getpid()))
+    {
+        EXPECT_EQ(QProcess::execute(QStringLiteral("lpadmin"),
+                                    {QStringLiteral("-p"), m_name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                     QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
+                                     QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")}),
+                  0);
+    }
+    ~SecondQueue() { QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_name}); }
+    SecondQueue(const SecondQueue &) = delete;
+    SecondQueue &operator=(const SecondQueue &) = delete;
+    const QString &Name() const { return m_name; }
+
+private:
+    QString m_name;
+};
+
+QString SilentFor(int seconds)
+{
+    return QString(kSilent).replace(QStringLiteral(" 1 秒"), QStringLiteral(" %1 秒").arg(seconds));
+}
+
+} // namespace
+
+// The preview's 印刷 opens the program's own print dialog, through the one modal road: the
+// machine's printers (the default one first), the pages, the copies, two-sided printing and
+// colour; no page set-up, no properties window and no file of its own (its one text field is the
+// list of pages). The job goes to the printer's queue. The dialog as the clerk sees it is in
+// build/artifacts/dlgPrint.png.
+TEST_F(ReportOutput, ThePrintDialogIsTheProgramsOwnAndOffersThePrinters)
 {
     SKIP_WITHOUT_PRINT_QUEUE();
     Report::SetPrintHook(nullptr);
-    const ModalHook before = SetModalHook([&](QDialog *d) {
-        auto *dialog = qobject_cast<QPrintDialog *>(d);
-        if (!dialog)
-            return int(QDialog::Rejected);
-        dialog->printer()->setColorMode(QPrinter::GrayScale);
-        dialog->printer()->printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
-                                                      QStringList{QStringLiteral("job-priority"), QStringLiteral("77"),
-                                                                  QStringLiteral("job-billing"),
-                                                                  QStringLiteral("経理")});
-        return int(QDialog::Accepted);
+    int outside = 0;
+    QStringList offered, buttons, texts;
+    ClerkAtThePrintDialog clerk([&](QDialog &d) {
+        auto &printers = In<QComboBox>(d, "cboPrinter");
+        for (int i = 0; i < printers.count(); ++i)
+            offered << printers.itemData(i).toString();
+        EXPECT_EQ(printers.currentData().toString(), PrintQueue::Name());
+        for (const QPushButton *b : d.findChildren<QPushButton *>())
+            buttons << b->objectName();
+        for (const QLineEdit *t : d.findChildren<QLineEdit *>())
+            if (!qobject_cast<QSpinBox *>(t->parentWidget()))
+                texts << t->objectName();
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("印刷"));
+        d.show(); // as the clerk sees it
+        EXPECT_TRUE(d.grab().save(ArtifactPath(QStringLiteral("dlgPrint.png"))));
+        d.hide();
     });
-    const auto restore = qScopeGuard([&] { SetModalHook(before); });
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            outside += qobject_cast<QDialog *>(w) && w->isVisible();
+    });
+    ListReport r(ListRows({{QStringLiteral("あおば整形外科"), QStringLiteral("2004/01/05"), QStringLiteral("1000")}}));
+    r.Printer.DeviceName = PrintQueue::Name();
+    ReportPreview preview(r);
+    const PrintedPdf pdf = PrintQueue::Capture([&] { preview.ToolAction(ToolPrint)->trigger(); });
+    EXPECT_EQ(clerk.Shown, 1);
+    EXPECT_EQ(outside, 0) << "a dialog was opened past the modal road";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(pdf.Text().contains(QStringLiteral("あおば整形外科"))) << pdf.Text().toStdString();
+    QStringList machine = QPrinterInfo::availablePrinterNames();
+    const QString def = QPrinterInfo::defaultPrinterName();
+    if (!def.isEmpty() && machine.removeAll(def) > 0)
+        machine.prepend(def);
+    EXPECT_EQ(offered.value(0), machine.value(0));
+    offered.sort();
+    machine.sort();
+    EXPECT_EQ(offered, machine);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("cmdCancel"), QStringLiteral("cmdPrint")}));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("txtPages")});
+}
+
+// The pages chosen in the print dialog are the pages printed: all of them, a range from–to, and a
+// list with gaps, with copies collated or not. The range offers the document's pages only.
+TEST_F(ReportOutput, ThePagesChosenInThePrintDialogAreThePagesPrinted)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const struct Case {
+        const char *what;
+        std::function<void(QDialog &)> choose;
+        QList<int> printed;
+    } cases[] = {
+        {"all", [](QDialog &) {}, {1, 2, 3, 4, 5}},
+        {"from 2 to 4",
+         [](QDialog &d) {
+             In<QSpinBox>(d, "spnFrom").setValue(2);
+             In<QSpinBox>(d, "spnTo").setValue(4);
+         },
+         {2, 3, 4}},
+        {"the list 2-4", [](QDialog &d) { In<QLineEdit>(d, "txtPages").setText(QStringLiteral("2-4")); }, {2, 3, 4}},
+        {"the list 1,3-4",
+         [](QDialog &d) { In<QLineEdit>(d, "txtPages").setText(QStringLiteral("1,3-4")); },
+         {1, 3, 4}},
+        {"from 2 to 3, two copies collated",
+         [](QDialog &d) {
+             In<QSpinBox>(d, "spnFrom").setValue(2);
+             In<QSpinBox>(d, "spnTo").setValue(3);
+             In<QSpinBox>(d, "spnCopies").setValue(2);
+             In<QCheckBox>(d, "chkCollate").setChecked(true);
+         },
+         {2, 3, 2, 3}},
+        {"the list 2-3, two copies not collated",
+         [](QDialog &d) {
+             In<QLineEdit>(d, "txtPages").setText(QStringLiteral("2-3"));
+             In<QSpinBox>(d, "spnCopies").setValue(2);
+             In<QCheckBox>(d, "chkCollate").setChecked(false);
+         },
+         {2, 2, 3, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        ClerkAtThePrintDialog clerk([&](QDialog &d) {
+            EXPECT_EQ(In<QSpinBox>(d, "spnTo").maximum(), 5);
+            c.choose(d);
+            // A list typed in is chosen as the clerk types it.
+            if (!In<QLineEdit>(d, "txtPages").text().isEmpty())
+                In<QRadioButton>(d, "optPages").setChecked(true);
+        });
+        DocReport r(DocRows(FivePages()), 3);
+        r.Printer.DeviceName = PrintQueue::Name();
+        const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(r.PrintReport(true)); });
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+        EXPECT_TRUE(clerk.Told.isEmpty()) << clerk.Told.join(u'|').toStdString();
+        EXPECT_EQ(PagesNamed(pdf), c.printed);
+    }
+}
+
+// A list of pages the document does not have, or that does not read, is refused in the dialog,
+// saying why: the dialog stays open, and nothing prints until the clerk chooses pages there are.
+TEST_F(ReportOutput, AListOfPagesOutsideTheDocumentIsRefusedInTheDialog)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const struct {
+        QString typed, told;
+    } cases[] = {
+        {QStringLiteral("5-6"), QStringLiteral("印刷するページ '5-6' はこの文書にありません (全 2 ページ)。")},
+        {QStringLiteral("1,2-"), QStringLiteral("印刷するページ '1,2-' を読めません (例: 1-3,5)。")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        errors.clear();
+        bool stayed = false;
+        ClerkAtThePrintDialog clerk(
+            [&](QDialog &d) {
+                auto &pages = In<QLineEdit>(d, "txtPages");
+                pages.setText(c.typed);
+                In<QRadioButton>(d, "optPages").setChecked(true);
+                In<QPushButton>(d, "cmdPrint").click();
+                stayed = d.result() != QDialog::Accepted;
+            },
+            false);
+        DocReport r(DocRows(SomeRows()), 3);
+        r.Printer.DeviceName = PrintQueue::Name();
+        const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_FALSE(r.PrintReport(true)); });
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(clerk.Told, QStringList{c.told});
+        EXPECT_FALSE(pdf.Printed());
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    }
+}
+
+// The print dialog's colour choice and its sides reach the print system with the job; two-sided
+// printing is offered only where the printer has it (the test queue has not).
+TEST_F(ReportOutput, ThePrintDialogsColourAndSidesReachThePrintSystem)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    ClerkAtThePrintDialog clerk([&](QDialog &d) {
+        auto &sides = In<QComboBox>(d, "cboDuplex");
+        EXPECT_FALSE(sides.isEnabled());
+        EXPECT_EQ(sides.currentText(), QStringLiteral("しない"));
+        auto &colour = In<QComboBox>(d, "cboColor");
+        EXPECT_TRUE(colour.isEnabled());
+        Pick(colour, int(QPrinter::GrayScale));
+    });
     DocReport r(DocRows(SomeRows()), 3);
     r.Printer.DeviceName = PrintQueue::Name();
     const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(r.PrintReport(true)); });
     ASSERT_TRUE(pdf.Printed());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
     const QStringList attributes = JobAttributes(pdf);
-    for (const char *wanted : {"print-color-mode=monochrome", "job-priority=77", "job-billing=経理"})
+    for (const char *wanted : {"print-color-mode=monochrome", "sides=one-sided"})
         EXPECT_TRUE(attributes.contains(QString::fromUtf8(wanted)))
             << wanted << " not in " << attributes.join(u' ').toStdString();
 }
 
-// The print dialog's page set-up offers no orientation but the report's own: the pages keep the
-// orientation of their layout, so a choice there would print as if never made.
-TEST_F(ReportOutput, ThePrintDialogOffersNoOrientationThePagesDoNotKeep)
+// A print system that answered the printer's set-up and falls silent before the print dialog asks
+// for its printers: the dialog is refused within the bound, naming the printer, and does not open.
+TEST_F(ReportOutput, APrintSystemSilentAsThePrintDialogOpensIsSaidWithinTheBound)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    const Deadline deadline(60);
+    const int bound = PrintJob::SetAnswerTime(3000);
+    const auto restore = qScopeGuard([&] { PrintJob::SetAnswerTime(bound); });
+    auto printer = std::make_shared<QPrinter>(QPrinterInfo::printerInfo(PrintQueue::Name()), QPrinter::HighResolution);
+    ClerkAtThePrintDialog clerk({}, false);
+    const PrintRelay relay({.AnsweredConnections = 0});
+    QElapsedTimer took;
+    took.start();
+    try {
+        PrintDialog::Choose(printer, 2);
+        ADD_FAILURE() << "the dialog opened on a silent print system";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.Description(), "プリンタ '" + PrintQueue::Name() + "' に印刷できません。" + SilentFor(3) +
+                                       "\n何も印刷していません。");
+    }
+    EXPECT_LT(took.elapsed(), 10000);
+    EXPECT_EQ(clerk.Shown, 0);
+}
+
+// A printer picked in the print dialog is the printer printed on, set up as the first one was; a
+// pick the print system does not answer for within the bound is said naming that printer, and the
+// dialog keeps the printer it had, still usable.
+TEST_F(ReportOutput, APrinterPickedInThePrintDialogIsAskedWithinTheBound)
 {
     SKIP_WITHOUT_PRINT_QUEUE();
     Report::SetPrintHook(nullptr);
-    QMap<QString, bool> offered; // the orientations of the page set-up: name, whether it can be chosen
-    const ModalHook before = SetModalHook([&](QDialog *d) {
-        auto *dialog = qobject_cast<QPrintDialog *>(d);
-        auto *properties = dialog ? dialog->findChild<QPushButton *>(QStringLiteral("properties")) : nullptr;
-        if (!properties)
-            return int(QDialog::Rejected);
-        // The page set-up is a window of its own, opened by the button and looked at once open.
-        QTimer::singleShot(0, [&] {
-            QWidget *setUp = QApplication::activeModalWidget();
-            if (!setUp || setUp == dialog)
-                return;
-            for (const char *name : {"portrait", "landscape", "reverseLandscape", "reversePortrait"})
-                if (auto *choice = setUp->findChild<QRadioButton *>(QLatin1String(name)))
-                    offered[QLatin1String(name)] = choice->isEnabled();
-            QMetaObject::invokeMethod(setUp, "reject");
+    const Deadline deadline(90);
+    const int bound = PrintJob::SetAnswerTime(3000);
+    const auto restore = qScopeGuard([&] { PrintJob::SetAnswerTime(bound); });
+    const SecondQueue second;
+    {
+        SCOPED_TRACE("picked from the second printer");
+        ClerkAtThePrintDialog clerk([&](QDialog &d) {
+            auto &printers = In<QComboBox>(d, "cboPrinter");
+            EXPECT_EQ(printers.currentData().toString(), second.Name());
+            Pick(printers, PrintQueue::Name());
+            Pick(In<QComboBox>(d, "cboColor"), int(QPrinter::GrayScale));
         });
-        properties->click();
-        return int(QDialog::Rejected);
-    });
-    const auto restore = qScopeGuard([&] { SetModalHook(before); });
+        DocReport r(DocRows(SomeRows()), 3);
+        r.Printer.DeviceName = second.Name();
+        const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(r.PrintReport(true)); });
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+        EXPECT_TRUE(clerk.Told.isEmpty()) << clerk.Told.join(u'|').toStdString();
+        ASSERT_TRUE(pdf.Printed());
+        ASSERT_FALSE(pdf.pages.isEmpty());
+        // The pages keep their layout's paper and orientation on the printer picked.
+        const Page &first = r.Pages().pages.front();
+        EXPECT_NEAR(pdf.pages.front().AsRead().width(), first.width / 20.0, 2);
+        EXPECT_NEAR(pdf.pages.front().AsRead().height(), first.height / 20.0, 2);
+        EXPECT_TRUE(JobAttributes(pdf).contains(QStringLiteral("print-color-mode=monochrome")));
+    }
+    SCOPED_TRACE("the print system silent as the second printer is picked");
+    errors.clear();
+    PrintRelay relay({});
+    qint64 pickTook = -1;
+    QString kept;
+    bool usable = false;
+    ClerkAtThePrintDialog clerk(
+        [&](QDialog &d) {
+            auto &printers = In<QComboBox>(d, "cboPrinter");
+            relay.FallSilent();
+            QElapsedTimer took;
+            took.start();
+            Pick(printers, second.Name());
+            pickTook = took.elapsed();
+            kept = printers.currentData().toString();
+            usable = In<QComboBox>(d, "cboColor").isEnabled() && In<QPushButton>(d, "cmdPrint").isEnabled();
+        },
+        false);
     DocReport r(DocRows(SomeRows()), 3);
     r.Printer.DeviceName = PrintQueue::Name();
     EXPECT_FALSE(r.PrintReport(true));
-    ASSERT_EQ(offered.size(), 4);
-    for (auto it = offered.cbegin(); it != offered.cend(); ++it)
-        EXPECT_FALSE(it.value()) << it.key().toStdString();
+    EXPECT_EQ(clerk.Shown, 1);
+    EXPECT_GE(pickTook, 0);
+    EXPECT_LT(pickTook, 10000);
+    EXPECT_EQ(clerk.Told,
+              QStringList{QStringLiteral("プリンタ '%1' の設定を読めません。").arg(second.Name()) + SilentFor(3) +
+                          QStringLiteral("\nプリンタは '%1' のままです。").arg(PrintQueue::Name())});
+    EXPECT_EQ(kept, PrintQueue::Name());
+    EXPECT_TRUE(usable);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+// A run of ticked documents on a print system that falls silent: the document it leaves unanswered
+// waits the bound, and the rest of the run is not sent (each would wait as long again). As the run
+// ends the clerk is told once, what the print system left unanswered with the documents sent and
+// those not sent; a silence after the whole job went counts its document as sent.
+TEST_F(ReportOutput, ARunOfDocumentsStopsAtTheFirstThePrintSystemLeavesUnanswered)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const Deadline deadline(90);
+    const int bound = PrintJob::SetAnswerTime(3000);
+    const auto restore = qScopeGuard([&] { PrintJob::SetAnswerTime(bound); });
+    const QString refused =
+        "プリンタ '" + PrintQueue::Name() + "' に印刷できません。" + SilentFor(3) + "\n何も印刷していません。";
+    const struct Case {
+        const char *what;
+        bool firstAnswered; // else the answer to the first job never comes
+        QString told;
+    } cases[] = {
+        {"silent after the first document, before the second job", true,
+         refused + "\n印刷システムに送った文書：見積書\n送っていない文書：明細書、請求書、領収書"},
+        {"silent after the first job went whole", false,
+         SentUnanswered(PrintQueue::Name(), 3) +
+             "\n印刷システムに送った文書：見積書\n送っていない文書：明細書、請求書、領収書"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        PrintRelay relay({.JobAnswerDelayMs = c.firstAnswered ? 0 : -1});
+        qint64 rest = -1;
+        {
+            const Report::PrintRun run;
+            QElapsedTimer took;
+            for (const char *name : {"見積書", "明細書", "請求書", "領収書"}) {
+                DocReport r(DocRows(SomeRows()), 3);
+                r.DocumentName = QString::fromUtf8(name);
+                r.Printer.DeviceName = PrintQueue::Name();
+                if (!took.isValid()) {
+                    const PrintedPdf pdf =
+                        PrintQueue::Capture([&] { EXPECT_EQ(r.PrintReport(false), c.firstAnswered); });
+                    EXPECT_TRUE(pdf.Printed());
+                    relay.FallSilent();
+                    took.start();
+                    continue;
+                }
+                EXPECT_FALSE(r.PrintReport(false));
+            }
+            rest = took.elapsed();
+            EXPECT_TRUE(errors.isEmpty()) << "said before the run ended: " << errors.join(u'|').toStdString();
+        }
+        EXPECT_LT(rest, 6000) << "the documents after the silence waited";
+        EXPECT_EQ(errors, QStringList{c.told});
+    }
 }
