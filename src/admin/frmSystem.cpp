@@ -681,10 +681,11 @@ QList<clsSysSetting> frmSystem::GetSysSetData() const
         clsSysSetting s;
         s.No = QString::number(b.no);
         s.SetValue = b.collect ? b.collect() : m_stored.value(b.no);
-        // A stored value the screen could not show (or whose partner it could not) stays as
-        // stored while the clerk leaves the control as it was shown.
-        const bool unshown = m_unshown.contains(b.no) || (b.partner != 0 && m_unshown.contains(b.partner));
-        if (unshown && b.collect && s.SetValue == m_shownAs.value(b.no))
+        // A control the clerk left as it was shown stores its setting exactly as read: in its own
+        // form ("10.0" shown as 10.0, "+5"), a NULL as NULL, a value the control could not show
+        // (or whose partner it could not) as it is. Only the clerk's change writes the control's
+        // own form.
+        if (b.collect && s.SetValue == m_shownAs.value(b.no))
             s.SetValue = m_stored.value(b.no);
         out.append(s);
     }
@@ -730,6 +731,13 @@ bool frmSystem::SaveSystemData()
     }
     m_office = office;
     txtNo->SetText(office.No);
+    // What was stored is what the dialog read from now on, each control as it shows it now.
+    for (const clsSysSetting &setting : settings)
+        m_stored.insert(setting.No.toInt(), setting.SetValue);
+    for (const Binding &b : std::as_const(m_bindings)) {
+        if (b.collect)
+            m_shownAs.insert(b.no, b.collect());
+    }
     return true;
 }
 

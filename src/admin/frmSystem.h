@@ -9,7 +9,9 @@
 // leaves its control as designed and is never written, so one setting can never be shown or
 // stored under another's number. Nos 13 and 14 are carried without being shown, No 20 (the
 // price year) is shown read-only; all three are written back as they were read. Nos 6, 12, 16,
-// 99 and every row not bound here are never written.
+// 99 and every row not bound here are never written. A setting whose control the clerk left as it
+// was shown is written back exactly as read (a rate "10.0", a NULL), whatever form the control
+// would give it.
 //
 // The save stores over only what the dialog read: where the company row or a setting it writes
 // was changed elsewhere since (another workstation, a price revision writing the price year), it

@@ -252,8 +252,11 @@ bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read, QSet<QStrin
             for (const UrikakeEdit &r : rows) {
                 if (changedIds.contains(r.EstId))
                     continue;
-                // The shown amount as a plain number: 1,234 → 1234, an empty cell 0.
-                const QString discount = CStr(Val(QString(r.Discount).remove(QLatin1Char(','))));
+                // The shown amount as a plain number: 1,234 → 1234, an empty cell 0. An amount the row
+                // still comes to as stored keeps the stored form: a NULL, read as 0, stays NULL.
+                QString discount = CStr(Val(QString(r.Discount).remove(QLatin1Char(','))));
+                if (Shared<clsCsEstimateManager>().GetData(r.EstId, est) && Val(est.Discount) == Val(discount))
+                    discount = est.Discount;
                 Shared<clsCsEstimateManager>().UpUrikake(r.EstId, r.EquipMent, r.Articles, r.Payment, discount,
                                                          r.Urikake);
                 storedIds << r.EstId;

@@ -195,6 +195,9 @@ private:
     clsCustomer m_customerAsRead;
     clsReadStamp m_customerRead;
     clsChart m_chartAsRead;
+    // 耐用年数 as read and as its box showed it: kept as read (a NULL stays NULL) while the box
+    // still shows it.
+    QString m_lifeYearAsRead, m_lifeYearShown;
     clsReadStamp m_chartRead;
     // The claim each row of flxIns stands for (index 0 unused; RowClaimNo), and the last number
     // a row was given of its own (they count down from -1, so that no two rows ever share one).

@@ -46,7 +46,7 @@ void frmCsEstimateBasicTab::ReadBasicInto(clsCsEstimateDraft &Draft) const
     h.ProductCd = RTrim(txtProductCd->Text());
     h.ProducerNm = RTrim(cboProducer->currentText());
     h.Charge1Nm = RTrim(cboCharge1->currentText());
-    h.LifeYear = numLifeYear->Value();
+    h.LifeYear = numLifeYear->Value() == m_lifeYearShown ? m_lifeYearAsRead : numLifeYear->Value();
     h.LifeEnd = StoredDateTime(idtLifeEnd);
     h.Category = RTrim(lblCategory->text());
     h.Frame = RTrim(lblFrame->text());
@@ -79,6 +79,8 @@ void frmCsEstimateBasicTab::ShowBasicPart(const clsCsEstimateDraft &Draft)
     // 耐用年数 first: changing it rewrites 耐用完了日 from the working date, and the stored
     // end date must be what stays.
     numLifeYear->SetValue(Val(h.LifeYear));
+    m_lifeYearAsRead = h.LifeYear;
+    m_lifeYearShown = numLifeYear->Value();
     idtLifeEnd->SetValue(h.LifeEnd);
     lblCategory->setText(h.Category);
     lblFrame->setText(h.Frame);
@@ -145,6 +147,8 @@ void frmCsEstimateBasicTab::ClearProductFrame(int ClearKind)
     if (ClearKind == 0) {
         WidgetKit::SetComboText(cboProducer, QString());
         numLifeYear->SetValue(0.0);
+        m_lifeYearAsRead.clear();
+        m_lifeYearShown.clear();
         idtLifeEnd->SetValue(QString());
         lblCategory->clear();
         lblFrame->clear();

@@ -127,14 +127,15 @@ void frmCsEstimateItemTab::cmdAutoName_Click()
     try {
         const QString side = ChartSide();
         ItemNameStyle style;
-        if (SettingText(17) == QStringLiteral("1"))
+        // Each choice read as the settings screen reads it (a stored "01" or "1.0" is its button 1).
+        if (Val(SettingText(17)) == 1)
             style.Side = side;
-        const QString repair = SettingText(18);
-        if (repair == QStringLiteral("1"))
+        const double repair = Val(SettingText(18));
+        if (repair == 1)
             style.RepairMark = ItemNameStyle::Repair::Always;
-        else if (repair == QStringLiteral("3"))
+        else if (repair == 3)
             style.RepairMark = ItemNameStyle::Repair::RepairOnly;
-        style.PickStyle = SettingText(19) == QStringLiteral("1");
+        style.PickStyle = Val(SettingText(19)) == 1;
         style.JoinWithTsuki = true;
         txtEstName->SetComposedText(ComposeItemName(flxItem, style));
     } catch (...) {

@@ -299,7 +299,8 @@ void frmCsEstimateLineTabs::FillFromTemplate(const QString &ProductId, const QSt
 
     clsSysSetting naming;
     Shared<clsSysSettingManager>().GetData(44, naming);
-    if (naming.SetValue == QStringLiteral("1"))
+    // Read as the settings screen reads the choice: a stored "01" is あり, NULL なし.
+    if (Val(naming.SetValue) == 1)
         txtEstName->SetText(ProductName());
     else
         cmdAutoName_Click();

@@ -39,6 +39,17 @@ inline QVector<MasterListColumn> Trailing(const QString &storedHeader = QStringL
             MasterListColumn{storedHeader, 900, true, R::Stored}};
 }
 
+// The 有効Flg a row's save stores: while its 無効 tick still shows the stored validity (the last
+// of the row's cells, as read: ticked for "1", clear for any other value), that value exactly as
+// read, so that a NULL stays NULL; a tick the clerk changed stores "1" or "0".
+inline QString CancelToStore(const QStringList &cells, bool ticked)
+{
+    const QString stored = cells.value(cells.size() - 1);
+    if (ticked == (stored == QStringLiteral("1")))
+        return stored;
+    return ticked ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 } // namespace MasterListColumns
 
 // A screen with one text column (a name) over a table whose record holds a number, the name,
@@ -67,7 +78,7 @@ void DescribeOneTextTable(MasterListDescription &s, const QString &header, int w
         r.*no = cells[1];
         r.Seq = cells[2];
         r.*name = cells[3];
-        r.Cancel = ticked ? QStringLiteral("1") : QStringLiteral("0");
+        r.Cancel = MasterListColumns::CancelToStore(cells, ticked);
         Shared<Manager>().SaveData(r, static_cast<int16_t>(mode));
     };
 }
@@ -104,7 +115,7 @@ void DescribeCodeNameTable(MasterListDescription &s, const MasterListColumn &cod
         r.Seq = cells[2];
         r.*cd = cells[3];
         r.*nm = cells[4];
-        r.Cancel = ticked ? QStringLiteral("1") : QStringLiteral("0");
+        r.Cancel = MasterListColumns::CancelToStore(cells, ticked);
         Shared<Manager>().SaveData(r, static_cast<int16_t>(mode));
     };
 }

@@ -74,7 +74,7 @@ MasterListDescription frmDoctorData::Describe()
         d.DoctorCd = cells[3];
         d.DoctorNm = cells[4];
         d.OrderNo = cells[ColOrderNo];
-        d.Cancel = ticked ? QStringLiteral("1") : QStringLiteral("0");
+        d.Cancel = MasterListColumns::CancelToStore(cells, ticked);
         Shared<clsDoctorManager>().SaveData(d, static_cast<int16_t>(mode));
     };
     return s;

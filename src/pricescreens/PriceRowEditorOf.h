@@ -10,6 +10,10 @@
 // - Number: a number box, compared and saved as its value ("" only while a stored NULL is shown).
 // - Coded: a drop-down list of a code list, whose entries carry the stored code; compared as a
 //   number (a stored code that is no number counts as 0) and saved as the code of the entry.
+//
+// A stored row's field the clerk leaves as it was shown (and 無効 left as shown) is saved exactly
+// as read, in its own form: a NULL code shown as the list's first entry stays NULL, a 有効Flg no
+// box state stands for stays as it is. Only the clerk's change saves the control's own form.
 #pragma once
 
 #include "core/SharedInstances.h"
@@ -33,6 +37,8 @@ public:
     bool IsChanged() const override
     {
         for (const Field &f : m_fields) {
+            if (LeftAsShown(f))
+                continue;
             if (f.kind == Coded) {
                 if (f.unlisted && ListIndex(f.ctl) < 0)
                     continue; // a stored code no entry holds, no entry picked: as read
@@ -42,6 +48,8 @@ public:
                 return true;
             }
         }
+        if (m_rowShown && UseFlgShown() == m_useFlgShownAtOpen)
+            return false;
         return UseFlgShown() != m_baseline.UseFlg;
     }
 
@@ -128,6 +136,7 @@ protected:
     bool ReadRow(int32_t id) override
     {
         Rec row;
+        m_rowShown = false;
         if (!Shared<Manager>().GetData(id, row))
             return false;
         ShowRowCommon(row.ID, row.AddDate, row.UpdDate, row.UpdUserNo);
@@ -136,12 +145,20 @@ protected:
             Show(f, row.*(f.field));
         m_baseline = row;
         m_baseline.UseFlg = useFlg;
+        m_asRead = row;
+        // What each control shows of the row, before the clerk touches any.
+        for (Field &f : m_fields)
+            f.shownAtOpen = ShownText(f);
+        m_useFlgShownAtOpen = UseFlgShown();
+        m_rowShown = true;
         return true;
     }
 
     void ShowEmptyRow() override
     {
         m_baseline = Rec();
+        m_asRead = Rec();
+        m_rowShown = false;
         for (Field &f : m_fields) {
             f.unlisted = false;
             m_baseline.*(f.field) = f.emptyValue;
@@ -169,8 +186,9 @@ protected:
         Rec row;
         row.ID = id;
         for (const Field &f : m_fields)
-            row.*(f.field) = SavedText(f);
-        row.UseFlg = UseFlgShown();
+            row.*(f.field) = LeftAsShown(f) ? m_asRead.*(f.field) : SavedText(f);
+        // 有効Flg as the shown row gave it (a parts row's follows its 使用設定) while 無効 is left.
+        row.UseFlg = m_rowShown && UseFlgShown() == m_useFlgShownAtOpen ? m_baseline.UseFlg : UseFlgShown();
         row.AddDate = stamps.AddDate;
         row.UpdDate = stamps.UpdDate;
         row.UpdUserNo = stamps.UpdUserNo;
@@ -190,7 +208,11 @@ private:
         // A coded list shown for a stored code that no entry holds: no entry selected, and the
         // code stored again as read until the clerk picks an entry.
         bool unlisted = false;
+        QString shownAtOpen{}; // what the control showed of the stored row (ShownText)
     };
+
+    // Whether the control still shows what it showed of the stored row.
+    bool LeftAsShown(const Field &f) const { return m_rowShown && ShownText(f) == f.shownAtOpen; }
 
     // A stored code as the change check reads it.
     static double StoredCode(const QString &value)
@@ -255,4 +277,7 @@ private:
 
     QList<Field> m_fields;
     Rec m_baseline;
+    Rec m_asRead;                // the stored row as read (a shown row only)
+    QString m_useFlgShownAtOpen; // UseFlgShown() when the stored row was shown
+    bool m_rowShown = false;     // a stored row is shown (edit or copy), not an empty form
 };

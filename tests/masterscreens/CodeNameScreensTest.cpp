@@ -390,7 +390,7 @@ TEST_P(CodeNameScreensTest, ATickedRowIsSparedTheChecks)
 // the clerk leaves alone is stored as read when the row is written for another cell or for its
 // tick: neither cut nor refused with a length finding the clerk has no part in. Every other column
 // of the rows holding what an older database may hold (texts whose bytes are no UTF-8, dates with
-// a time of day) is stored again byte for byte.
+// a time of day, or NULL wherever a column may hold no value) is stored again byte for byte.
 TEST_P(CodeNameScreensTest, AStoredTextLeftAloneIsStoredAsReadWhateverItsLength)
 {
     const QString longCode = "A00000000000"; // 12, past every code's check limit; listed first
@@ -410,29 +410,38 @@ TEST_P(CodeNameScreensTest, AStoredTextLeftAloneIsStoredAsReadWhateverItsLength)
         {"the name typed", [&](FlexGrid *g) { ASSERT_TRUE(Type(g, 1, 4, "新しい名前")); }, longCode, "新しい名前"},
         {"the code typed", [&](FlexGrid *g) { ASSERT_TRUE(Type(g, 1, 3, "Z99")); }, "Z99", longName},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        Seed();
-        Exec(QString("UPDATE [%1] SET [%2] = '%3', [%4] = '%5' WHERE [%6] = 1")
-                 .arg(T().table, T().code, longCode, T().name, longName, T().key));
-        const QStringList written = {T().code, T().name, "有効Flg", "更新日", "登録日", "編集者No"};
-        StoredBytes::MakeOdd(DbPath(), T().table, QString(), written);
-        const QStringList before = StoredBytes::Rows(DbPath(), T().table, written);
-        auto f = OpenIt();
-        FlexGrid *g = GridOf(*f);
-        ASSERT_EQ(g->TextMatrix(1, 3), longCode);
-        g->setFocus();
-        c.change(g);
-        Go(g, 2, 3);
-        Write(*f);
-        const QStringList stored = Stored().value(0).split('|');
-        EXPECT_EQ(stored.value(1), c.code);
-        EXPECT_EQ(stored.value(2), c.name);
-        EXPECT_EQ(StoredBytes::Changed(T().table, before, StoredBytes::Rows(DbPath(), T().table, written))
-                      .join('\n')
-                      .toStdString(),
-                  "");
-    }
+    for (const bool nulls : {false, true})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (nulls ? ", NULL" : ", odd bytes"));
+            Seed();
+            Exec(QString("UPDATE [%1] SET [%2] = '%3', [%4] = '%5' WHERE [%6] = 1")
+                     .arg(T().table, T().code, longCode, T().name, longName, T().key));
+            // The columns the change writes (有効Flg only where the tick is flipped). A row's empty
+            // 順番 is given a stamp when the row is written.
+            const bool tick = c.code == longCode && c.name == longName;
+            QStringList written = {T().code, T().name, "更新日", "登録日", "編集者No"};
+            if (tick)
+                written << "有効Flg";
+            if (nulls)
+                StoredBytes::MakeNull(DbPath(), T().table, QString(), written + QStringList{"順番"});
+            else
+                StoredBytes::MakeOdd(DbPath(), T().table, QString(), written);
+            const QStringList before = StoredBytes::Rows(DbPath(), T().table, written);
+            auto f = OpenIt();
+            FlexGrid *g = GridOf(*f);
+            ASSERT_EQ(g->TextMatrix(1, 3), longCode);
+            g->setFocus();
+            c.change(g);
+            Go(g, 2, 3);
+            Write(*f);
+            const QStringList stored = Stored().value(0).split('|');
+            EXPECT_EQ(stored.value(1), c.code);
+            EXPECT_EQ(stored.value(2), c.name);
+            EXPECT_EQ(StoredBytes::Changed(T().table, before, StoredBytes::Rows(DbPath(), T().table, written))
+                          .join('\n')
+                          .toStdString(),
+                      "");
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CodeNameScreensTest, ::testing::ValuesIn(kScreens),

@@ -200,6 +200,20 @@ TEST_P(MasterListScreenTest, ARowStoredLongerThanItsLimitStaysAsReadAtAnotherRow
                   .join('\n')
                   .toStdString(),
               "");
+
+    // So is every column that may hold no value (有効Flg and the others NULL; a row's empty 順番 is
+    // given a stamp when the row is written).
+    StoredBytes::MakeNull(DbPath(), T().table, QString(), written + QStringList{"順番"});
+    const QStringList nulls = StoredBytes::Rows(DbPath(), T().table, written);
+    f = OpenIt();
+    g = GridOf(*f);
+    ASSERT_TRUE(Type(g, 2, 3, T().names[1] + "空"));
+    Go(g, 1, 3);
+    Write(*f);
+    EXPECT_EQ(StoredBytes::Changed(T().table, nulls, StoredBytes::Rows(DbPath(), T().table, written))
+                  .join('\n')
+                  .toStdString(),
+              "");
 }
 
 // The editor takes twice the check limit; the character after it cannot be typed.

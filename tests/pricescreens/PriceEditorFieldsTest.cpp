@@ -145,6 +145,34 @@ TEST_F(PriceEditorTest, OddStoredValuesAreStoredAsReadByteForByte)
     }
 }
 
+// A stored price row without its optional values (NULL in every column but the ID and 種目: no
+// code, no 有効Flg, no price) opened in each editor and given one new old price (or 有効 flipped):
+// every other column stays as read, NULL as NULL, though a list shows its first entry for a NULL
+// code and 無効 shows clear for a NULL 有効Flg.
+TEST_F(PriceEditorTest, StoredNullsAreStoredAsRead)
+{
+    for (const EditorKind &kind : EditorKinds()) {
+        SCOPED_TRACE(kind.Name.toStdString());
+        const QString changedColumn = kind.OldPriceColumn.isEmpty() ? QString("有効Flg") : kind.OldPriceColumn;
+        const QStringList skip = {changedColumn, "更新日", "登録日", "編集者No", "編集者名"};
+        StoredBytes::MakeNull(DbPath(), kind.Table, "[ID] = " + kind.RowId, {"種目", changedColumn});
+        const QStringList before = StoredBytes::Rows(DbPath(), kind.Table, skip);
+        auto f = Open(kind, 1, kind.RowId);
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->IsChanged());
+        if (kind.OldPrice.isEmpty())
+            Put(f.get(), "chkUseFlg", Shown(f.get(), "chkUseFlg") == "1" ? "0" : "1");
+        else
+            Put(f.get(), kind.OldPrice, "12345");
+        f->cbExec->click();
+        EXPECT_TRUE(f->Updated());
+        EXPECT_EQ(StoredBytes::Changed(kind.Table, before, StoredBytes::Rows(DbPath(), kind.Table, skip))
+                      .join('\n')
+                      .toStdString(),
+                  "");
+    }
+}
+
 // Typed key texts stop at their limit in Shift-JIS bytes: a full-width character counts two, a
 // half-width katakana one.
 TEST_F(PriceEditorTest, KeyCombosTakeTheirLimitInBytes)
@@ -295,7 +323,7 @@ TEST_F(PriceEditorTest, WithdrawnItemLeavesTheEstimateListsOnly)
 // The coded lists: the first 補助設定 row (by 管理No) whose code is the stored value gives the
 // entry shown; the change check reads the stored code as a number against the entry's code; the
 // save stores the entry's code. A stored code no row holds (a number or not) shows no entry, is no
-// change and is stored again as read; NULL shows the first entry.
+// change and is stored again as read; NULL shows the first entry and, that entry left, stays NULL.
 TEST_F(PriceEditorTest, CodedListsShowCompareAndSaveTheCode)
 {
     Conn()->Execute("INSERT INTO [補助設定] ([管理No], [分類], [設定値], [表示名]) VALUES (60, 1, '5', '特殊B'), (50, "
@@ -312,9 +340,9 @@ TEST_F(PriceEditorTest, CodedListsShowCompareAndSaveTheCode)
     };
     const Case cases[] = {
         {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "2", "採寸", false, "2"},
-        {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "5", "特殊A", false, "5"},    // lower 管理No
-        {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "7", "", false, "7"},         // no such code
-        {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", nullptr, "なし", false, "0"}, // NULL reads 0
+        {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "5", "特殊A", false, "5"},         // lower 管理No
+        {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "7", "", false, "7"},              // no such code
+        {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", nullptr, "なし", false, "<null>"}, // NULL reads 0
         {"frmKakakuADD", "cboGrantRepair", "交付修理区分", "501", "2", "修理", false, "2"},
         {"frmKakakuADD", "cboGrantRepair", "交付修理区分", "501", "9", "", false, "9"},
         {"frmKakakuADD", "cboGrantRepair", "交付修理区分", "501", "x", "", false, "x"}, // no number
@@ -366,7 +394,7 @@ TEST_F(PriceEditorTest, PartsUseSettingAndWithdrawnMoveTogether)
         {"1", "1", false, "1", false, "1", "0"},
         {"0", "1", true, "0", false, "0", "1"},
         {nullptr, "0", false, "", false, "<null>", "0"},
-        {nullptr, "1", false, "", true, "<null>", "0"}, // 有効Flg as stored, the box clear
+        {nullptr, "1", false, "", false, "<null>", "1"}, // 有効Flg as stored, the box clear and left
         {"2", "0", false, "2", false, "2", "0"},
     };
     for (const Case &c : cases) {

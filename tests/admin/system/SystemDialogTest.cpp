@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/frmMenu.h"
 #include "core/ModalHost.h"
+#include "core/basConsumptionTax.h"
 #include "masters/clsOffice.h"
 #include "masters/clsOfficeManager.h"
 #include "platform/widgets/ImText.h"
@@ -271,7 +272,7 @@ TEST_F(SystemDialogTest, ShowsTheStoredValuesAndSavesEverySettingUnderItsNo)
     EXPECT_EQ(Written("設定"), AllWrittenNos());
     QStringList expected = before;
     expected[2] = "3=8.5";
-    expected[3] = "4=労災補装具費支給基準"; // the name of the standard the list shows
+    // No 4, the price standard's name, stays as read: the clerk left the standard as shown.
     expected[6] = "7=2";
     expected[19] = "20=2026";
     EXPECT_EQ(Settings(), expected);
@@ -319,9 +320,9 @@ TEST_F(SystemDialogTest, ValuesNoControlCanShow)
     Choose(*f, "optPrtIns", 2); // No 9: the clerk's choice replaces the value it could not show
     Save(*f);
     // (An empty text is stored as NULL, as every empty setting is.)
-    const QList<std::pair<int, QString>> saved = {{1, "13"}, {2, "10"}, {3, "abc"},    {4, priceStandardName},
-                                                  {5, "7"},  {7, "5"},  {8, "<null>"}, {9, "2"},
-                                                  {42, "9"}, {44, "0"}, {38, "1"}};
+    const QList<std::pair<int, QString>> saved = {{1, "13"}, {2, "10.0"},    {3, "abc"},    {4, priceStandardName},
+                                                  {5, "7"},  {7, "5"},       {8, "<null>"}, {9, "2"},
+                                                  {42, "9"}, {44, "<null>"}, {38, "1"}};
     for (const auto &[no, v] : saved)
         EXPECT_EQ(Setting(no), v) << no;
 
@@ -353,10 +354,53 @@ TEST_F(SystemDialogTest, OddStoredValuesAreStoredAsReadByteForByte)
               "");
     const QStringList changed =
         StoredBytes::Changed("システム設定", settings, StoredBytes::Rows(DbPath(), "システム設定", skip));
-    // Only the choice (No 38) and the price standard's name that goes with the code the list shows (No 4).
+    // Only the choice (No 38); the price standard's name (No 4) stays as read with its code.
     for (const QString &line : changed)
-        EXPECT_TRUE(line.startsWith("システム設定 row 38:") || line.startsWith("システム設定 row 4:"))
-            << line.toStdString();
+        EXPECT_TRUE(line.startsWith("システム設定 row 38:")) << line.toStdString();
+}
+
+// Every setting the dialog writes in a form of its own or NULL (a rate "10.0" the box shows as 10.0,
+// a choice "01", a day count "05", no value at all) and the company row without its nullable
+// values: a save of one choice stores each of them byte for byte as read, and the tax computed
+// from the rate is the one the box shows.
+TEST_F(SystemDialogTest, SettingsInAFormOfTheirOwnAreStoredAsRead)
+{
+    StoreWorkshop();
+    SetValues({{1, "04"},
+               {2, "10.0"},
+               {3, "+8"},
+               {5, "02"},
+               {7, "01"},
+               {8, "2.0"},
+               {9, QString()},
+               {15, " 2"},
+               {17, "1.0"},
+               {33, "05"},
+               {34, QString()},
+               {42, "02"},
+               {44, QString()}});
+    StoredBytes::MakeNull(DbPath(), "企業情報");
+    const QStringList skip = {"更新日", "登録日", "編集者No"};
+    const QStringList company = StoredBytes::Rows(DbPath(), "企業情報", skip);
+    const QStringList settings = StoredBytes::Rows(DbPath(), "システム設定", skip);
+    // No 1's "04" and No 9's NULL are no value their controls show: the opening names them.
+    Msgs().ExpectMsg(902);
+    auto f = Open();
+    Msgs().Verify();
+    EXPECT_TRUE(Msgs().Shown().last().Prompt.contains("No 1（"));
+    EXPECT_EQ(f->numSupptax->DisplayText(), "10.0");
+    Choose(*f, "optEstMode", 1);
+    Save(*f);
+    EXPECT_EQ(StoredBytes::Changed("企業情報", company, StoredBytes::Rows(DbPath(), "企業情報", skip))
+                  .join('\n')
+                  .toStdString(),
+              "");
+    QStringList changed =
+        StoredBytes::Changed("システム設定", settings, StoredBytes::Rows(DbPath(), "システム設定", skip));
+    changed.removeIf([](const QString &line) { return line.startsWith("システム設定 row 38:"); });
+    EXPECT_EQ(changed.join('\n').toStdString(), "");
+    EXPECT_EQ(ConsumptionTaxRate(), "10");
+    EXPECT_EQ(ConsumptionTaxOf(123456.0, ConsumptionTaxRate()), 12345);
 }
 
 // The tax rates take 0 to 100 with one decimal: a refused entry (an emptied box too: a rate is

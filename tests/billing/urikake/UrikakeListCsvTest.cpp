@@ -134,8 +134,9 @@ TEST_F(UrikakeListCsvTest, SaveStoresAllRowsOrNone)
     const QStringList two = stored("0000000002");
     EXPECT_EQ(two.mid(0, 5), (QStringList{"短下肢装具", "短下肢装具一式", "振込", "1234", "Ⅰ"}));
     EXPECT_NE(two.last(), before2);
-    // An empty discount is 0, the empty entries empty texts.
-    EXPECT_EQ(stored("0000000004").mid(0, 5), (QStringList{"整形靴", "", "", "0", ""}));
+    // An empty discount is 0, which the stored NULL already comes to: it stays NULL. The empty
+    // entries are empty texts.
+    EXPECT_EQ(stored("0000000004").mid(0, 5), (QStringList{"整形靴", "", "", "", ""}));
 }
 
 } // namespace

@@ -211,7 +211,7 @@ TEST_F(UrikakeListTest, EditableCells)
     Msgs().Verify();
     EXPECT_EQ(EstValue(4, "支払法名"), "振込");
     EXPECT_EQ(EstValue(4, "装具名"), "長下肢装具");
-    EXPECT_EQ(EstValue(4, "値引額"), "0");
+    EXPECT_EQ(EstValue(4, "値引額"), ""); // no 値引額 (NULL, shown 0) and none typed: still none
     EXPECT_EQ(EstValue(3, "値引額"), "1234");
     EXPECT_EQ(EstValue(1, "値引額"), "1000");
     EXPECT_EQ(EstValue(2, "売掛区分"), "");
@@ -615,6 +615,29 @@ TEST_F(UrikakeListTest, CellsReadAndNotChangedAreStoredAsRead)
         const int at = RowOf(g, 1);
         if (typed) {
             ASSERT_TRUE(ScreenDriving::TypeInCell(g, at, L::ColArticles, "特注４"));
+        } else {
+            g->SetChecked(at, L::ColUpdate, true);
+        }
+        Msgs().ExpectMsg(902, "保存しました。");
+        f->cmdExec->click();
+        Msgs().Verify();
+        const QStringList after = StoredBytes::Rows(DbPath(), "顧客見積情報", written);
+        EXPECT_EQ(StoredBytes::Changed("顧客見積情報", before, after).join('\n').toStdString(), "");
+    }
+
+    // The ledger's own columns holding no value (NULL 装具名, 支払法名, 値引額 and 売掛区分) stay
+    // NULL, whether 品名 is typed on the row or the row is only ticked; 値引額 shows 0.
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "NULL, 品名 typed" : "NULL, ticked only");
+        Conn()->Execute("UPDATE [顧客見積情報] SET [装具名] = NULL, [支払法名] = NULL, [値引額] = NULL, "
+                        "[売掛区分] = NULL WHERE [見積ID] = '0000000001'");
+        const QStringList before = StoredBytes::Rows(DbPath(), "顧客見積情報", written);
+        f = Open();
+        g = f->flxEstList;
+        const int at = RowOf(g, 1);
+        EXPECT_EQ(g->TextMatrix(at, L::ColDiscount), "0");
+        if (typed) {
+            ASSERT_TRUE(ScreenDriving::TypeInCell(g, at, L::ColArticles, "特注５"));
         } else {
             g->SetChecked(at, L::ColUpdate, true);
         }

@@ -584,6 +584,32 @@ TEST_F(CustomerEditorTest, OddStoredValuesAreStoredAsReadByteForByte)
     EXPECT_EQ(One("SELECT [生年月日] FROM [顧客情報] WHERE [顧客ID] = '00000007'"), "1958/02/04");
 }
 
+// The customer's rows without the values an older database may lack (NULL in every column that
+// may hold one: 性別, 価格区分, 本人区分, 生年月日, a chart's numbers) are stored again as read,
+// NULL as NULL, when the clerk changes only 電話. (An empty 顧客番号 is numbered at every save, and
+// an insurance row is its 法別No.)
+TEST_F(CustomerEditorTest, StoredNullsAreStoredAsRead)
+{
+    StoreKitamura();
+    const QStringList tables = {"顧客情報", "顧客保険", "顧客カルテ"};
+    const QStringList written = {"電話", "更新日", "登録日", "編集者No"};
+    for (const QString &t : tables)
+        StoredBytes::MakeNull(DbPath(), t, QString(),
+                              written + QStringList{"名前1", "フリガナ1", "顧客番号", "法別No"});
+    const auto stored = [&] { return StoredBytes::RowsOfTables(DbPath(), tables, written); };
+    const QList<QStringList> before = stored();
+    ASSERT_TRUE(before[0].join(' ').contains("価格区分=<null>"));
+    auto f = Open(1, kId);
+    EXPECT_FALSE(f->IsEdited());
+    f->txtTelNo->SetText("090-1234-5678");
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    const QList<QStringList> after = stored();
+    for (int i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+}
+
 // 市区郡 and 都道府県 are read whole at the save as 顧客情報 stores them (40 and 20 characters),
 // however a text came into the combo (a pick of a list entry, a program's set): a longer one is
 // refused naming the combo, nothing stored; the text the customer was read with is kept whatever

@@ -248,6 +248,13 @@ TEST_F(CsEstimateItemsTest, EstimateNameFromTheItems)
          "左",
          {{"体幹装具", "軟性コルセット", "", "1", ""}, {"上肢装具", "肘装具", "", "2", ""}},
          "軟性コルセット採型および左肘装具採寸"},
+        // The same choices in a stored form of their own, read as the settings screen shows them.
+        {"01",
+         "2.0",
+         "1.0",
+         "左",
+         {{"体幹装具", "軟性コルセット", "", "1", ""}, {"上肢装具", "肘装具", "", "2", ""}},
+         "軟性コルセット採型および左肘装具採寸"},
         {"1",
          "2",
          "1",

@@ -1979,6 +1979,39 @@ TEST_F(CsEstimateSaveTest, CodesOutsideTheirListsAreStoredAsRead)
     EXPECT_EQ(One("SELECT [左右区分] FROM [顧客カルテ]"), QStringLiteral("X9"));
 }
 
+// The estimate's rows without the values an older database may lack (NULL in every column of the
+// customer, the chart, the header and the items that may hold one, 耐用年数 among them) are stored
+// again as read, NULL as NULL, when the clerk changes only 備考.
+TEST_F(CsEstimateSaveTest, StoredNullsAreStoredAsRead)
+{
+    const QString estId = StoreEstimate();
+    const QStringList tables = {"顧客情報", "顧客カルテ", "顧客見積情報", "顧客見積種目"};
+    // The text typed, the stamps, the staff numbers, and what the save works out anew from the
+    // rest: the amounts from the lines and rates, 処理区分 and 請求完了日 from the dates and claims.
+    // (A NULL discount or tax rate is stored as the 100 % or 0 % the screen computes with, which the
+    // documents need to compute the same amounts.)
+    const QStringList written = {"備考",      "更新日",   "登録日", "編集者No",   "製作担当者No", "担当義肢装具士No",
+                                 "請求先No",  "処理区分", "合計",   "見積総合計", "製作要素小計", "完成要素小計",
+                                 "請求完了日"};
+    // What ties the rows together and names them.
+    const QStringList kept = {"顧客ID",   "顧客枝番",  "カルテNo",  "受注先No", "主治医No", "名前1", "フリガナ1",
+                              "顧客番号", "見積番号",  "見積名称",  "種目",     "採型区分", "名称",  "受注先",
+                              "主治医",   "基本割引1", "基本割引2", "部品割引", "合計加算"};
+    for (const QString &t : tables)
+        StoredBytes::MakeNull(DbPath(), t, QString(), written + kept);
+    const auto stored = [&] { return StoredBytes::RowsOfTables(DbPath(), tables, written); };
+    const QList<QStringList> before = stored();
+    ASSERT_TRUE(before[2].join(' ').contains("耐用年数=<null>"));
+    auto f = Open(1, estId);
+    f->txtEstMemo->SetText(QStringLiteral("空"));
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    const QList<QStringList> after = stored();
+    for (int i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+}
+
 // Every stored column of the estimate's rows (the customer, the chart, the header, the items,
 // both kinds of lines and the claims) holding what an older database may hold, a text whose bytes
 // are no UTF-8 (a stray FF, a surrogate half ED B0 80) and a date with a time of day, is stored

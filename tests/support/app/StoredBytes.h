@@ -14,6 +14,7 @@ namespace StoredBytes {
 struct Column {
     QString Name, Type;
     bool Key = false;
+    bool NotNull = false;
 };
 
 inline QList<Column> ColumnsOf(sqlite3 *h, const QString &table)
@@ -25,7 +26,7 @@ inline QList<Column> ColumnsOf(sqlite3 *h, const QString &table)
     while (sqlite3_step(s) == SQLITE_ROW)
         columns.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))),
                         QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 2))).toUpper(),
-                        sqlite3_column_int(s, 5) > 0});
+                        sqlite3_column_int(s, 5) > 0, sqlite3_column_int(s, 3) != 0});
     sqlite3_finalize(s);
     return columns;
 }
@@ -115,6 +116,35 @@ inline void MakeOdd(const QString &dbFile, const QString &table, const QString &
         sqlite3_free(err);
     }
     sqlite3_close_v2(h);
+}
+
+// Runs statements past the program's connection (a test's plants: a form of its own in a text
+// column, "10.0" where a box shows 10).
+inline void Exec(const QString &dbFile, const QString &sql)
+{
+    sqlite3 *h = OpenRaw(dbFile);
+    char *err = nullptr;
+    EXPECT_EQ(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK)
+        << (err ? err : "") << " in " << sql.toStdString();
+    sqlite3_free(err);
+    sqlite3_close_v2(h);
+}
+
+// Makes NULL every column of table's rows (where as MakeOdd's) that may hold one: all but the
+// keys, the columns declared NOT NULL and the columns keep names. An older database's row that
+// never had those values.
+inline void MakeNull(const QString &dbFile, const QString &table, const QString &where = QString(),
+                     const QStringList &keep = {})
+{
+    sqlite3 *h = OpenRaw(dbFile);
+    QStringList sets;
+    for (const Column &c : ColumnsOf(h, table))
+        if (!c.Key && !c.NotNull && !keep.contains(c.Name))
+            sets << QStringLiteral("\"%1\" = NULL").arg(c.Name);
+    sqlite3_close_v2(h);
+    if (!sets.isEmpty())
+        Exec(dbFile, QStringLiteral("UPDATE \"%1\" SET %2%3")
+                         .arg(table, sets.join(u','), where.isEmpty() ? QString() : " WHERE " + where));
 }
 
 // The rows of each of tables (Rows), one list a table, in the order of tables.

@@ -128,6 +128,36 @@ TEST_F(MsEstimateEditorTest, EditShowsTemplateAndSavesOverIt)
     EXPECT_EQ(Rows("SELECT [備考] FROM [マスタ見積情報]", {"備考"}), (QList<QStringList>{{"changed"}}));
 }
 
+// The template's rows without the values an older database may lack (NULL in every column that may
+// hold one: 採型採寸, 交付修理, a line's prices and unit prices) are stored again as read, NULL as
+// NULL, when only 備考 is changed. (A line without its 製作要素, 部品名称 or 数量 counts as no line.)
+TEST_F(MsEstimateEditorTest, StoredNullsAreStoredAsRead)
+{
+    const QString id = AddTemplate("P-1");
+    const QStringList tables = {"マスタ見積情報", "マスタ見積種目", "マスタ見積基本製作要素", "マスタ見積完成要素"};
+    const QStringList written = {"備考", "更新日", "登録日", "編集者No"};
+    for (const QString &t : tables)
+        StoredBytes::MakeNull(DbPath(), t, QString(),
+                              written + QStringList{"製品コード", "製品名称", "種目", "採型区分", "名称", "製作要素",
+                                                    "部品名称", "数量"});
+    // The header's prices by class are what the lines come to, written anew.
+    const QStringList sums = {"小人価格", "中人価格", "大人価格"};
+    const auto stored = [&] {
+        QList<QStringList> rows = StoredBytes::RowsOfTables(DbPath(), tables.mid(1), written);
+        rows.prepend(StoredBytes::Rows(DbPath(), tables[0], written + sums));
+        return rows;
+    };
+    const QList<QStringList> before = stored();
+    auto f = Open(1, id);
+    f->txtMemo->SetText("null");
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    const QList<QStringList> after = stored();
+    for (int i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+}
+
 // Every stored column of the template's rows holding what an older database may hold (texts whose
 // bytes are no UTF-8, dates with a time of day) is stored again byte for byte when only 備考 is
 // changed. An item's 名称 put past the grid's gate and a held line's 部品名称 longer than its column
