@@ -348,9 +348,11 @@ void clsKDBManager::KDBPutInPlace()
     }
     m_staged.clear();
     m_run.clear();
-    if (failed.isEmpty())
-        FileSystem::RemoveFile(RunNotePath(), nullptr, {kKeptKey});
-    else
+    const bool noted = std::exchange(m_noted, false);
+    if (failed.isEmpty()) {
+        if (noted)
+            FileSystem::RemoveFile(RunNotePath(), nullptr, {kKeptKey});
+    } else
         AppError::Raise(ERR_DB, failed.join(QLatin1Char('\n')), SourceOf("KDBPutInPlace"));
 }
 
@@ -358,10 +360,10 @@ void clsKDBManager::KDBDiscard() noexcept
 {
     KDBClose();
     // Each copy goes with its replacer, its journal with it.
-    const bool any = !m_staged.empty();
     m_staged.clear();
     m_run.clear();
-    if (any)
+    // Only this run's own note: another's (a committed run the next start finishes) stays.
+    if (std::exchange(m_noted, false))
         FileSystem::RemoveFile(RunNotePath(), nullptr, {kKeptKey});
 }
 
@@ -376,10 +378,21 @@ void clsKDBManager::KDBNoteRun(const QString &fromYear, const QString &toYear)
     for (const Staged &s : m_staged)
         lines << QStringLiteral("Copy=") + QFileInfo(s.Temp()).fileName() + QLatin1Char('\t') +
                      QFileInfo(s.File).fileName();
+    // The note of an earlier run that is still there is that run's only record of its copies (a
+    // committed run whose copies the next start puts in place): it is never written over.
+    struct stat st {};
+    if (!m_noted && ::lstat(QFile::encodeName(RunNotePath()).constData(), &st) == 0)
+        AppError::Raise(ERR_DB,
+                        QStringLiteral("前回の価格改訂がまだ完了していません (価格改訂の記録 '%1' が残っています)。"
+                                       "次回の起動時に完了させますので、プログラムを再起動してから改めて実行して"
+                                       "ください。今回の価格改訂は行っていません。")
+                            .arg(QDir::toNativeSeparators(RunNotePath())),
+                        SourceOf("KDBNoteRun"));
     QString refusal;
     if (!FileSystem::WriteOwnFileWhole(RunNotePath(), kNoteMark + lines.join(QLatin1Char('\n')).toUtf8() + '\n',
                                        &refusal))
         AppError::Raise(ERR_DB, refusal, SourceOf("KDBNoteRun"));
+    m_noted = true;
 }
 
 QString clsKDBManager::RecoverRun(const QString &priceYear) noexcept

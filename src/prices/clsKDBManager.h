@@ -100,7 +100,9 @@ public:
     void KDBDiscard() noexcept;
     // Just before the caller's commit: writes the note of the run into the kakaku folder: the
     // copies it made and the price year before and after it. A note that cannot be written
-    // raises (the caller then rolls back).
+    // raises (the caller then rolls back), and so does a note already there (a committed run's
+    // that the next start has yet to finish, or another workstation's run): it stays as it is.
+    // Only the run that wrote the note removes it (KDBPutInPlace, KDBDiscard).
     void KDBNoteRun(const QString &fromYear, const QString &toYear);
     // At start-up, with the price year the working database holds. The start touches only the
     // working copies it proves the program made for the run: the note names each copy and its
@@ -147,5 +149,6 @@ private:
     ::Connection *m_conn = nullptr;
     std::unique_ptr<::Connection> m_archive;
     std::vector<Staged> m_staged;
-    QString m_run; // this run's random number, in its note and in the mark of each of its copies
+    QString m_run;        // this run's random number, in its note and in the mark of each of its copies
+    bool m_noted = false; // the note in the kakaku folder is this run's (KDBNoteRun wrote it)
 };

@@ -1490,7 +1490,12 @@ int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetN
                 ++removed;
             continue;
         }
-        if (!provenName && !mark)
+        // A mark inside the file proves a name of the earlier shape, or any where this user has no
+        // key (names made then prove nothing); under the program's shape the name's own mark
+        // decides where it can: a copy of the file's bytes in another folder carries the mark
+        // inside too.
+        const bool byMark = mark && (!m.hasCaptured(u"nonce") || key.isEmpty());
+        if (!provenName && !byMark)
             continue;
         // A link or a pipe under such a name is no file of ours: it neither blocks nor goes.
         const int fd = OpenOwnFile(path, OwnFileAccess::Read);

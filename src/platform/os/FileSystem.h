@@ -335,9 +335,10 @@ public:
     // Removes the temporary files of the program's own beside target (and their "-journal") that
     // no living process holds: only files whose names prove them made by this program for this
     // user, never one another workstation or process still writes, nor any other program's file
-    // of a like name. Returns how many were removed. With a mark, a file the mark proves the
-    // program's goes too (also under the name shape of earlier versions, ".<name>.XXXXXX"); a
-    // journal goes with its file, or alone only under a proven name.
+    // of a like name. Returns how many were removed. With a mark, a file of the name shape of
+    // earlier versions (".<name>.XXXXXX") that the mark proves the program's goes too (and one of
+    // the program's shape where the user has no key to prove names by); a journal goes with its
+    // file, or alone only under a proven name.
     static int RemoveAbandoned(const QString &target, const OwnMark &mark = {});
     // The same for every target in folder whose file name matches targetNames, a regular
     // expression matched against the whole name (such as Kelmora[0-9]{14}[.]mdb).

@@ -1,6 +1,7 @@
 // Opening files, statements, transactions, the catalogue and the table copies and rebuilds.
 #include "DbFixture.h"
 #include "support/ReadOnlyPath.h"
+#include "support/TestMount.h"
 #include "platform/db/DatabaseTaskMark.h"
 #include "platform/os/FileSystem.h"
 #include "platform/runtime/Runtime.h"
@@ -61,6 +62,25 @@ TEST(ConnectionFile, ANewDatabaseIsNeverMadeThroughALink)
     db.Close();
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("new.mdb")});
+}
+
+// A new database the disk cannot take: the refusal names the file and says why in Japanese, and
+// nothing is left on the disk, neither under the name nor beside it.
+TEST(ConnectionFile, ANewDatabaseADiskCannotTakeLeavesNothing)
+{
+    QTemporaryDir dir;
+    QString skip;
+    const auto disk = TestMount::SmallDisk(dir.filePath(QStringLiteral("disk")), 1024 * 1024, &skip);
+    if (!disk)
+        GTEST_SKIP() << skip.toStdString();
+    ASSERT_TRUE(disk->LeaveFree(0));
+    const QString path = disk->Path() + QStringLiteral("/new.mdb");
+    const AppError e = Failure([&] { Connection::CreateDatabase(path); });
+    EXPECT_EQ(e.Number(), ERR_DB);
+    EXPECT_EQ(e.Description(),
+              QStringLiteral("ファイル '%1' を作成できません。ディスクの空き容量が足りません。").arg(path));
+    EXPECT_EQ(QDir(disk->Path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral(".fill")});
 }
 
 TEST(ConnectionFile, CreateRefusesAnExistingFileAndOpenRefusesNonDatabases)

@@ -186,15 +186,16 @@ TEST(OwnFile, ASweepRemovesOnlyTemporaryFilesWhoseNamesProveThemTheProgramsOwn)
     for (const QString &name : others)
         EXPECT_EQ(ReadAll(dir.filePath(name)), QByteArray("another program's"));
 
-    // A mark inside the file (as the price archives' copies carry) proves a file of the old shape.
+    // A mark inside the file (as the price archives' copies carry) proves a file of the old shape
+    // (with its journal); under the program's shape only the name's own mark counts.
     EXPECT_EQ(FileSystem::OwnTempFile::RemoveAbandonedIn(dir.path(), QStringLiteral("Kelmora[0-9]{14}[.]mdb"),
                                                          [](const QString &, int fd) {
                                                              char head[8] = {};
                                                              return ::pread(fd, head, 7, 0) == 7 &&
                                                                     QByteArray(head) == "another";
                                                          }),
-              4);
-    expected = QStringList{QFileInfo(anotherKey).fileName(), QFileInfo(held.Path()).fileName()};
+              2);
+    expected = QStringList{others[2], others[3], QFileInfo(anotherKey).fileName(), QFileInfo(held.Path()).fileName()};
     expected.sort();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 
@@ -237,6 +238,11 @@ TEST(OwnFile, ACopyOfAProvenNameInAnotherFolderIsNotTheProgramsOwn)
     ASSERT_EQ(::write(tool, "half", 4), 4);
 
     EXPECT_EQ(FileSystem::OwnTempFile::RemoveAbandonedIn(dir.filePath(QStringLiteral("sets")), names), 0);
+    EXPECT_EQ(ReadAll(copy), QByteArray("half"));
+    // Nor does a mark inside the copied bytes (a price archive's working copy carries one): under
+    // a name of the program's shape only the name's mark counts.
+    const auto markInside = [](const QString &, int) { return true; };
+    EXPECT_EQ(FileSystem::OwnTempFile::RemoveAbandonedIn(dir.filePath(QStringLiteral("sets")), names, markInside), 0);
     EXPECT_EQ(ReadAll(copy), QByteArray("half"));
 
     const QString linked = dir.filePath(QStringLiteral("linked-sets"));

@@ -436,6 +436,51 @@ TEST_F(ArchiveTest, ACommittedRunsCopyTheStartCannotPlaceStaysForTheNextStart)
     EXPECT_TRUE(QFile::exists(KakakuFile("2025.mdb")));
 }
 
+// A committed run whose copy could not be put in place (another file's second name under the
+// archive's) leaves its note for the next start. A second run in the same session is refused
+// before its commit, the note kept as it was: otherwise its own note would replace the first's, and
+// the next start would take the first run's copy for a stray one and sweep it (its year lost).
+TEST_F(ArchiveTest, ARunIsRefusedWhileAnEarlierRunsNoteStays)
+{
+    MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
+    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+    Kdb().BackupKTable();
+    Kdb().KDBCreate(KakakuDir(), "2025.mdb");
+    Kdb().KDBClose();
+    Kdb().KDBNoteRun("2024", "2025");
+    Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2025' WHERE [No] = 20");
+    const QString inUse = AllTables(Conn());
+    Folder().WriteFile("kakaku/other.txt", "another file");
+    ASSERT_EQ(::link(QFile::encodeName(KakakuFile("other.txt")).constData(),
+                     QFile::encodeName(KakakuFile("2025.mdb")).constData()),
+              0);
+    EXPECT_THROW(Kdb().KDBPutInPlace(), AppError);
+    const QByteArray note = Folder().ReadFile("kakaku/" + clsKDBManager::RunNoteName());
+    ASSERT_FALSE(note.isEmpty());
+
+    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+    Kdb().BackupKTable();
+    Kdb().KDBClose();
+    try {
+        Kdb().KDBNoteRun("2025", "2026");
+        ADD_FAILURE() << "a second run was noted over the first's note";
+    } catch (const AppError &e) {
+        EXPECT_TRUE(e.Description().contains(KakakuFile(clsKDBManager::RunNoteName())))
+            << e.Description().toStdString();
+    }
+    Kdb().KDBDiscard();
+    EXPECT_EQ(Folder().ReadFile("kakaku/" + clsKDBManager::RunNoteName()), note);
+
+    EndApp();
+    ASSERT_TRUE(QFile::remove(KakakuFile("2025.mdb")));
+    InitApp();
+    Msgs().Verify();
+    EXPECT_FALSE(KakakuFiles().contains(clsKDBManager::RunNoteName()));
+    EXPECT_EQ(AllTables(KakakuFile("2024.mdb")), inUse);
+    EXPECT_TRUE(QFileInfo(KakakuFile("2025.mdb")).isFile()); // the first run's new archive
+    EXPECT_EQ(HiddenCopies(KakakuDir()), QStringList());
+}
+
 // The start acts on no path a note spells and removes no file it cannot prove it made for the
 // run. A note written by hand that names two of the user's own files outside the kakaku folder as
 // a run's copies leaves both as they were (a run that never committed: the note goes; one that
