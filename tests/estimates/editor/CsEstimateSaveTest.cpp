@@ -1919,6 +1919,34 @@ TEST_F(CsEstimateSaveTest, RefusalsLeaveEveryTableAsItWas)
     EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("2"));
 }
 
+// The system's tax rate kept in a form of its own ("10.0", " 10", "+10", "1e1": the settings screen
+// stores it as read while no one changes it) is the rate the new estimate shows and stores: no
+// question that the two differ, and the estimate stores the rate its box took. A rate that does
+// differ still asks, naming both as they read.
+TEST_F(CsEstimateSaveTest, SystemTaxRateInAFormOfItsOwnIsNoOtherRate)
+{
+    for (const char *form : {"10.0", " 10", "+10", "10.00"}) {
+        SCOPED_TRACE(form);
+        Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = 2").arg(form));
+        auto f = Open(0);
+        FillNewEstimate(*f);
+        Msgs().ExpectMsg(902);
+        f->cmdExec->click();
+        Msgs().Verify();
+        ASSERT_FALSE(f->EstId().isEmpty());
+        EXPECT_EQ(Val(StoredHeader(f->EstId()).Tax), 10);
+    }
+    auto f = Open(0);
+    FillNewEstimate(*f);
+    SetCboItemData(f->cboTax, 3);
+    Msgs().ExpectBox(QStringLiteral("消費税相当額がシステム設定の値と異なります。\r\nこのまま登録しますか？\r\n\r\n"
+                                    "消費税相当額：8\r\nシステム設定：10.00"),
+                     vbNo);
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_TRUE(f->EstId().isEmpty());
+}
+
 // A database failure after the header was written: rolled back before the error is shown, the
 // new estimate shows no 見積ID again, and the next save stores it as new.
 TEST_F(CsEstimateSaveTest, FailureAfterTheHeaderRollsBackBeforeTheMessage)
