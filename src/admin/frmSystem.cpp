@@ -371,6 +371,7 @@ void frmSystem::BindBoxSettings()
                 return true;
             },
             [n] { return CStr(n->Number()); });
+        m_bindings.last().shown = [n] { return n->Value(); };
     }
     // The price standard's name (No 4) goes with its code (No 5), which the list shows.
     Bind(
@@ -494,12 +495,13 @@ QHBoxLayout *frmSystem::AddOptionRow(QWidget *parent, QGridLayout *grid, const Q
             return GetOptIndex(group, -1) == index;
         },
         [group] { return QString::number(GetOptIndex(group, 1)); });
+    m_bindings.last().shown = [group] { return QString::number(GetOptIndex(group, -1)); };
     return row;
 }
 
 void frmSystem::Bind(int no, std::function<bool(const QString &)> load, std::function<QString()> collect, int partner)
 {
-    m_bindings.append(Binding{no, partner, std::move(load), std::move(collect)});
+    m_bindings.append(Binding{no, partner, std::move(load), std::move(collect), {}});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -625,7 +627,7 @@ void frmSystem::SetSysSetData(const QList<clsSysSetting> &settings)
     }
     for (const Binding &b : std::as_const(m_bindings)) {
         if (b.collect)
-            m_shownAs.insert(b.no, b.collect());
+            m_shownAs.insert(b.no, b.Shown());
     }
 }
 
@@ -685,7 +687,7 @@ QList<clsSysSetting> frmSystem::GetSysSetData() const
         // form ("10.0" shown as 10.0, "+5"), a NULL as NULL, a value the control could not show
         // (or whose partner it could not) as it is. Only the clerk's change writes the control's
         // own form.
-        if (b.collect && s.SetValue == m_shownAs.value(b.no))
+        if (b.collect && b.Shown() == m_shownAs.value(b.no))
             s.SetValue = m_stored.value(b.no);
         out.append(s);
     }
@@ -736,7 +738,7 @@ bool frmSystem::SaveSystemData()
         m_stored.insert(setting.No.toInt(), setting.SetValue);
     for (const Binding &b : std::as_const(m_bindings)) {
         if (b.collect)
-            m_shownAs.insert(b.no, b.collect());
+            m_shownAs.insert(b.no, b.Shown());
     }
     return true;
 }

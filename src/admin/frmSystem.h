@@ -105,6 +105,10 @@ private:
         int partner = 0;
         std::function<bool(const QString &)> load; // may be empty: carried only; false: not shown
         std::function<QString()> collect;          // empty: written back as read
+        // What the control shows, to tell whether the clerk changed it (empty: collect). A control
+        // showing nothing (no button of a group, an empty box) differs from every pick.
+        std::function<QString()> shown;
+        QString Shown() const { return shown ? shown() : collect(); }
     };
 
     void BuildControls();
@@ -144,7 +148,7 @@ private:
     QMap<int, QString> m_stored;  // the settings as last read, by No
     QMap<int, QString> m_items;   // their 設定項目 as read, naming them in a refusal
     QList<int> m_unshown;         // the Nos whose stored value no control could show
-    QMap<int, QString> m_shownAs; // what each control gave right after the settings were shown
+    QMap<int, QString> m_shownAs; // what each control showed right after the settings were shown
     clsReadStamp m_read;          // the company row ("") and the settings (by No) as read
     QVector<Binding> m_bindings;  // ordered by No
     QMap<QString, QList<QAbstractButton *>> m_options;

@@ -253,10 +253,12 @@ bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read, QSet<QStrin
                 if (changedIds.contains(r.EstId))
                     continue;
                 // The shown amount as a plain number: 1,234 → 1234, an empty cell 0. An amount the row
-                // still comes to as stored keeps the stored form: a NULL, read as 0, stays NULL.
+                // still comes to as stored keeps the stored form: a NULL, read as 0, stays NULL, and
+                // a stored 0 stays 0. (The store's record never carries the 値引額: it is read here.)
                 QString discount = CStr(Val(QString(r.Discount).remove(QLatin1Char(','))));
-                if (Shared<clsCsEstimateManager>().GetData(r.EstId, est) && Val(est.Discount) == Val(discount))
-                    discount = est.Discount;
+                const QString stored = Shared<clsCsEstimateManager>().StoredDiscount(r.EstId);
+                if (Val(stored) == Val(discount))
+                    discount = stored;
                 Shared<clsCsEstimateManager>().UpUrikake(r.EstId, r.EquipMent, r.Articles, r.Payment, discount,
                                                          r.Urikake);
                 storedIds << r.EstId;

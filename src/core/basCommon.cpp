@@ -175,6 +175,11 @@ QString FormatWareki(const QString &value, const QString &format)
     return FormatWareki(CDate(value), format);
 }
 
+QString KeptBlanks(const QString &shown, const QString &asRead)
+{
+    return shown != asRead && shown == RTrim(asRead) ? asRead : shown;
+}
+
 QString PadLeft(const QString &text, int16_t length, const QString &fill)
 {
     if (text.size() >= length)

@@ -20,6 +20,20 @@ QString FormatWareki(const QString &value, const QString &format);
 QString FormatWareki(const QDate &value, const QString &format);
 QString FormatWareki(const QDateTime &value, const QString &format);
 
+// The text a screen reads of a box that shows a stored text: the stored text as read where the box
+// still shows it but for the blanks at its end, which the box's reading (RTrim) drops; else shown.
+// A stored "大通西10丁目  " the clerk left is then no change of the row (nothing asked about it,
+// the row not written for it). A row written for another change stores its texts as the SQL
+// builder does every text, without blanks at the end.
+QString KeptBlanks(const QString &shown, const QString &asRead);
+// KeptBlanks on each of fields of a record read from the store and shown (Rec's text members).
+template <class Rec, class Fields>
+void KeepBlanksAsRead(Rec &shown, const Rec &asRead, const Fields &fields)
+{
+    for (QString Rec::*field : fields)
+        shown.*field = KeptBlanks(shown.*field, asRead.*field);
+}
+
 // Copies of the fill's first character before the text up to the length; never cuts.
 QString PadLeft(const QString &text, int16_t length, const QString &fill);
 

@@ -3,6 +3,8 @@
 // kept versions of the same person.
 #pragma once
 
+#include <array>
+
 #include <QString>
 
 class clsCustomer {
@@ -34,3 +36,15 @@ public:
 };
 // Texts only: a list of customers grows by moving its memory.
 Q_DECLARE_TYPEINFO(clsCustomer, Q_RELOCATABLE_TYPE);
+
+// The free texts a customer screen reads from its boxes (right-trimmed), read as stored while they
+// are left as shown (KeepBlanksAsRead): not the codes, dates and the address pair held against
+// its master.
+inline const std::array<QString clsCustomer::*, 12> &CustomerBoxTexts()
+{
+    static const std::array<QString clsCustomer::*, 12> fields{
+        &clsCustomer::CustNm1, &clsCustomer::CustNm2, &clsCustomer::CustKn1, &clsCustomer::CustKn2,
+        &clsCustomer::Zip,     &clsCustomer::Addr1,   &clsCustomer::Addr2,   &clsCustomer::Tel,
+        &clsCustomer::Fax,     &clsCustomer::mail,    &clsCustomer::Insured, &clsCustomer::Memo};
+    return fields;
+}

@@ -118,6 +118,14 @@ double clsCsEstimateManager::GetDiscount(const QString &EstId)
     return rs.Eof() ? 0 : CCur(Val(rs.Value(0)));
 }
 
+QString clsCsEstimateManager::StoredDiscount(const QString &EstId)
+{
+    const QString sql = QStringLiteral("SELECT [値引額] FROM [顧客見積情報] WHERE [見積ID] = '") + EscapeSql(EstId) +
+                        QStringLiteral("'");
+    Recordset rs = DataAccess::Open(m_conn, sql);
+    return rs.Eof() ? QString() : rs.Value(0);
+}
+
 void clsCsEstimateManager::SaveData(clsCsEstimate &CsEst)
 {
     const QString givenId = CsEst.EstId, givenNo = CsEst.EstNo;

@@ -32,6 +32,9 @@ public:
     // The receivables ledger's 値引額 of the estimate as a number (0 when none is stored or there
     // is no such estimate): what the customer does not pay of the 見積総合計.
     double GetDiscount(const QString &EstId);
+    // The 値引額 as the row stores it, in its own form ("" when none is stored or there is no such
+    // estimate): GetData leaves it empty.
+    QString StoredDiscount(const QString &EstId);
     // The columns of an estimate that a list storing payments or receivables over it depends on,
     // 見積ID first: the stage, 入金完了日, the amounts and the receivables fields the ledger writes.
     // A list's fingerprint of the estimate holds these, so that a memo or a time stamp another

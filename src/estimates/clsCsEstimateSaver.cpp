@@ -582,7 +582,10 @@ bool clsCsEstimateSaver::WriteHeader(clsCsEstimateDraft &Work)
         // A new estimate: a tax rate other than the system's is stored only when confirmed.
         clsSysSetting rate;
         Shared<clsSysSettingManager>().GetData(2, rate);
-        if (Trim(est.Tax) != Trim(rate.SetValue)) {
+        // The same rate in a form of its own ("10.0" stored, "10" taken by the box) is no other rate.
+        const bool sameRate = Trim(est.Tax) == Trim(rate.SetValue) ||
+                              (IsNumeric(est.Tax) && IsNumeric(rate.SetValue) && CDbl(est.Tax) == CDbl(rate.SetValue));
+        if (!sameRate) {
             const QString text = QStringLiteral("消費税相当額がシステム設定の値と異なります。") + kCrLf +
                                  QStringLiteral("このまま登録しますか？") + kCrLf + kCrLf +
                                  QStringLiteral("消費税相当額：") + est.Tax + kCrLf + QStringLiteral("システム設定：") +

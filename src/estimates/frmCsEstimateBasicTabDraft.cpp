@@ -244,6 +244,11 @@ void frmCsEstimateBasicTab::ReadCustomer(clsCustomer &Cust) const
     Cust.mail = lblEmail->text();
     Cust.Memo = RTrim(txtCsMemo->Text());
     Cust.UpdUserNo = QString::number(gEditorNo);
+    // The customer read: a text left as shown is read with the blanks it was stored with, so that
+    // it is no change of the customer. (都道府県 and 市区郡 are held against their master as shown.)
+    if (!Cust.CustId.isEmpty() && Cust.CustId == m_customerAsRead.CustId &&
+        Val(Cust.CustSubId) == Val(m_customerAsRead.CustSubId))
+        KeepBlanksAsRead(Cust, m_customerAsRead, CustomerBoxTexts());
 }
 
 void frmCsEstimateBasicTab::ReadChart(clsChart &Chart, clsOrder &Order, clsDoctor &Doctor) const
@@ -263,6 +268,14 @@ void frmCsEstimateBasicTab::ReadChart(clsChart &Chart, clsOrder &Order, clsDocto
     Chart.DoctorNm = RTrim(cboDoctor->currentText());
     Chart.Memo = lblChartMemo->text();
     Chart.UpdUserNo = QString::number(gEditorNo);
+    // The chart read: a text left as shown is read with the blanks it was stored with, so that it
+    // is no change of the chart (the institution and the doctor are held against their masters
+    // as shown).
+    const QString shownCustId = RTrim(lblCsId->text());
+    if (!shownCustId.isEmpty() && shownCustId == m_chartAsRead.CustId &&
+        Val(lblCsSubId->text()) == Val(m_chartAsRead.CustSubId) && !Chart.ChartNo.isEmpty() &&
+        Val(Chart.ChartNo) == Val(m_chartAsRead.ChartNo))
+        KeepBlanksAsRead(Chart, m_chartAsRead, std::array{&clsChart::ChartCd, &clsChart::DiseaseNm});
     Order.OrderCd = RTrim(txtOrderCd->Text());
     Order.OrderNm = Chart.OrderNm;
     Doctor.DoctorNm = Chart.DoctorNm;

@@ -332,6 +332,30 @@ TEST_F(SystemDialogTest, ValuesNoControlCanShow)
     Msgs().Verify();
 }
 
+// A value no control could show leaves its control showing nothing (a choice no button of the
+// group has), and a rate without a value leaves its box empty; the clerk's own pick there is a
+// change, whichever button or number it is, and is stored over the value read: the first button of
+// a group (which a group without a selection would save) and a 0 typed into the empty box alike.
+TEST_F(SystemDialogTest, APickOverAValueNoControlShowedIsStored)
+{
+    SetValues({{7, "5"}, {17, "7"}, {41, "x"}, {3, QString()}});
+    Msgs().ExpectMsg(902);
+    auto f = Open();
+    Msgs().Verify();
+    ASSERT_EQ(Selected(*f, "optPrtSex"), -1);
+    ASSERT_EQ(Selected(*f, "optLRKbn"), -1);
+    Choose(*f, "optPrtSex", 1);
+    Choose(*f, "optLRKbn", 1);
+    f->tabSystem->SetTab(1);
+    ASSERT_EQ(f->numTax->Value(), "");
+    Type(f->numTax, f->numSupptax, "0");
+    Save(*f);
+    EXPECT_EQ(Setting(7), "1");
+    EXPECT_EQ(Setting(17), "1");
+    EXPECT_EQ(Setting(41), "x"); // left as it was
+    EXPECT_EQ(Setting(3), "0");
+}
+
 // The company record and the settings as an older database may hold them (texts whose bytes are
 // no UTF-8, dates with a time of day): a save of one choice stores every other value byte for
 // byte as it was read.

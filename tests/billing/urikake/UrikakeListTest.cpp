@@ -626,27 +626,42 @@ TEST_F(UrikakeListTest, CellsReadAndNotChangedAreStoredAsRead)
     }
 
     // The ledger's own columns holding no value (NULL 装具名, 支払法名, 値引額 and 売掛区分) stay
-    // NULL, whether 品名 is typed on the row or the row is only ticked; 値引額 shows 0.
-    for (const bool typed : {true, false}) {
-        SCOPED_TRACE(typed ? "NULL, 品名 typed" : "NULL, ticked only");
-        Conn()->Execute("UPDATE [顧客見積情報] SET [装具名] = NULL, [支払法名] = NULL, [値引額] = NULL, "
-                        "[売掛区分] = NULL WHERE [見積ID] = '0000000001'");
-        const QStringList before = StoredBytes::Rows(DbPath(), "顧客見積情報", written);
-        f = Open();
-        g = f->flxEstList;
-        const int at = RowOf(g, 1);
-        EXPECT_EQ(g->TextMatrix(at, L::ColDiscount), "0");
-        if (typed) {
-            ASSERT_TRUE(ScreenDriving::TypeInCell(g, at, L::ColArticles, "特注５"));
-        } else {
-            g->SetChecked(at, L::ColUpdate, true);
+    // NULL, whether 品名 is typed on the row or the row is only ticked; 値引額 shows 0. A 値引額
+    // stored as 0 (which shows alike) stays 0.
+    for (const char *discount : {"NULL", "0"})
+        for (const bool typed : {true, false}) {
+            SCOPED_TRACE(
+                QStringLiteral("値引額 %1, %2").arg(discount, typed ? "品名 typed" : "ticked only").toStdString());
+            Conn()->Execute(
+                QStringLiteral("UPDATE [顧客見積情報] SET [装具名] = NULL, [支払法名] = NULL, [値引額] = %1, "
+                               "[売掛区分] = NULL WHERE [見積ID] = '0000000001'")
+                    .arg(discount));
+            const QStringList before = StoredBytes::Rows(DbPath(), "顧客見積情報", written);
+            f = Open();
+            g = f->flxEstList;
+            const int at = RowOf(g, 1);
+            EXPECT_EQ(g->TextMatrix(at, L::ColDiscount), "0");
+            if (typed) {
+                ASSERT_TRUE(ScreenDriving::TypeInCell(g, at, L::ColArticles, QStringLiteral("特注") + discount));
+            } else {
+                g->SetChecked(at, L::ColUpdate, true);
+            }
+            Msgs().ExpectMsg(902, "保存しました。");
+            f->cmdExec->click();
+            Msgs().Verify();
+            const QStringList after = StoredBytes::Rows(DbPath(), "顧客見積情報", written);
+            EXPECT_EQ(StoredBytes::Changed("顧客見積情報", before, after).join('\n').toStdString(), "");
         }
-        Msgs().ExpectMsg(902, "保存しました。");
-        f->cmdExec->click();
-        Msgs().Verify();
-        const QStringList after = StoredBytes::Rows(DbPath(), "顧客見積情報", written);
-        EXPECT_EQ(StoredBytes::Changed("顧客見積情報", before, after).join('\n').toStdString(), "");
-    }
+
+    // A 0 the clerk types over a stored 値引額 is stored as the 0 it is.
+    Conn()->Execute("UPDATE [顧客見積情報] SET [値引額] = 500 WHERE [見積ID] = '0000000001'");
+    f = Open();
+    g = f->flxEstList;
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 1), L::ColDiscount, "0"));
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(EstValue(1, "値引額"), "0");
 }
 
 // The file is refused while edits wait; after 反映 it is written in the order of the header

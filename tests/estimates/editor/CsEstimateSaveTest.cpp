@@ -1919,6 +1919,67 @@ TEST_F(CsEstimateSaveTest, RefusalsLeaveEveryTableAsItWas)
     EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("2"));
 }
 
+// The system's tax rate kept in a form of its own ("10.0", " 10", "+10", "1e1": the settings screen
+// stores it as read while no one changes it) is the rate the new estimate shows and stores: no
+// question that the two differ, and the estimate stores the rate its box took. A rate that does
+// differ still asks, naming both as they read.
+TEST_F(CsEstimateSaveTest, SystemTaxRateInAFormOfItsOwnIsNoOtherRate)
+{
+    for (const char *form : {"10.0", " 10", "+10", "10.00"}) {
+        SCOPED_TRACE(form);
+        Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = 2").arg(form));
+        auto f = Open(0);
+        FillNewEstimate(*f);
+        Msgs().ExpectMsg(902);
+        f->cmdExec->click();
+        Msgs().Verify();
+        ASSERT_FALSE(f->EstId().isEmpty());
+        EXPECT_EQ(Val(StoredHeader(f->EstId()).Tax), 10);
+    }
+    auto f = Open(0);
+    FillNewEstimate(*f);
+    SetCboItemData(f->cboTax, 3);
+    Msgs().ExpectBox(QStringLiteral("消費税相当額がシステム設定の値と異なります。\r\nこのまま登録しますか？\r\n\r\n"
+                                    "消費税相当額：8\r\nシステム設定：10.00"),
+                     vbNo);
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_TRUE(f->EstId().isEmpty());
+}
+
+// The customer's and the chart's texts stored with blanks at their end (an older program kept
+// them) are no change of either when the clerk changes only the estimate's 備考: no changed
+// customer or chart asked about (frmCsUpdConf, 904 naming 病名原因), nothing cut. A text the clerk
+// types is stored as every typed text is.
+TEST_F(CsEstimateSaveTest, StoredBlanksAtTheEndAreKeptWhileLeft)
+{
+    const QString estId = StoreEstimate();
+    Conn()->Execute(QStringLiteral("UPDATE [顧客情報] SET [住所1] = [住所1] & '  ', [名前2] = [名前2] & '　'"));
+    Conn()->Execute(QStringLiteral("UPDATE [顧客カルテ] SET [病名原因] = [病名原因] & ' '"));
+    const QStringList tables = {"顧客情報", "顧客カルテ"};
+    const QStringList written = {"更新日", "登録日", "編集者No", "電話"};
+    const QList<QStringList> before = StoredBytes::RowsOfTables(DbPath(), tables, written);
+    auto f = Open(1, estId);
+    f->txtEstMemo->SetText(QStringLiteral("空"));
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    const QList<QStringList> after = StoredBytes::RowsOfTables(DbPath(), tables, written);
+    for (int i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+
+    f = Open(1, estId);
+    f->txtAddr1->SetText(QStringLiteral("大通西11丁目  "));
+    Msgs().ExpectModal(QStringLiteral("frmCsUpdConf"), [](QDialog *d) {
+        static_cast<frmCsUpdConf *>(d)->cmdUpdMode[frmCsUpdConf::SelUpdate]->click();
+        return int(QDialog::Accepted);
+    });
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(One("SELECT [住所1] FROM [顧客情報]"), QStringLiteral("大通西11丁目"));
+}
+
 // A database failure after the header was written: rolled back before the error is shown, the
 // new estimate shows no 見積ID again, and the next save stores it as new.
 TEST_F(CsEstimateSaveTest, FailureAfterTheHeaderRollsBackBeforeTheMessage)
