@@ -6,7 +6,7 @@ header) is named: it would not compile with -DKELMORA_UNITY=OFF, nor once the un
 differently.
 
     CompileAlone.py BUILD UNITS [JOBS] [--since COMMIT|all] [--result FILE | --reuse FILE]
-                    [--sources all|program]
+                    [--sources all|program|none]
 
 BUILD is a configured and built tree (its compile_commands.json gives each target's command, its
 Unity/ folders the units), UNITS the list of sources per target the configure step writes
@@ -30,6 +30,9 @@ compiles the program's sources only: those of every target but the tests' and th
 (the targets the tests/ and bench/ folders' CMake files define, whose objects lie under the
 build's tests/ and bench/). CI takes that (.ci/run): a test source costs about twice a program
 source, and together they are some 3 1/2 of the 5 minutes the check takes on two cores.
+--sources none compiles nothing and says so ("compile alone: left out"), which the test reports as
+skipped: CI takes that (.ci/run), where the program's sources alone cost about 170 core-seconds,
+some 1 1/2 of its minutes on two cores.
 
 COMMIT is --since, else $KELMORA_ALONE_SINCE, else "all": every source. With a commit, only the
 sources that differ from it (committed or not) and those that include a header that does are
@@ -274,9 +277,13 @@ def main(argv):
     argv, reuse = take_option(argv, "--reuse")
     argv, sources = take_option(argv, "--sources")
     sources = sources or os.environ.get("KELMORA_ALONE_SOURCES") or "all"
-    if sources not in ("all", "program"):
-        print(f"--sources {sources}: all or program", file=sys.stderr)
+    if sources not in ("all", "program", "none"):
+        print(f"--sources {sources}: all, program or none", file=sys.stderr)
         return 2
+    if sources == "none":
+        print("compile alone: left out here (KELMORA_ALONE_SOURCES=none); the test command run without it "
+              "compiles every joined source on its own")
+        return 0
     since = since or os.environ.get("KELMORA_ALONE_SINCE", "all")
     if since == "all":
         since = None

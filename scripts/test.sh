@@ -20,7 +20,7 @@ bash scripts/build.sh --configure
 # build and then the tests leave), and the test SourcesCompileAlone says their outcome once they
 # end (cmake/CompileAlone.py). They stop with this script.
 ALONE=()
-if grep -q '^KELMORA_UNITY:BOOL=ON' build/CMakeCache.txt; then
+if grep -q '^KELMORA_UNITY:BOOL=ON' build/CMakeCache.txt && [ "${KELMORA_ALONE_SOURCES:-}" != none ]; then
   python3 cmake/CompileAlone.py build build/unity-sources.txt --result build/compile-alone.json \
     > build/compile-alone.log 2>&1 &
   ALONE=($!)
