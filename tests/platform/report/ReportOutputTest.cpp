@@ -969,15 +969,16 @@ private:
     std::thread m_thread;
 };
 
-// A second printer queue of the private print system while the object lives.
+// A second printer queue of the private print system while the object lives (the printer
+// described by ppd: the cups-pdf one, without two-sided printing, unless another is named).
 class SecondQueue {
 public:
-    SecondQueue() : m_name(QStringLiteral("KelmoraSecond%1").arg(::getpid()))
+    explicit SecondQueue(const QString &ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"))
+        : m_name(QStringLiteral("KelmoraSecond%1").arg(::getpid()))
     {
         EXPECT_EQ(QProcess::execute(QStringLiteral("lpadmin"),
                                     {QStringLiteral("-p"), m_name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                     QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
-                                     QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")}),
+                                     QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd}),
                   0);
     }
     ~SecondQueue() { QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_name}); }
@@ -1162,6 +1163,46 @@ TEST_F(ReportOutput, ThePrintDialogsColourAndSidesReachThePrintSystem)
     for (const char *wanted : {"print-color-mode=monochrome", "sides=one-sided"})
         EXPECT_TRUE(attributes.contains(QString::fromUtf8(wanted)))
             << wanted << " not in " << attributes.join(u' ').toStdString();
+}
+
+// Copies not collated on a printer that prints both sides go sheet by sheet: each sheet's pages as
+// often as the copies ask, the pages of a sheet together, never a page on the back of itself; a
+// sheet the pages do not fill is filled with an empty page (0 below). The job as handed over.
+TEST_F(ReportOutput, CopiesNotCollatedOnBothSidesGoSheetBySheet)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const SecondQueue twoSided(QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"));
+    QTemporaryDir kept;
+    const QString job = kept.filePath(QStringLiteral("job.pdf"));
+    const PrintJob::HandOverHook before =
+        PrintJob::SetHandOverHook([&](const QString &file) { QFile::copy(file, job); });
+    const auto restore = qScopeGuard([&] { PrintJob::SetHandOverHook(before); });
+    ClerkAtThePrintDialog clerk([&](QDialog &d) {
+        Pick(In<QComboBox>(d, "cboPrinter"), twoSided.Name());
+        Pick(In<QComboBox>(d, "cboDuplex"), int(QPrinter::DuplexLongSide));
+        In<QSpinBox>(d, "spnFrom").setValue(1);
+        In<QSpinBox>(d, "spnTo").setValue(3);
+        In<QSpinBox>(d, "spnCopies").setValue(2);
+        In<QCheckBox>(d, "chkCollate").setChecked(false);
+    });
+    DocReport r(DocRows(FivePages()), 3);
+    r.Printer.DeviceName = PrintQueue::Name();
+    EXPECT_TRUE(r.PrintReport(true));
+    EXPECT_TRUE(clerk.Told.isEmpty()) << clerk.Told.join(u'|').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {job, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+    pages.removeLast(); // after the last page's form feed
+    QList<int> printed;
+    static const QRegularExpression named(QStringLiteral("請求先(\\d)"));
+    for (const QString &page : pages) {
+        const auto m = named.match(page);
+        printed << (m.hasMatch() ? m.captured(1).toInt() : 0);
+    }
+    EXPECT_EQ(printed, (QList<int>{1, 2, 1, 2, 3, 0, 3, 0}));
 }
 
 // A print system that answered the printer's set-up and falls silent before the print dialog asks
