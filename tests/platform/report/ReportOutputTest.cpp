@@ -35,6 +35,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -1102,6 +1103,43 @@ TEST_F(ReportOutput, ThePagesChosenInThePrintDialogAreThePagesPrinted)
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
         EXPECT_TRUE(clerk.Told.isEmpty()) << clerk.Told.join(u'|').toStdString();
         EXPECT_EQ(PagesNamed(pdf), c.printed);
+    }
+}
+
+// A range typed into the print dialog by keys, digit by digit, is the range printed: a page number
+// of two digits passes through one of one digit as it is typed ("1" on the way to "12"), which
+// does not move the other end of the range; 印刷 pressed in the field takes the number typed.
+TEST_F(ReportOutput, ARangeTypedByKeysInThePrintDialogIsTheRangePrinted)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    auto typed = [](QSpinBox &field, const QString &keys) {
+        field.setFocus();
+        field.selectAll();
+        QTest::keyClicks(&field, keys);
+    };
+    const struct Case {
+        const char *what;
+        QString from, to;
+        int printedFrom, printedTo;
+    } cases[] = {
+        {"from 5 to 12", QStringLiteral("5"), QStringLiteral("12"), 5, 12},
+        {"from 3 to 10", QStringLiteral("3"), QStringLiteral("10"), 3, 10},
+        {"from 11 to 12", QStringLiteral("11"), QStringLiteral("12"), 11, 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto printer =
+            std::make_shared<QPrinter>(QPrinterInfo::printerInfo(PrintQueue::Name()), QPrinter::HighResolution);
+        ClerkAtThePrintDialog clerk([&](QDialog &d) {
+            d.show();
+            typed(In<QSpinBox>(d, "spnFrom"), c.from);
+            typed(In<QSpinBox>(d, "spnTo"), c.to);
+        });
+        ASSERT_TRUE(PrintDialog::Choose(printer, 12));
+        EXPECT_EQ(printer->printRange(), QPrinter::PageRange);
+        EXPECT_EQ(printer->fromPage(), c.printedFrom);
+        EXPECT_EQ(printer->toPage(), c.printedTo);
+        EXPECT_TRUE(clerk.Told.isEmpty()) << clerk.Told.join(u'|').toStdString();
     }
 }
 
