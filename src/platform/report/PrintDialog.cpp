@@ -375,7 +375,13 @@ void Dialog::Print()
         s->interpretText();
     if (optPages->isChecked()) {
         const QString typed = txtPages->text().trimmed();
-        const QPageRanges list = QPageRanges::fromString(typed);
+        // As typed with the input method on as well: full-width digits and signs, 「、」 between
+        // pages and a long sound mark or a wave dash (～) between the ends of a range.
+        QString read = typed.normalized(QString::NormalizationForm_KC);
+        read.replace(QChar(0x3001), QLatin1Char(','));
+        for (const char16_t dash : {u'~', u'\u30fc', u'\u2212', u'\u301c', u'\u2010', u'\u2013'})
+            read.replace(QChar(dash), QLatin1Char('-'));
+        const QPageRanges list = QPageRanges::fromString(read);
         QString refusal;
         if (list.isEmpty())
             refusal = QStringLiteral("印刷するページ '%1' を読めません (例: 1-3,5)。").arg(typed);

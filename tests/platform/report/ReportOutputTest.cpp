@@ -1071,6 +1071,9 @@ TEST_F(ReportOutput, ThePagesChosenInThePrintDialogAreThePagesPrinted)
         {"the list 1,3-4",
          [](QDialog &d) { In<QLineEdit>(d, "txtPages").setText(QStringLiteral("1,3-4")); },
          {1, 3, 4}},
+        {"the list 1,3-4 typed with the input method on",
+         [](QDialog &d) { In<QLineEdit>(d, "txtPages").setText(QStringLiteral("１、３～４")); },
+         {1, 3, 4}},
         {"from 2 to 3, two copies collated",
          [](QDialog &d) {
              In<QSpinBox>(d, "spnFrom").setValue(2);
