@@ -1387,3 +1387,36 @@ TEST_F(ReportOutput, ARunOfDocumentsStopsAtTheFirstThePrintSystemLeavesUnanswere
         EXPECT_EQ(errors, QStringList{c.told});
     }
 }
+
+// A document of a run that the print system refused for another cause (here a queue that takes
+// no jobs) was not sent either: said as it was refused, it stands among the documents not sent
+// when the run ends on a silence, so that the list the clerk prints again from is whole.
+TEST_F(ReportOutput, ADocumentRefusedInARunStandsAmongThoseNotSent)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const Deadline deadline(90);
+    const int bound = PrintJob::SetAnswerTime(3000);
+    const auto restore = qScopeGuard([&] { PrintJob::SetAnswerTime(bound); });
+    PrintRelay relay({});
+    auto print = [](const char *name) {
+        DocReport r(DocRows(SomeRows()), 3);
+        r.DocumentName = QString::fromUtf8(name);
+        r.Printer.DeviceName = PrintQueue::Name();
+        return r.PrintReport(false);
+    };
+    {
+        const Report::PrintRun run;
+        PrintQueue::WhileRejecting([&] { EXPECT_FALSE(print("見積書")); });
+        EXPECT_TRUE(PrintQueue::Capture([&] { EXPECT_TRUE(print("明細書")); }).Printed());
+        relay.FallSilent();
+        EXPECT_FALSE(print("請求書"));
+        EXPECT_FALSE(print("領収書"));
+    }
+    ASSERT_EQ(errors.size(), 2) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("プリンタが印刷を受け付けていません"))) << errors[0].toStdString();
+    EXPECT_EQ(
+        errors[1],
+        "プリンタ '" + PrintQueue::Name() + "' に印刷できません。" + SilentFor(3) +
+            "\n何も印刷していません。\n印刷システムに送った文書：明細書\n送っていない文書：見積書、請求書、領収書");
+}
