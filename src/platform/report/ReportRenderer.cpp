@@ -216,8 +216,8 @@ struct PagesToPrint {
     QPageRanges Chosen;   // the pages chosen; empty: every page from From to To
     bool LastFirst = false;
     // The pages one sheet takes (two when printed on both sides): each collated copy fills its last
-    // sheet with empty pages so that the next copy starts a sheet of its own, and the pages go
-    // last first sheet by sheet.
+    // sheet with empty pages so that the next copy starts a sheet of its own, copies not collated
+    // go sheet by sheet, and the pages go last first sheet by sheet.
     int Sheet = 1;
 };
 
