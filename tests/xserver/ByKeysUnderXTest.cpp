@@ -10,6 +10,7 @@
 #include "customers/frmCustomer.h"
 #include "customers/frmCustomerList.h"
 #include "statistics/frmStMoneyEndSearch.h"
+#include "platform/report/ReportFixtures.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "reports/clsReportManager.h"
 #include "reports/lists/repStOrderSales.h"
@@ -23,6 +24,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -212,6 +214,52 @@ TEST_F(ByKeysUnderXTest, ThePrintDialogWorksByKeys)
     EXPECT_EQ(opened, QStringLiteral("cboPrinter")) << XInput::FocusReport().toStdString();
     EXPECT_EQ(chosen, QStringLiteral("1"));
     EXPECT_EQ(pdf.pages.size(), 1);
+}
+
+// A range typed into the print dialog by keys is the range printed: Alt+G, Tab, 5, Tab, 12 and
+// Alt+P print pages 5 to 12 of a document of twelve ("1" on the way to "12" leaves the 5 alone).
+TEST_F(ByKeysUnderXTest, ARangeTypedInThePrintDialogIsTheRangePrinted)
+{
+    SKIP_WITHOUT_X();
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    std::vector<DocRow> rows;
+    for (int i = 1; i <= 12; ++i)
+        rows.push_back({i, QStringLiteral("請求先%1").arg(i), QStringLiteral("足部"), QStringLiteral("100"),
+                        QStringLiteral("100"), QString()});
+    DocReport report(DocRows(rows), 3);
+    report.Printer.DeviceName = PrintQueue::Name();
+    int from = 0, to = 0;
+    Msgs().ExpectModal(QStringLiteral("dlgPrint"), [&](QDialog *d) {
+        QTimer::singleShot(0, d, [&, d] {
+            auto *first = d->findChild<QSpinBox *>(QStringLiteral("spnFrom"));
+            auto *last = d->findChild<QSpinBox *>(QStringLiteral("spnTo"));
+            if (!XInput::WaitFor([&] { return d->isActiveWindow() && QApplication::focusWidget(); }))
+                return;
+            XInput::Key('g', {XInput::AltL});
+            XInput::WaitFor([&] { return d->findChild<QRadioButton *>(QStringLiteral("optFromTo"))->hasFocus(); });
+            XInput::Key(XInput::Tab);
+            XInput::WaitFor([&] { return first->hasFocus(); });
+            XInput::Key('5');
+            XInput::Key(XInput::Tab);
+            XInput::WaitFor([&] { return last->hasFocus(); });
+            XInput::Key('1');
+            XInput::Key('2');
+            XInput::WaitFor([&] { return last->text() == QLatin1String("12"); });
+            XInput::Key('p', {XInput::AltL});
+            if (!XInput::WaitFor([&] { return !d->isVisible(); }))
+                d->reject();
+            from = first->value();
+            to = last->value();
+        });
+        return d->exec();
+    });
+    const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(report.PrintReport(true)); });
+    Msgs().Verify();
+    EXPECT_EQ(from, 5);
+    EXPECT_EQ(to, 12);
+    EXPECT_EQ(pdf.pages.size(), 8);
+    EXPECT_TRUE(pdf.pages.value(0).text.contains(QStringLiteral("請求先5"))) << pdf.Text().toStdString();
 }
 
 // The estimate list with a stand-in for the estimate editor that records each opening.

@@ -175,6 +175,9 @@ Dialog::Dialog(const std::shared_ptr<QPrinter> &printer, int pages, const QList<
     spnTo = new QSpinBox(pagesBox);
     named(spnTo, "spnTo");
     for (QSpinBox *s : {spnFrom, spnTo}) {
+        // A number is taken once typed whole: "12" typed passes through "1", which would pull
+        // the other end of the range down with it.
+        s->setKeyboardTracking(false);
         s->setRange(1, m_pages);
         s->setMinimumWidth(Px(900));
         s->setAlignment(Qt::AlignRight);
@@ -272,7 +275,7 @@ Dialog::Dialog(const std::shared_ptr<QPrinter> &printer, int pages, const QList<
 
     connect(cboPrinter, &QComboBox::currentIndexChanged, this, [this](int index) { PrinterPicked(index); });
     connect(spnCopies, &QSpinBox::valueChanged, this, [this](int n) { chkCollate->setEnabled(n > 1); });
-    // Typing a range chooses it; the range stays from–to in order.
+    // A range typed (once taken) chooses it; the range stays from–to in order.
     connect(spnFrom, &QSpinBox::valueChanged, this, [this](int from) {
         optFromTo->setChecked(true);
         if (spnTo->value() < from)
@@ -367,9 +370,18 @@ void Dialog::PrinterPicked(int index)
 
 void Dialog::Print()
 {
+    // A number still being typed in the range is taken as it stands.
+    for (QSpinBox *s : {spnFrom, spnTo})
+        s->interpretText();
     if (optPages->isChecked()) {
         const QString typed = txtPages->text().trimmed();
-        const QPageRanges list = QPageRanges::fromString(typed);
+        // As typed with the input method on as well: full-width digits and signs, 「、」 between
+        // pages and a long sound mark or a wave dash (～) between the ends of a range.
+        QString read = typed.normalized(QString::NormalizationForm_KC);
+        read.replace(QChar(0x3001), QLatin1Char(','));
+        for (const char16_t dash : {u'~', u'\u30fc', u'\u2212', u'\u301c', u'\u2010', u'\u2013'})
+            read.replace(QChar(dash), QLatin1Char('-'));
+        const QPageRanges list = QPageRanges::fromString(read);
         QString refusal;
         if (list.isEmpty())
             refusal = QStringLiteral("印刷するページ '%1' を読めません (例: 1-3,5)。").arg(typed);

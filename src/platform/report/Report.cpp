@@ -719,6 +719,8 @@ bool Report::PrintReport(bool showDialog)
             (unanswered == PrintJob::Unanswered::AfterTheJob ? runs.sent : runs.unsent) << DocumentName;
             return false;
         }
+        if (runs.open > 0)
+            runs.unsent << DocumentName; // refused: among those not sent, should the run end on a silence
         if (runs.open == 0 || !runs.reported.contains(e.Description())) {
             if (runs.open > 0)
                 runs.reported << e.Description();

@@ -159,8 +159,9 @@ public:
     // Once the print system leaves a document of the run unanswered (silent past its answer time,
     // before the job went or after), the run sends no more documents, each of which would wait as
     // long again: as the run ends the clerk is told once, what the print system left unanswered
-    // with the documents sent to it and those not sent. A print the clerk asks for in a preview
-    // shown during the run is not the run's: each one refused is reported.
+    // with the documents sent to it and those not sent (refused ones among them). A print the
+    // clerk asks for in a preview shown during the run is not the run's: each one refused is
+    // reported.
     class PrintRun {
     public:
         PrintRun();

@@ -216,8 +216,8 @@ struct PagesToPrint {
     QPageRanges Chosen;   // the pages chosen; empty: every page from From to To
     bool LastFirst = false;
     // The pages one sheet takes (two when printed on both sides): each collated copy fills its last
-    // sheet with empty pages so that the next copy starts a sheet of its own, and the pages go
-    // last first sheet by sheet.
+    // sheet with empty pages so that the next copy starts a sheet of its own, copies not collated
+    // go sheet by sheet, and the pages go last first sheet by sheet.
     int Sheet = 1;
 };
 
@@ -236,9 +236,17 @@ QByteArray PdfOf(const PageModel &model, const PagesToPrint &which = {})
     const size_t sheet = size_t(std::max(1, which.Sheet));
     const size_t blank = model.pages.size(); // an empty page
     std::vector<size_t> one;                 // one copy (collated) or the whole run (not collated)
-    for (size_t a = 0; a < (which.Collate ? 1 : count); ++a)
-        for (size_t b = 0; b < (which.Collate ? count : times); ++b)
-            one.push_back(pages[which.Collate ? b : a]);
+    if (which.Collate)
+        one = pages;
+    else // sheet by sheet, each as often as the copies: a page never goes on the back of itself
+        for (size_t start = 0; start < count; start += sheet) {
+            const size_t end = std::min(count, start + sheet);
+            for (size_t c = 0; c < times; ++c) {
+                one.insert(one.end(), pages.begin() + qsizetype(start), pages.begin() + qsizetype(end));
+                if (times > 1 || which.LastFirst)
+                    one.insert(one.end(), start + sheet - end, blank);
+            }
+        }
     if (count > 0 && (times > 1 || which.LastFirst))
         while (one.size() % sheet != 0)
             one.push_back(blank);

@@ -35,6 +35,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -969,15 +970,16 @@ private:
     std::thread m_thread;
 };
 
-// A second printer queue of the private print system while the object lives.
+// A second printer queue of the private print system while the object lives (the printer
+// described by ppd: the cups-pdf one, without two-sided printing, unless another is named).
 class SecondQueue {
 public:
-    SecondQueue() : m_name(QStringLiteral("KelmoraSecond%1").arg(::getpid()))
+    explicit SecondQueue(const QString &ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"))
+        : m_name(QStringLiteral("KelmoraSecond%1").arg(::getpid()))
     {
         EXPECT_EQ(QProcess::execute(QStringLiteral("lpadmin"),
                                     {QStringLiteral("-p"), m_name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                     QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
-                                     QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")}),
+                                     QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd}),
                   0);
     }
     ~SecondQueue() { QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_name}); }
@@ -1069,6 +1071,9 @@ TEST_F(ReportOutput, ThePagesChosenInThePrintDialogAreThePagesPrinted)
         {"the list 1,3-4",
          [](QDialog &d) { In<QLineEdit>(d, "txtPages").setText(QStringLiteral("1,3-4")); },
          {1, 3, 4}},
+        {"the list 1,3-4 typed with the input method on",
+         [](QDialog &d) { In<QLineEdit>(d, "txtPages").setText(QStringLiteral("１、３～４")); },
+         {1, 3, 4}},
         {"from 2 to 3, two copies collated",
          [](QDialog &d) {
              In<QSpinBox>(d, "spnFrom").setValue(2);
@@ -1101,6 +1106,43 @@ TEST_F(ReportOutput, ThePagesChosenInThePrintDialogAreThePagesPrinted)
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
         EXPECT_TRUE(clerk.Told.isEmpty()) << clerk.Told.join(u'|').toStdString();
         EXPECT_EQ(PagesNamed(pdf), c.printed);
+    }
+}
+
+// A range typed into the print dialog by keys, digit by digit, is the range printed: a page number
+// of two digits passes through one of one digit as it is typed ("1" on the way to "12"), which
+// does not move the other end of the range; 印刷 pressed in the field takes the number typed.
+TEST_F(ReportOutput, ARangeTypedByKeysInThePrintDialogIsTheRangePrinted)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    auto typed = [](QSpinBox &field, const QString &keys) {
+        field.setFocus();
+        field.selectAll();
+        QTest::keyClicks(&field, keys);
+    };
+    const struct Case {
+        const char *what;
+        QString from, to;
+        int printedFrom, printedTo;
+    } cases[] = {
+        {"from 5 to 12", QStringLiteral("5"), QStringLiteral("12"), 5, 12},
+        {"from 3 to 10", QStringLiteral("3"), QStringLiteral("10"), 3, 10},
+        {"from 11 to 12", QStringLiteral("11"), QStringLiteral("12"), 11, 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto printer =
+            std::make_shared<QPrinter>(QPrinterInfo::printerInfo(PrintQueue::Name()), QPrinter::HighResolution);
+        ClerkAtThePrintDialog clerk([&](QDialog &d) {
+            d.show();
+            typed(In<QSpinBox>(d, "spnFrom"), c.from);
+            typed(In<QSpinBox>(d, "spnTo"), c.to);
+        });
+        ASSERT_TRUE(PrintDialog::Choose(printer, 12));
+        EXPECT_EQ(printer->printRange(), QPrinter::PageRange);
+        EXPECT_EQ(printer->fromPage(), c.printedFrom);
+        EXPECT_EQ(printer->toPage(), c.printedTo);
+        EXPECT_TRUE(clerk.Told.isEmpty()) << clerk.Told.join(u'|').toStdString();
     }
 }
 
@@ -1162,6 +1204,46 @@ TEST_F(ReportOutput, ThePrintDialogsColourAndSidesReachThePrintSystem)
     for (const char *wanted : {"print-color-mode=monochrome", "sides=one-sided"})
         EXPECT_TRUE(attributes.contains(QString::fromUtf8(wanted)))
             << wanted << " not in " << attributes.join(u' ').toStdString();
+}
+
+// Copies not collated on a printer that prints both sides go sheet by sheet: each sheet's pages as
+// often as the copies ask, the pages of a sheet together, never a page on the back of itself; a
+// sheet the pages do not fill is filled with an empty page (0 below). The job as handed over.
+TEST_F(ReportOutput, CopiesNotCollatedOnBothSidesGoSheetBySheet)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const SecondQueue twoSided(QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"));
+    QTemporaryDir kept;
+    const QString job = kept.filePath(QStringLiteral("job.pdf"));
+    const PrintJob::HandOverHook before =
+        PrintJob::SetHandOverHook([&](const QString &file) { QFile::copy(file, job); });
+    const auto restore = qScopeGuard([&] { PrintJob::SetHandOverHook(before); });
+    ClerkAtThePrintDialog clerk([&](QDialog &d) {
+        Pick(In<QComboBox>(d, "cboPrinter"), twoSided.Name());
+        Pick(In<QComboBox>(d, "cboDuplex"), int(QPrinter::DuplexLongSide));
+        In<QSpinBox>(d, "spnFrom").setValue(1);
+        In<QSpinBox>(d, "spnTo").setValue(3);
+        In<QSpinBox>(d, "spnCopies").setValue(2);
+        In<QCheckBox>(d, "chkCollate").setChecked(false);
+    });
+    DocReport r(DocRows(FivePages()), 3);
+    r.Printer.DeviceName = PrintQueue::Name();
+    EXPECT_TRUE(r.PrintReport(true));
+    EXPECT_TRUE(clerk.Told.isEmpty()) << clerk.Told.join(u'|').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {job, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+    pages.removeLast(); // after the last page's form feed
+    QList<int> printed;
+    static const QRegularExpression named(QStringLiteral("請求先(\\d)"));
+    for (const QString &page : pages) {
+        const auto m = named.match(page);
+        printed << (m.hasMatch() ? m.captured(1).toInt() : 0);
+    }
+    EXPECT_EQ(printed, (QList<int>{1, 2, 1, 2, 3, 0, 3, 0}));
 }
 
 // A print system that answered the printer's set-up and falls silent before the print dialog asks
@@ -1304,4 +1386,37 @@ TEST_F(ReportOutput, ARunOfDocumentsStopsAtTheFirstThePrintSystemLeavesUnanswere
         EXPECT_LT(rest, 6000) << "the documents after the silence waited";
         EXPECT_EQ(errors, QStringList{c.told});
     }
+}
+
+// A document of a run that the print system refused for another cause (here a queue that takes
+// no jobs) was not sent either: said as it was refused, it stands among the documents not sent
+// when the run ends on a silence, so that the list the clerk prints again from is whole.
+TEST_F(ReportOutput, ADocumentRefusedInARunStandsAmongThoseNotSent)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    Report::SetPrintHook(nullptr);
+    const Deadline deadline(90);
+    const int bound = PrintJob::SetAnswerTime(3000);
+    const auto restore = qScopeGuard([&] { PrintJob::SetAnswerTime(bound); });
+    PrintRelay relay({});
+    auto print = [](const char *name) {
+        DocReport r(DocRows(SomeRows()), 3);
+        r.DocumentName = QString::fromUtf8(name);
+        r.Printer.DeviceName = PrintQueue::Name();
+        return r.PrintReport(false);
+    };
+    {
+        const Report::PrintRun run;
+        PrintQueue::WhileRejecting([&] { EXPECT_FALSE(print("見積書")); });
+        EXPECT_TRUE(PrintQueue::Capture([&] { EXPECT_TRUE(print("明細書")); }).Printed());
+        relay.FallSilent();
+        EXPECT_FALSE(print("請求書"));
+        EXPECT_FALSE(print("領収書"));
+    }
+    ASSERT_EQ(errors.size(), 2) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("プリンタが印刷を受け付けていません"))) << errors[0].toStdString();
+    EXPECT_EQ(
+        errors[1],
+        "プリンタ '" + PrintQueue::Name() + "' に印刷できません。" + SilentFor(3) +
+            "\n何も印刷していません。\n印刷システムに送った文書：明細書\n送っていない文書：見積書、請求書、領収書");
 }
