@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -237,14 +238,21 @@ struct KeptFiles {
     int watches = -2;            // the inotify descriptor of the kept folders' watches (-2: not made yet)
     QHash<int, QString> watched; // each watch's folder
     int listings = 0;
-    // The files the named keys follow, and what they were when the keys were last asked ("" when
-    // the keys are to be asked again).
+    // The files the named keys follow, what each was when the keys were last asked (none when the
+    // keys are to be asked again), and whether it had settled then (see RefreshNamed).
     QStringList sources;
     QList<bool> sourcesLocal;
-    QByteArray asked;
-    bool askedSettled = false; // the files had settled then (see RefreshNamed)
+    QList<QByteArray> asked;
+    QList<bool> askedSettled;
+    // The last look-up found the files as asked about (or asked the keys about them as it found
+    // them): a write of the program's own right after it may count its file's new version as
+    // asked about (KeptNamesSourceRewritten).
+    bool current = false;
     int askings = 0;
 };
+
+// Set while this thread asks the named keys (KeptNamesAsking).
+thread_local int t_askingNames = 0;
 
 // Never destroyed: a file let go of by a destructor that runs as the process ends (the lock of the
 // single copy) still finds the registry.
@@ -254,27 +262,28 @@ KeptFiles &Kept()
     return *kept;
 }
 
-// What the files are now (each one's status and its link's), for telling a change; settled false
-// where one changed too shortly before for a later change in the same tick of its clock to show.
-QByteArray SourcesNow(const QStringList &files, const QList<bool> &local, bool *settled)
+// What the file is now (its status and its link's), for telling a change; settled false where it
+// changed too shortly before for a later change in the same tick of its clock to show. The status
+// of the file a link leads to in *followed (st_mode 0 where there is none).
+QByteArray SourceNow(const QString &file, bool local, bool *settled, struct stat *followed = nullptr)
 {
     QByteArray out;
     const qint64 now = CoarseNow();
     *settled = true;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QByteArray native = Native(files.at(i));
-        for (const bool follow : {false, true}) {
-            struct stat st {};
-            if ((follow ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0) {
-                out += "-;";
-                continue;
-            }
-            out += QByteArray::number(quint64(st.st_dev)) + ',' + QByteArray::number(quint64(st.st_ino)) + ',' +
-                   QByteArray::number(qint64(st.st_size)) + ',' + QByteArray::number(Nanoseconds(st.st_mtim)) + ',' +
-                   QByteArray::number(Nanoseconds(st.st_ctim)) + ';';
-            if (!StampedBefore(st.st_mtim, now, local.value(i)) || !StampedBefore(st.st_ctim, now, local.value(i)))
-                *settled = false;
+    const QByteArray native = Native(file);
+    for (const bool follow : {false, true}) {
+        struct stat st {};
+        if ((follow ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0) {
+            out += "-;";
+            continue;
         }
+        if (follow && followed)
+            *followed = st;
+        out += QByteArray::number(quint64(st.st_dev)) + ',' + QByteArray::number(quint64(st.st_ino)) + ',' +
+               QByteArray::number(qint64(st.st_size)) + ',' + QByteArray::number(Nanoseconds(st.st_mtim)) + ',' +
+               QByteArray::number(Nanoseconds(st.st_ctim)) + ';';
+        if (!StampedBefore(st.st_mtim, now, local) || !StampedBefore(st.st_ctim, now, local))
+            *settled = false;
     }
     return out;
 }
@@ -287,8 +296,8 @@ void RefreshNamed()
     QHash<QString, std::function<QList<KeptFile>()>> named;
     QStringList sources;
     QList<bool> local;
-    QByteArray asked;
-    bool askedSettled = false;
+    QList<QByteArray> asked;
+    QList<bool> askedSettled;
     {
         const std::lock_guard<std::mutex> hold(kept.lock);
         named = kept.named;
@@ -300,18 +309,31 @@ void RefreshNamed()
     if (named.isEmpty())
         return;
     // Files as they were when the keys were last asked are not asked about again. A change in the
-    // same tick of a file's clock as the one before could keep every field: files asked about
-    // while their last change was that recent are asked about once more when it is older (a save
-    // of the settings and the look-ups right after it ask once, not at each look-up).
-    bool settled = false;
-    const QByteArray state = sources.isEmpty() ? QByteArray() : SourcesNow(sources, local, &settled);
-    if (!asked.isEmpty() && state == asked && (askedSettled || !settled))
+    // same tick of a file's clock as the one before could keep every field: a file asked about
+    // while its last change was that recent is asked about once more when it is older (a save of
+    // the settings and the look-ups right after it ask once, not at each look-up).
+    QList<QByteArray> state;
+    QList<bool> settled;
+    bool asIs = !sources.isEmpty() && asked.size() == sources.size();
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        bool now = false;
+        state << SourceNow(sources.at(i), local.value(i), &now);
+        settled << now;
+        asIs = asIs && state.at(i) == asked.at(i) && (askedSettled.at(i) || !now);
+    }
+    if (asIs) {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        kept.current = kept.asked == asked;
         return;
+    }
     bool answered = true;
     {
         const std::lock_guard<std::mutex> hold(kept.lock);
         ++kept.askings;
+        kept.current = false;
     }
+    ++t_askingNames;
+    const auto askingEnds = qScopeGuard([] { --t_askingNames; });
     for (auto it = named.cbegin(); it != named.cend(); ++it) {
         QList<KeptFile> now;
         try {
@@ -331,11 +353,12 @@ void RefreshNamed()
                 *known = Compiled(file);
         }
     }
-    if (answered && !state.isEmpty()) {
+    if (answered && !sources.isEmpty()) {
         const std::lock_guard<std::mutex> hold(kept.lock);
         if (kept.sources == sources) {
             kept.asked = state;
             kept.askedSettled = settled;
+            kept.current = true;
         }
     }
 }
@@ -624,8 +647,10 @@ void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files)
         entries.append(Compiled(file));
     KeptFiles &kept = Kept();
     const std::lock_guard<std::mutex> hold(kept.lock);
-    if (kept.named.remove(key))
+    if (kept.named.remove(key)) {
         kept.asked.clear();
+        kept.current = false;
+    }
     if (entries.isEmpty())
         kept.byKey.remove(key);
     else
@@ -639,6 +664,7 @@ void KeepAsNamedNow(const QString &key, std::function<QList<KeptFile>()> named)
         const std::lock_guard<std::mutex> hold(kept.lock);
         kept.named.insert(key, std::move(named));
         kept.asked.clear();
+        kept.current = false;
     }
     RefreshNamed();
 }
@@ -653,7 +679,42 @@ void KeepNamesFrom(const QStringList &files)
     kept.sources = files;
     kept.sourcesLocal = local;
     kept.asked.clear();
+    kept.current = false;
 }
+
+void KeptNamesSourceRewritten(const QString &file, const FileVersion &written)
+{
+    KeptFiles &kept = Kept();
+    qsizetype at = -1;
+    bool local = true;
+    {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        at = kept.sources.indexOf(file);
+        if (at < 0 || !kept.current || kept.asked.size() != kept.sources.size())
+            return;
+        local = kept.sourcesLocal.value(at);
+    }
+    // The file under the name is still the version written: another file put there, or a write
+    // into it since, shows in its number, size or times (the status-change time was read right
+    // after the rename, so a later change is stamped apart from it but within the same tick of a
+    // file system's clock that keeps no finer one).
+    bool settled = false;
+    struct stat now {};
+    const QByteArray state = SourceNow(file, local, &settled, &now);
+    if (now.st_mode == 0 || quint64(now.st_dev) != written.Device || quint64(now.st_ino) != written.Inode ||
+        qint64(now.st_size) != written.Size || Nanoseconds(now.st_mtim) != written.ModifiedNs ||
+        Nanoseconds(now.st_ctim) != written.ChangedNs)
+        return;
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.current && kept.sources.value(at) == file && kept.asked.size() == kept.sources.size()) {
+        // What the program itself wrote is as trusted as the settings reader trusts it: the
+        // version counts as settled (a later look-up asks nothing more about it).
+        kept.asked[at] = state;
+        kept.askedSettled[at] = true;
+    }
+}
+
+bool KeptNamesAsking() { return t_askingNames > 0; }
 
 int KeptNamesAsked()
 {
@@ -903,6 +964,7 @@ bool FileReplacer::Open(const QString &path, ReplaceTarget target)
     m_refusal.clear();
     m_tempPath.clear();
     m_targetRefused = false;
+    m_written = {};
     if (target == ReplaceTarget::FollowedLink) {
         int err = 0;
         m_target = FollowLinks(path, &err);
@@ -957,6 +1019,11 @@ bool FileReplacer::Finish()
     // device answers.
     if (::fsync(m_fd) != 0)
         return Fail(errno);
+    struct stat written {};
+    if (::fstat(m_fd, &written) != 0)
+        return Fail(errno);
+    m_written = {quint64(written.st_dev), quint64(written.st_ino), qint64(written.st_size),
+                 Nanoseconds(written.st_mtim), Nanoseconds(written.st_ctim)};
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)

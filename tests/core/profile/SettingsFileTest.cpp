@@ -1,7 +1,9 @@
 // The settings-file reader and writer.
 #include "core/basCommon.h"
+#include "core/clsDbManager.h"
 #include "core/clsProfile.h"
 #include "platform/os/AppInfo.h"
+#include "platform/os/FileSystem.h"
 #include "prices/clsKDBManager.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
@@ -10,7 +12,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -201,4 +206,83 @@ TEST_F(SettingsFileTest, TheFileIsReadOncePerChange)
     EXPECT_EQ(Folder().ReadFile(QStringLiteral("Kelmora.ini")), text);
 }
 
+// A save of the program's own is served from memory and hands the kept-file registry what it
+// wrote. A window's position saved (two keys, over and over) reads no settings file back, asks
+// the registry's keys nothing, and every look-up after it keeps the backup folder as before. A
+// save of a key the registry reads (the backup folder, in any letter case), or the removal of its
+// section, is asked about at the next look-up, still with no file read. Another program's change
+// is seen at the next look-up: here a file renamed into place with the size and the modification
+// time of the program's own version.
+TEST_F(SettingsFileTest, AnOwnSaveIsNotReadBackAndAnotherWritersChangeIsSeen)
+{
+    const auto forgetFolders = qScopeGuard([] {
+        for (const char *key : {"kakaku", "items", "backup", "log", "postal"})
+            FileSystem::KeepFromChosenNames(QLatin1String(key), {});
+        FileSystem::KeepNamesFrom({});
+    });
+    const QString set = QStringLiteral("/Kelmora20260301093000.mdb");
+    const QString first = Folder().FilePath(QStringLiteral("backupA")),
+                  moved = Folder().FilePath(QStringLiteral("backupB")),
+                  other = Folder().FilePath(QStringLiteral("backupC"));
+    for (const QString &folder : {first, moved, other}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Folder().WriteFile(QDir(Folder().Path()).relativeFilePath(folder + set), "a backup set");
+    }
+    const auto kept = [&](const QString &folder) { return !FileSystem::KeptFileRefusal(folder + set).isEmpty(); };
+    const auto backupPath = [] {
+        return clsProfile().GetValue(QStringLiteral("Backup"), QStringLiteral("Path"), QString());
+    };
+    ASSERT_TRUE(clsProfile().SaveValue(QStringLiteral("Backup"), QStringLiteral("Path"), first));
+    clsDbManager::KeepOwnFolders();
+    ASSERT_TRUE(kept(first));
+    ASSERT_FALSE(kept(moved));
+    // A first save after the registry asked: the settings file it asked about may have been too
+    // new then to be trusted; from here on the program's own versions are.
+    ASSERT_TRUE(clsProfile().SaveValue(QStringLiteral("frmTest"), QStringLiteral("Top"), QStringLiteral("0")));
+
+    quint64 reads = clsProfile::FileReads();
+    int asked = FileSystem::KeptNamesAsked();
+    for (int i = 1; i <= 20; ++i) {
+        clsProfile settings;
+        ASSERT_TRUE(settings.SaveValue(QStringLiteral("frmTest"), QStringLiteral("Top"), QString::number(i)));
+        ASSERT_TRUE(settings.SaveValue(QStringLiteral("frmTest"), QStringLiteral("Left"), QString::number(-i)));
+        EXPECT_TRUE(kept(first));
+        EXPECT_EQ(settings.GetLong(QStringLiteral("frmTest"), QStringLiteral("Left"), QString()), -i);
+    }
+    ASSERT_TRUE(clsProfile().DeleteSection(QStringLiteral("frmOther")));
+    EXPECT_TRUE(kept(first));
+    EXPECT_EQ(clsProfile::FileReads() - reads, 0u);
+    EXPECT_EQ(FileSystem::KeptNamesAsked() - asked, 0);
+    EXPECT_EQ(backupPath(), first);
+
+    // A key the registry reads: asked about at the next look-up, the folder named before still kept.
+    ASSERT_TRUE(clsProfile().SaveValue(QStringLiteral("backup"), QStringLiteral("PATH"), moved));
+    EXPECT_TRUE(kept(moved));
+    EXPECT_TRUE(kept(first));
+    EXPECT_GE(FileSystem::KeptNamesAsked() - asked, 1);
+    EXPECT_EQ(clsProfile::FileReads() - reads, 0u);
+    asked = FileSystem::KeptNamesAsked();
+    ASSERT_TRUE(clsProfile().DeleteSection(QStringLiteral("Backup")));
+    EXPECT_FALSE(kept(other));
+    EXPECT_GE(FileSystem::KeptNamesAsked() - asked, 1);
+    ASSERT_TRUE(clsProfile().SaveValue(QStringLiteral("Backup"), QStringLiteral("Path"), moved));
+    EXPECT_TRUE(kept(moved));
+    EXPECT_EQ(clsProfile::FileReads() - reads, 0u);
+
+    // Another program renames a file into place of the same size and modification time, naming
+    // another folder of a name as long.
+    QByteArray text = Folder().ReadFile(QStringLiteral("Kelmora.ini"));
+    ASSERT_TRUE(text.contains("backupB"));
+    text.replace("backupB", "backupC");
+    Folder().WriteFile(QStringLiteral("other.ini"), text);
+    struct stat own {};
+    ASSERT_EQ(::stat(QFile::encodeName(IniPath()).constData(), &own), 0);
+    const struct timespec times[2] = {own.st_atim, own.st_mtim};
+    const QByteArray otherIni = QFile::encodeName(Folder().FilePath(QStringLiteral("other.ini")));
+    ASSERT_EQ(::utimensat(AT_FDCWD, otherIni.constData(), times, 0), 0);
+    ASSERT_EQ(std::rename(otherIni.constData(), QFile::encodeName(IniPath()).constData()), 0);
+    EXPECT_TRUE(kept(other));
+    EXPECT_EQ(backupPath(), other);
+    EXPECT_GE(clsProfile::FileReads() - reads, 1u);
+}
 } // namespace
