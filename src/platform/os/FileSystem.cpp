@@ -19,6 +19,7 @@
 #include <sys/statfs.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace FileSystem {
 
@@ -271,17 +272,22 @@ QByteArray SourceNow(const QString &file, bool local, bool *settled, struct stat
     const qint64 now = CoarseNow();
     *settled = true;
     const QByteArray native = Native(file);
+    struct stat own {};
+    const bool there = ::lstat(native.constData(), &own) == 0;
     for (const bool follow : {false, true}) {
-        struct stat st {};
-        if ((follow ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0) {
-            out += "-;";
+        // What stands under the name is itself the file where it is no link (nothing there: no file).
+        struct stat st = own;
+        if (!there || (follow && S_ISLNK(own.st_mode) && ::stat(native.constData(), &st) != 0)) {
+            out += '-';
             continue;
         }
         if (follow && followed)
             *followed = st;
-        out += QByteArray::number(quint64(st.st_dev)) + ',' + QByteArray::number(quint64(st.st_ino)) + ',' +
-               QByteArray::number(qint64(st.st_size)) + ',' + QByteArray::number(Nanoseconds(st.st_mtim)) + ',' +
-               QByteArray::number(Nanoseconds(st.st_ctim)) + ';';
+        // Compared whole, never shown: the fields as they are.
+        const qint64 fields[] = {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size), Nanoseconds(st.st_mtim),
+                                 Nanoseconds(st.st_ctim)};
+        out += '+';
+        out.append(reinterpret_cast<const char *>(fields), sizeof fields);
         if (!StampedBefore(st.st_mtim, now, local) || !StampedBefore(st.st_ctim, now, local))
             *settled = false;
     }
@@ -465,13 +471,14 @@ void TakeWatchedChanges(KeptFiles &kept)
 }
 
 // The names of the symbolic links in the kept folder (whose stat is folder), from the folder's
-// index (LinkIndex).
-QStringList LinksIn(const QString &path, const struct stat &folder)
+// index (LinkIndex). With takeChanges, what the watches saw since is taken first.
+QStringList LinksIn(const QString &path, const struct stat &folder, bool takeChanges)
 {
     KeptFiles &kept = Kept();
     {
         const std::lock_guard<std::mutex> hold(kept.lock);
-        TakeWatchedChanges(kept);
+        if (takeChanges)
+            TakeWatchedChanges(kept);
         const auto it = kept.links.constFind(path);
         if (it != kept.links.cend() && SameFile(it->Folder, folder) &&
             (it->Watch >= 0 ? !it->Stale
@@ -523,9 +530,55 @@ QStringList LinksIn(const QString &path, const struct stat &folder)
     return found;
 }
 
+// The kept folders as one look-up finds them: a folder kept under several patterns (the price
+// folder's four) is looked at and its links are listed once, and the watches' changes are taken
+// once, at the first folder that asks for its links.
+class FolderLooks {
+public:
+    struct Look {
+        QString Path; // as kept
+        bool Found = false;
+        struct stat Folder {};
+        QString Clean; // made absolute and clean
+        bool Listed = false;
+        QStringList Links;
+    };
+
+    // The folder's status (Found false where it cannot be looked at).
+    Look &At(const QString &path)
+    {
+        for (Look &look : m_looks)
+            if (look.Path == path)
+                return look;
+        Look &look = m_looks.emplace_back();
+        look.Path = path;
+        look.Found = ::stat(Native(path).constData(), &look.Folder) == 0;
+        if (look.Found)
+            look.Clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        return look;
+    }
+
+    // The names of the links in a folder found (LinksIn).
+    const QStringList &Links(Look &look)
+    {
+        if (!look.Listed) {
+            look.Links = LinksIn(look.Clean, look.Folder, !m_changesTaken);
+            look.Listed = true;
+            m_changesTaken = true;
+        }
+        return look.Links;
+    }
+
+private:
+    std::vector<Look> m_looks;
+    bool m_changesTaken = false;
+};
+
 // The kept file of k that the chosen name stands for ("" for none). named is the name's lstat (all
-// zero where nothing stands), folder its folder's stat (null where that cannot be told).
-QString KeptMatch(const KeptEntry &entry, const QFileInfo &chosen, const struct stat &named, const struct stat *folder)
+// zero where nothing stands), folder its folder's stat (null where that cannot be told); looks the
+// kept folders as this look-up found them.
+QString KeptMatch(const KeptEntry &entry, const QFileInfo &chosen, const struct stat &named, const struct stat *folder,
+                  FolderLooks &looks)
 {
     const KeptFile &k = entry.File;
     const bool exists = named.st_mode != 0;
@@ -542,17 +595,19 @@ QString KeptMatch(const KeptEntry &entry, const QFileInfo &chosen, const struct 
     const bool nameMatches = entry.Names.match(chosen.fileName()).hasMatch();
     if (k.Path.isEmpty())
         return nameMatches ? chosen.absoluteFilePath() : QString();
-    if (::stat(Native(k.Path).constData(), &keptFolder) != 0)
+    FolderLooks::Look &look = looks.At(k.Path);
+    if (!look.Found)
         return QString();
+    keptFolder = look.Folder;
     if (folder && nameMatches && SameFile(*folder, keptFolder))
         return QDir(k.Path).filePath(chosen.fileName());
-    const QDir dir(k.Path);
-    const QString keptPath = QDir::cleanPath(QFileInfo(k.Path).absoluteFilePath());
+    const QString &keptPath = look.Clean;
     // The file a link of the folder leads to, at the end of however many links, is kept as the
     // link is (an archive linked in from another folder is the only copy of its prices).
-    for (const QString &name : LinksIn(keptPath, keptFolder)) {
+    for (const QString &name : looks.Links(look)) {
         if (!entry.Names.match(name).hasMatch())
             continue;
+        const QDir dir(k.Path);
         int err = 0;
         const QString end = FollowLinks(dir.filePath(name), &err);
         if (end.isEmpty())
@@ -568,6 +623,7 @@ QString KeptMatch(const KeptEntry &entry, const QFileInfo &chosen, const struct 
     // A second hard link elsewhere to a file of the folder: only on the folder's file system.
     if (!exists || !S_ISREG(named.st_mode) || named.st_nlink < 2 || named.st_dev != keptFolder.st_dev)
         return QString();
+    const QDir dir(k.Path);
     for (const QString &name : NamesOfInode(keptPath, keptFolder, named)) {
         if (entry.Names.match(name).hasMatch() && ::lstat(Native(dir.filePath(name)).constData(), &file) == 0 &&
             SameFile(named, file))
@@ -589,12 +645,13 @@ KeptFile KeptFileOf(const QString &path, const struct stat &named, const QString
     const QFileInfo chosen(path);
     struct stat folder {};
     const bool folderKnown = ::stat(Native(chosen.absolutePath()).constData(), &folder) == 0;
+    FolderLooks looks;
     for (const KeptEntry &k : files) {
         // The file written is itself kept under the name it is written by (the settings file).
         if (!self.isEmpty() && k.File.Names.isEmpty() &&
             QDir::cleanPath(QFileInfo(k.File.Path).absoluteFilePath()) == self)
             continue;
-        const QString found = KeptMatch(k, chosen, named, folderKnown ? &folder : nullptr);
+        const QString found = KeptMatch(k, chosen, named, folderKnown ? &folder : nullptr, looks);
         if (!found.isEmpty())
             return {found, k.File.What, QString()};
     }
