@@ -114,7 +114,7 @@ Closes WindowClose(const QString &root)
             FileSystem::KeepFromChosenNames(QLatin1String(key), {});
         FileSystem::KeepNamesFrom({});
     };
-    const int closes = Sized(200, 10);
+    const int closes = Sized(50, 10);
     int saved = 0;
     const auto close = [&] {
         clsProfile settings;
@@ -132,7 +132,7 @@ Closes WindowClose(const QString &root)
         return t.nsecsElapsed() / 1e6 / closes;
     };
     std::vector<double> kept, bare, share;
-    for (int r = 0; r < Rounds(7) + WarmUps(1); ++r) {
+    for (int r = 0; r < Rounds(31) + WarmUps(1); ++r) {
         forget();
         const double without = timed();
         clsDbManager::KeepOwnFolders();
