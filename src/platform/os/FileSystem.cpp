@@ -1076,11 +1076,12 @@ bool FileReplacer::Finish()
     // device answers.
     if (::fsync(m_fd) != 0)
         return Fail(errno);
+    // What was written, for a caller that tells its own version from a later one (none where the
+    // look fails: the write itself stands).
     struct stat written {};
-    if (::fstat(m_fd, &written) != 0)
-        return Fail(errno);
-    m_written = {quint64(written.st_dev), quint64(written.st_ino), qint64(written.st_size),
-                 Nanoseconds(written.st_mtim), Nanoseconds(written.st_ctim)};
+    if (::fstat(m_fd, &written) == 0)
+        m_written = {quint64(written.st_dev), quint64(written.st_ino), qint64(written.st_size),
+                     Nanoseconds(written.st_mtim), Nanoseconds(written.st_ctim)};
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
