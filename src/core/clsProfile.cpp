@@ -128,9 +128,13 @@ void Remember(const QString &path, const PrivateProfile::Written &written, const
         const std::lock_guard<std::mutex> lock(g_cacheMutex);
         g_cache.insert(path, {written.Stamp, written.Text, true});
     }
+    const auto version = [](const PrivateProfile::FileStamp &stamp) {
+        return stamp.Exists
+                   ? FileSystem::FileVersion{stamp.Device, stamp.Inode, stamp.Size, stamp.ModifiedNs, stamp.ChangedNs}
+                   : FileSystem::FileVersion{};
+    };
     if (!Followed(path, section, key))
-        FileSystem::KeptNamesSourceRewritten(path, {written.Stamp.Device, written.Stamp.Inode, written.Stamp.Size,
-                                                    written.Stamp.ModifiedNs, written.Stamp.ChangedNs});
+        FileSystem::KeptNamesSourceRewritten(path, version(written.Before), version(written.Stamp));
 }
 
 } // namespace

@@ -739,15 +739,22 @@ void KeepNamesFrom(const QStringList &files)
     kept.current = false;
 }
 
-void KeptNamesSourceRewritten(const QString &file, const FileVersion &written)
+void KeptNamesSourceRewritten(const QString &file, const FileVersion &replaced, const FileVersion &written)
 {
     KeptFiles &kept = Kept();
     qsizetype at = -1;
     bool local = true;
+    // The version replaced, as SourceNow gives the status of the file a name leads to (the last of
+    // its two parts): the write carries on what it read, which the keys must have been asked about.
+    if (replaced.Size < 0)
+        return;
+    const qint64 fields[] = {qint64(replaced.Device), qint64(replaced.Inode), replaced.Size, replaced.ModifiedNs,
+                             replaced.ChangedNs};
+    const QByteArray read = '+' + QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
     {
         const std::lock_guard<std::mutex> hold(kept.lock);
         at = kept.sources.indexOf(file);
-        if (at < 0 || !kept.current || kept.asked.size() != kept.sources.size())
+        if (at < 0 || !kept.current || kept.asked.size() != kept.sources.size() || !kept.asked.at(at).endsWith(read))
             return;
         local = kept.sourcesLocal.value(at);
     }

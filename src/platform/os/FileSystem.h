@@ -165,13 +165,15 @@ struct FileVersion {
     qint64 ChangedNs = 0;
 };
 // A write of the program's own has just put a new version of one of the files of KeepNamesFrom in
-// place (written, as the writer found it right after), and changed nothing the keys of
+// place (written, as the writer found it right after) in place of the version it read (replaced,
+// as it stood before and after the read; Size -1 where unknown), and changed nothing the keys of
 // KeepAsNamedNow read from it (the writer knows what they read: see KeptNamesAsking). Where the
-// look-up before the write found the files as the keys were last asked about, and the file still
-// stands as written, that version counts as asked about, so the look-ups after the write ask the
-// keys nothing. Anything else (a change by another program, another file under the name) is seen
-// at the next look-up as before.
-void KeptNamesSourceRewritten(const QString &file, const FileVersion &written);
+// look-up before the write found the files as the keys were last asked about, the version
+// replaced is the one they were asked about, and the file still stands as written, that version
+// counts as asked about, so the look-ups after the write ask the keys nothing. Anything else (a
+// change by another program, before or after the write, another file under the name) is seen at
+// the next look-up as before.
+void KeptNamesSourceRewritten(const QString &file, const FileVersion &replaced, const FileVersion &written);
 // Whether this thread is asking the keys of KeepAsNamedNow now: a reader of a followed file notes
 // what they read, so that its writer can tell a write they would not answer differently for.
 bool KeptNamesAsking();

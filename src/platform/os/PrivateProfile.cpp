@@ -116,6 +116,18 @@ bool Load(const QString &path, IniText &ini, bool *exists = nullptr)
     return true;
 }
 
+// Load for a write: with written, the version read in written->Before, as it stood both before
+// and after the read (none where it changed meanwhile, or where there was no file).
+bool LoadVersion(const QString &path, IniText &ini, bool *exists, Written *written)
+{
+    const FileStamp before = written ? StampOf(path) : FileStamp();
+    if (!Load(path, ini, exists))
+        return false;
+    if (written && before.Exists && StampOf(path) == before)
+        written->Before = before;
+    return true;
+}
+
 // A line as the program writes it: in the file's encoding, or UTF-8 when CP932 cannot hold the
 // text (each line reads back in its own encoding, so nothing is lost).
 IniLine Encode(const IniText &ini, const QString &text, const QByteArray &eol)
@@ -348,7 +360,7 @@ bool WriteString(const QString &file, const QString &section, const QString &key
     if (HasLoneSurrogate(section) || HasLoneSurrogate(key) || HasLoneSurrogate(value))
         return false;
     IniText ini;
-    if (!Load(file, ini))
+    if (!LoadVersion(file, ini, nullptr, written))
         return false;
     // A value is one line: line breaks inside it would start new keys or sections.
     QString v = value;
@@ -433,7 +445,7 @@ bool DeleteSection(const QString &file, const QString &section, Written *written
         *written = Written();
     IniText ini;
     bool exists = false;
-    if (!Load(file, ini, &exists))
+    if (!LoadVersion(file, ini, &exists, written))
         return false;
     int header, end;
     if (!exists || !FindSection(ini, section, &header, &end))

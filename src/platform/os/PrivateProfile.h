@@ -51,11 +51,13 @@ FileStamp StampOf(const QString &file);
 // place, and the text as written and the file's stamp right after. Known false where nothing was
 // put in place, or where the file under the name is not the version written (another program put
 // another file there or wrote into it since, as its number, size or modification time shows).
+// Before: the version the write read and replaced (Exists false where it changed while read).
 struct Written {
     bool Replaced = false;
     bool Known = false;
     Snapshot Text;
     FileStamp Stamp;
+    FileStamp Before;
 };
 
 // The value of key in section, or def when the key or the section (or the file) is absent.

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -284,5 +285,144 @@ TEST_F(SettingsFileTest, AnOwnSaveIsNotReadBackAndAnotherWritersChangeIsSeen)
     EXPECT_TRUE(kept(other));
     EXPECT_EQ(backupPath(), other);
     EXPECT_GE(clsProfile::FileReads() - reads, 1u);
+}
+
+// Another program (a second workstation sharing the settings file, an editor) names another backup
+// folder after the registry's last look-up, and the program then saves a key the registry does not
+// read (a window's position): that save carries the other program's change with it, so the next
+// look-up keeps the folder it names. The change is made each way another program makes one: a
+// file renamed into place, a write into the file itself at the same size and modification time,
+// and, with the settings file a symbolic link, the link pointed at another file.
+TEST_F(SettingsFileTest, AnotherWritersChangeBeforeAnOwnSaveIsSeen)
+{
+    const auto forgetFolders = qScopeGuard([] {
+        for (const char *key : {"kakaku", "items", "backup", "log", "postal"})
+            FileSystem::KeepFromChosenNames(QLatin1String(key), {});
+        FileSystem::KeepNamesFrom({});
+    });
+    enum class Change { Renamed, InPlace, Relinked };
+    for (const Change change : {Change::Renamed, Change::InPlace, Change::Relinked}) {
+        SCOPED_TRACE(int(change));
+        const QString set = QStringLiteral("/Kelmora20260301093000.mdb");
+        // Folders of their own each way: the registry keeps a folder named once as long as it runs.
+        const QByteArray was = "backupB" + QByteArray::number(int(change)),
+                         now = "backupC" + QByteArray::number(int(change));
+        const QString named = Folder().FilePath(QString::fromLatin1(was)),
+                      other = Folder().FilePath(QString::fromLatin1(now));
+        for (const QString &folder : {named, other}) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            Folder().WriteFile(QDir(Folder().Path()).relativeFilePath(folder + set), "a backup set");
+        }
+        const QByteArray ini = QFile::encodeName(IniPath());
+        const QByteArray target = QFile::encodeName(Folder().FilePath(QStringLiteral("target1.ini")));
+        if (change == Change::Relinked) {
+            ASSERT_EQ(std::rename(ini.constData(), target.constData()), 0);
+            ASSERT_EQ(::symlink(target.constData(), ini.constData()), 0);
+        }
+        const auto kept = [&](const QString &folder) { return !FileSystem::KeptFileRefusal(folder + set).isEmpty(); };
+        ASSERT_TRUE(clsProfile().SaveValue(QStringLiteral("Backup"), QStringLiteral("Path"), named));
+        clsDbManager::KeepOwnFolders();
+        ASSERT_TRUE(clsProfile().SaveValue(QStringLiteral("frmTest"), QStringLiteral("Top"), QStringLiteral("1")));
+        ASSERT_TRUE(kept(named));
+        ASSERT_TRUE(clsProfile().SaveValue(QStringLiteral("frmTest"), QStringLiteral("Top"), QStringLiteral("2")));
+        ASSERT_TRUE(kept(named));
+        ASSERT_FALSE(kept(other));
+
+        QByteArray text;
+        {
+            QFile f(IniPath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            text = f.readAll();
+        }
+        ASSERT_TRUE(text.contains(was));
+        text.replace(was, now);
+        struct stat own {};
+        ASSERT_EQ(::stat(ini.constData(), &own), 0);
+        const struct timespec times[2] = {own.st_atim, own.st_mtim};
+        if (change == Change::InPlace) {
+            QFile f(IniPath());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_EQ(f.write(text), text.size());
+            f.close();
+            ASSERT_EQ(::utimensat(AT_FDCWD, ini.constData(), times, 0), 0);
+        } else {
+            const QByteArray written = QFile::encodeName(Folder().FilePath(QStringLiteral("target2.ini")));
+            Folder().WriteFile(QStringLiteral("target2.ini"), text);
+            ASSERT_EQ(::utimensat(AT_FDCWD, written.constData(), times, 0), 0);
+            if (change == Change::Renamed) {
+                ASSERT_EQ(std::rename(written.constData(), ini.constData()), 0);
+            } else {
+                const QByteArray link = QFile::encodeName(Folder().FilePath(QStringLiteral("link.ini")));
+                ASSERT_EQ(::symlink(written.constData(), link.constData()), 0);
+                ASSERT_EQ(std::rename(link.constData(), ini.constData()), 0);
+            }
+        }
+        // The program's own save of a key the registry does not read, before any look-up.
+        ASSERT_TRUE(clsProfile().SaveValue(QStringLiteral("frmTest"), QStringLiteral("Top"), QStringLiteral("3")));
+        EXPECT_EQ(clsProfile().GetValue(QStringLiteral("Backup"), QStringLiteral("Path"), QString()), other);
+        EXPECT_TRUE(kept(other));
+
+        // Back to a plain settings file for the next way.
+        QFile::remove(IniPath());
+        Folder().WriteFile(QStringLiteral("Kelmora.ini"), text);
+        QFile::remove(Folder().FilePath(QStringLiteral("target1.ini")));
+        QFile::remove(Folder().FilePath(QStringLiteral("target2.ini")));
+    }
+}
+
+// Another program changes the settings file twice in a row: once before the program's own save
+// reads it, and again while the save's look-up asks the registry's keys (here, from inside the
+// asking, to make the moment sure). The registry has answered only for the second version, and the
+// save puts back the first with its own key: the folder the first names is asked about at the next
+// look-up, since the save did not replace a version the keys were asked about.
+TEST_F(SettingsFileTest, AnOwnSaveOfAVersionNeverAskedAboutIsAskedAbout)
+{
+    const auto forget = qScopeGuard([] {
+        FileSystem::KeepFromChosenNames(QStringLiteral("probe"), {});
+        FileSystem::KeepNamesFrom({});
+    });
+    const QString first = Folder().FilePath(QStringLiteral("probe1")),
+                  second = Folder().FilePath(QStringLiteral("probe2"));
+    for (const QString &folder : {first, second}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Folder().WriteFile(QDir(Folder().Path()).relativeFilePath(folder + QStringLiteral("/a.txt")), "kept");
+    }
+    const auto kept = [](const QString &folder) {
+        return !FileSystem::KeptFileRefusal(folder + QStringLiteral("/a.txt")).isEmpty();
+    };
+    // Another program's version of the file: the current text with one folder's name for the other.
+    const auto putInPlace = [&](const QByteArray &from, const QByteArray &to) {
+        QFile f(IniPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray text = f.readAll();
+        f.close();
+        text.replace(from, to);
+        Folder().WriteFile(QStringLiteral("other.ini"), text);
+        return std::rename(QFile::encodeName(Folder().FilePath(QStringLiteral("other.ini"))).constData(),
+                           QFile::encodeName(IniPath()).constData()) == 0;
+    };
+    ASSERT_TRUE(clsProfile().SaveValue(QStringLiteral("Probe"), QStringLiteral("Path"), first));
+    bool armed = false, changed = false;
+    FileSystem::KeepAsNamedNow(QStringLiteral("probe"), [&] {
+        if (armed) {
+            armed = false;
+            changed = putInPlace("probe2", "probe1");
+        }
+        return QList<FileSystem::KeptFile>{
+            {clsProfile().GetPath(QStringLiteral("Probe"), QStringLiteral("Path"), QString()),
+             QStringLiteral("試しのフォルダ"), QStringLiteral(".*")}};
+    });
+    FileSystem::KeepNamesFrom({clsProfile().Path()});
+    ASSERT_TRUE(clsProfile().SaveValue(QStringLiteral("frmTest"), QStringLiteral("Top"), QStringLiteral("1")));
+    ASSERT_TRUE(kept(first));
+    ASSERT_FALSE(kept(second));
+
+    ASSERT_TRUE(putInPlace("probe1", "probe2"));
+    armed = true;
+    ASSERT_TRUE(clsProfile().SaveValue(QStringLiteral("frmTest"), QStringLiteral("Top"), QStringLiteral("2")));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(clsProfile().GetValue(QStringLiteral("Probe"), QStringLiteral("Path"), QString()), second);
+    EXPECT_TRUE(kept(second));
 }
 } // namespace
