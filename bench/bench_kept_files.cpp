@@ -7,7 +7,8 @@
 // written just before the look-up: the folders are not dated back), and so is a window's close:
 // its position (two values) saved into the settings file, each save asking the registry of the
 // folders the settings name, right after the save before; against the same close with no folder
-// kept (the save's own cost: on a disk mostly its fsync).
+// kept (the save's own cost: on a disk mostly its fsync), the two measured in turn. The folder is
+// the system's temporary folder (TMPDIR: /dev/shm for a tmpfs, a folder on the disk for a disk).
 //
 // Targets: each kind of look-up at 13,300 kept files at most twice its cost at 10 and at most
 // 0.05 ms, quiet or right after a change; the registry's share of a window's close at most
@@ -85,9 +86,17 @@ double LookUp(const Kind &k, const QString &changed = QString())
 }
 
 // A window's close, as the program does it: its position saved into the settings file (Top and
-// Left), whose sections name the kept folders (root's), each save asking the registry (with kept,
-// else with no folder kept). The median over rounds in milliseconds.
-double WindowClose(const QString &root, bool kept)
+// Left), whose sections name the kept folders (root's), each save asking the registry. Measured
+// with the folders kept and with no folder kept, the two in turn round by round, so that the
+// registry's share (their difference, the median over rounds) is taken from closes measured side
+// by side on a machine whose speed may change while it runs. The medians in milliseconds.
+struct Closes {
+    double kept;
+    double bare;
+    double share;
+};
+
+Closes WindowClose(const QString &root)
 {
     const QString program = root + QStringLiteral("/program");
     QDir().mkpath(program);
@@ -100,27 +109,42 @@ double WindowClose(const QString &root, bool kept)
                   .arg(root)
                   .toUtf8());
     ini.close();
-    if (kept)
-        clsDbManager::KeepOwnFolders();
-    const int closes = Sized(200, 10);
-    std::vector<double> rounds;
-    for (int r = 0; r < Rounds(7) + WarmUps(1); ++r) {
+    const auto forget = [] {
+        for (const char *key : {"kakaku", "items", "backup", "log", "postal"})
+            FileSystem::KeepFromChosenNames(QLatin1String(key), {});
+        FileSystem::KeepNamesFrom({});
+    };
+    const int closes = Sized(50, 10);
+    int saved = 0;
+    const auto close = [&] {
+        clsProfile settings;
+        for (const char *key : {"Top", "Left"})
+            if (!settings.SaveValue(QStringLiteral("frmBench"), QLatin1String(key), QString::number(++saved)))
+                std::printf("error: the settings were not saved\n");
+    };
+    // Closes of one kind, the first untimed (right after the folders are kept or let go of).
+    const auto timed = [&] {
+        close();
         QElapsedTimer t;
         t.start();
-        for (int i = 0; i < closes; ++i) {
-            clsProfile settings;
-            for (const char *key : {"Top", "Left"})
-                if (!settings.SaveValue(QStringLiteral("frmBench"), QLatin1String(key),
-                                        QString::number(r * closes + i)))
-                    std::printf("error: the settings were not saved\n");
+        for (int i = 0; i < closes; ++i)
+            close();
+        return t.nsecsElapsed() / 1e6 / closes;
+    };
+    std::vector<double> kept, bare, share;
+    for (int r = 0; r < Rounds(31) + WarmUps(1); ++r) {
+        forget();
+        const double without = timed();
+        clsDbManager::KeepOwnFolders();
+        const double with = timed();
+        if (r >= WarmUps(1)) {
+            kept.push_back(with);
+            bare.push_back(without);
+            share.push_back(with - without);
         }
-        if (r >= WarmUps(1))
-            rounds.push_back(t.nsecsElapsed() / 1e6 / closes);
     }
-    for (const char *key : {"kakaku", "items", "backup", "log", "postal"})
-        FileSystem::KeepFromChosenNames(QLatin1String(key), {});
-    FileSystem::KeepNamesFrom({});
-    return Median(rounds);
+    forget();
+    return {Median(kept), Median(bare), Median(share)};
 }
 
 // Every kind of look-up with that many kept files in three folders.
@@ -185,9 +209,10 @@ int main(int argc, char **argv)
                     what[i % 4], i < 4 ? ", quiet" : ", right after a change", many, lots[i], few[i], kTargetMs,
                     kTargetRatio, lots[i] > kTargetMs || ratio > kTargetRatio ? "  ABOVE TARGET" : "");
     }
-    const double bare = WindowClose(dir.path(), false), close = WindowClose(dir.path(), true);
+    const Closes close = WindowClose(dir.path());
     std::printf("a window's close, %d kept files: %.3f ms (with no folder kept: %.3f ms; the registry's share "
                 "%.3f ms, target %.1f ms)%s\n",
-                many, close, bare, close - bare, kTargetCloseMs, close - bare > kTargetCloseMs ? "  ABOVE TARGET" : "");
+                many, close.kept, close.bare, close.share, kTargetCloseMs,
+                close.share > kTargetCloseMs ? "  ABOVE TARGET" : "");
     return failed ? 1 : 0;
 }

@@ -49,11 +49,10 @@ PrivateProfile::Snapshot CurrentText(const QString &path)
     return file.Text;
 }
 
-// After a write of our own: the file as the write left it is read once now and trusted as read,
-// however new (the program has just written it; only another program's write within the same
-// tick of the file system's clock right after would go unseen, until the file's next change). The
-// uses right after a write (a window's close saves several values, each write asks the kept-file
-// registry, which reads the folders the settings name) then read no file again.
+// After a write of our own that could not tell what it left (CanSave, another file under the
+// name right after the write): the file is read once now and trusted as read, however new (the
+// program has just written it; only another program's write within the same tick of the file
+// system's clock right after would go unseen, until the file's next change).
 void Forget(const QString &path)
 {
     const std::lock_guard<std::mutex> lock(g_cacheMutex);
@@ -63,6 +62,79 @@ void Forget(const QString &path)
     ++g_fileReads;
     file.Settled = file.Stamp.Exists && PrivateProfile::StampOf(path) == file.Stamp;
     g_cache.insert(path, file);
+}
+
+// The keys the kept-file registry reads from a settings file when it asks which folders the
+// settings name (FileSystem::KeepAsNamedNow), noted as they are read: a write of any other key
+// leaves its answer as it was. Read under g_cacheMutex.
+struct FollowedKey {
+    QString Path;
+    QString Section;
+    QString Key;
+};
+QList<FollowedKey> g_followed;
+
+QString TrimBlanks(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && (s.at(b) == QLatin1Char(' ') || s.at(b) == QLatin1Char('\t')))
+        ++b;
+    while (e > b && (s.at(e - 1) == QLatin1Char(' ') || s.at(e - 1) == QLatin1Char('\t')))
+        --e;
+    return s.mid(b, e - b);
+}
+
+// Names compare as the settings file's reader compares them: blanks around them aside, in any
+// letter case.
+bool SameName(const QString &a, const QString &b)
+{
+    return TrimBlanks(a).compare(TrimBlanks(b), Qt::CaseInsensitive) == 0;
+}
+
+void NoteFollowed(const QString &path, const QString &section, const QString &key)
+{
+    const std::lock_guard<std::mutex> lock(g_cacheMutex);
+    for (const FollowedKey &f : std::as_const(g_followed))
+        if (f.Path == path && SameName(f.Section, section) && SameName(f.Key, key))
+            return;
+    g_followed.append({path, section, key});
+}
+
+// Whether the registry reads the key (an empty key: any key of the section).
+bool Followed(const QString &path, const QString &section, const QString &key)
+{
+    const std::lock_guard<std::mutex> lock(g_cacheMutex);
+    for (const FollowedKey &f : std::as_const(g_followed))
+        if (f.Path == path && SameName(f.Section, section) && (key.isEmpty() || SameName(f.Key, key)))
+            return true;
+    return false;
+}
+
+// After a write of our own: the text it wrote is served from memory as it stands now, with no
+// reading back (trusted as Forget trusts its read). Where the write changed no key the kept-file
+// registry reads (section and key; an empty key: the whole section), the registry is told, so
+// that the look-ups after it ask nothing about the settings again. A write that could not tell
+// what it left is read back (Forget), and the registry sees the change as any other; one that
+// put nothing in place (a failure, a section that was not there) changed nothing the stamp of
+// the text in memory does not already tell.
+void Remember(const QString &path, const PrivateProfile::Written &written, const QString &section, const QString &key)
+{
+    if (!written.Known) {
+        if (written.Replaced)
+            Forget(path);
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(g_cacheMutex);
+        g_cache.insert(path, {written.Stamp, written.Text, true});
+    }
+    const auto version = [](const PrivateProfile::FileStamp &stamp) {
+        return stamp.Exists
+                   ? FileSystem::FileVersion{stamp.Device, stamp.Inode, stamp.Size, stamp.ModifiedNs, stamp.ChangedNs}
+                   : FileSystem::FileVersion{};
+    };
+    if (!Followed(path, section, key))
+        FileSystem::KeptNamesSourceRewritten(path, version(written.Before), version(written.Stamp));
 }
 
 } // namespace
@@ -102,15 +174,17 @@ quint64 clsProfile::FileReads()
 
 bool clsProfile::DeleteSection(const QString &PSection)
 {
-    const bool written = PrivateProfile::DeleteSection(Path(), PSection);
-    Forget(Path());
+    PrivateProfile::Written left;
+    const bool written = PrivateProfile::DeleteSection(Path(), PSection, &left);
+    Remember(Path(), left, PSection, QString());
     return written;
 }
 
 bool clsProfile::SaveValue(const QString &PSection, const QString &PKey, const QString &PSetting)
 {
-    const bool written = PrivateProfile::WriteString(Path(), PSection, PKey, PSetting);
-    Forget(Path());
+    PrivateProfile::Written left;
+    const bool written = PrivateProfile::WriteString(Path(), PSection, PKey, PSetting, &left);
+    Remember(Path(), left, PSection, PKey);
     return written;
 }
 
@@ -123,6 +197,8 @@ bool clsProfile::CanSave(QString *refusal) const
 
 QString clsProfile::GetValue(const QString &PSection, const QString &PKey, const QString &PDefault) const
 {
+    if (FileSystem::KeptNamesAsking())
+        NoteFollowed(Path(), PSection, PKey);
     return CurrentText(Path()).GetString(PSection, PKey, PDefault, MaxValueBytes);
 }
 

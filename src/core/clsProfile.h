@@ -3,7 +3,8 @@
 // the one in the user's data folder, where the installed program keeps it. Each use creates one
 // object for one operation. The file is read once into memory and served from there until it
 // changes on disk (its size, times or file number); a write through this class goes to the file
-// at once, changing only its key's line, and the next read reads the file again.
+// at once, changing only its key's line, and the reads after it serve the text it wrote without
+// reading the file back (while the file stays the version written).
 #pragma once
 
 #include <QString>

@@ -10,6 +10,7 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +23,7 @@
 #include <sys/statfs.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace FileSystem {
 
@@ -232,14 +234,21 @@ struct KeptFiles {
     int watches = -2;            // the inotify descriptor of the kept folders' watches (-2: not made yet)
     QHash<int, QString> watched; // each watch's folder
     int listings = 0;
-    // The files the named keys follow, and what they were when the keys were last asked ("" when
-    // the keys are to be asked again).
+    // The files the named keys follow, what each was when the keys were last asked (none when the
+    // keys are to be asked again), and whether it had settled then (see RefreshNamed).
     QStringList sources;
     QList<bool> sourcesLocal;
-    QByteArray asked;
-    bool askedSettled = false; // the files had settled then (see RefreshNamed)
+    QList<QByteArray> asked;
+    QList<bool> askedSettled;
+    // The last look-up found the files as asked about (or asked the keys about them as it found
+    // them): a write of the program's own right after it may count its file's new version as
+    // asked about (KeptNamesSourceRewritten).
+    bool current = false;
     int askings = 0;
 };
+
+// Set while this thread asks the named keys (KeptNamesAsking).
+thread_local int t_askingNames = 0;
 
 // Never destroyed: a file let go of by a destructor that runs as the process ends (the lock of the
 // single copy) still finds the registry.
@@ -249,27 +258,33 @@ KeptFiles &Kept()
     return *kept;
 }
 
-// What the files are now (each one's status and its link's), for telling a change; settled false
-// where one changed too shortly before for a later change in the same tick of its clock to show.
-QByteArray SourcesNow(const QStringList &files, const QList<bool> &local, bool *settled)
+// What the file is now (its status and its link's), for telling a change; settled false where it
+// changed too shortly before for a later change in the same tick of its clock to show. The status
+// of the file a link leads to in *followed (st_mode 0 where there is none).
+QByteArray SourceNow(const QString &file, bool local, bool *settled, struct stat *followed = nullptr)
 {
     QByteArray out;
     const qint64 now = CoarseNow();
     *settled = true;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QByteArray native = Native(files.at(i));
-        for (const bool follow : {false, true}) {
-            struct stat st {};
-            if ((follow ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0) {
-                out += "-;";
-                continue;
-            }
-            out += QByteArray::number(quint64(st.st_dev)) + ',' + QByteArray::number(quint64(st.st_ino)) + ',' +
-                   QByteArray::number(qint64(st.st_size)) + ',' + QByteArray::number(Nanoseconds(st.st_mtim)) + ',' +
-                   QByteArray::number(Nanoseconds(st.st_ctim)) + ';';
-            if (!StampedBefore(st.st_mtim, now, local.value(i)) || !StampedBefore(st.st_ctim, now, local.value(i)))
-                *settled = false;
+    const QByteArray native = Native(file);
+    struct stat own {};
+    const bool there = ::lstat(native.constData(), &own) == 0;
+    for (const bool follow : {false, true}) {
+        // What stands under the name is itself the file where it is no link (nothing there: no file).
+        struct stat st = own;
+        if (!there || (follow && S_ISLNK(own.st_mode) && ::stat(native.constData(), &st) != 0)) {
+            out += '-';
+            continue;
         }
+        if (follow && followed)
+            *followed = st;
+        // Compared whole, never shown: the fields as they are.
+        const qint64 fields[] = {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size), Nanoseconds(st.st_mtim),
+                                 Nanoseconds(st.st_ctim)};
+        out += '+';
+        out.append(reinterpret_cast<const char *>(fields), sizeof fields);
+        if (!StampedBefore(st.st_mtim, now, local) || !StampedBefore(st.st_ctim, now, local))
+            *settled = false;
     }
     return out;
 }
@@ -282,8 +297,8 @@ void RefreshNamed()
     QHash<QString, std::function<QList<KeptFile>()>> named;
     QStringList sources;
     QList<bool> local;
-    QByteArray asked;
-    bool askedSettled = false;
+    QList<QByteArray> asked;
+    QList<bool> askedSettled;
     {
         const std::lock_guard<std::mutex> hold(kept.lock);
         named = kept.named;
@@ -295,18 +310,31 @@ void RefreshNamed()
     if (named.isEmpty())
         return;
     // Files as they were when the keys were last asked are not asked about again. A change in the
-    // same tick of a file's clock as the one before could keep every field: files asked about
-    // while their last change was that recent are asked about once more when it is older (a save
-    // of the settings and the look-ups right after it ask once, not at each look-up).
-    bool settled = false;
-    const QByteArray state = sources.isEmpty() ? QByteArray() : SourcesNow(sources, local, &settled);
-    if (!asked.isEmpty() && state == asked && (askedSettled || !settled))
+    // same tick of a file's clock as the one before could keep every field: a file asked about
+    // while its last change was that recent is asked about once more when it is older (a save of
+    // the settings and the look-ups right after it ask once, not at each look-up).
+    QList<QByteArray> state;
+    QList<bool> settled;
+    bool asIs = !sources.isEmpty() && asked.size() == sources.size();
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        bool now = false;
+        state << SourceNow(sources.at(i), local.value(i), &now);
+        settled << now;
+        asIs = asIs && state.at(i) == asked.at(i) && (askedSettled.at(i) || !now);
+    }
+    if (asIs) {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        kept.current = kept.asked == asked;
         return;
+    }
     bool answered = true;
     {
         const std::lock_guard<std::mutex> hold(kept.lock);
         ++kept.askings;
+        kept.current = false;
     }
+    ++t_askingNames;
+    const auto askingEnds = qScopeGuard([] { --t_askingNames; });
     for (auto it = named.cbegin(); it != named.cend(); ++it) {
         QList<KeptFile> now;
         try {
@@ -326,11 +354,12 @@ void RefreshNamed()
                 *known = Compiled(file);
         }
     }
-    if (answered && !state.isEmpty()) {
+    if (answered && !sources.isEmpty()) {
         const std::lock_guard<std::mutex> hold(kept.lock);
         if (kept.sources == sources) {
             kept.asked = state;
             kept.askedSettled = settled;
+            kept.current = true;
         }
     }
 }
@@ -437,13 +466,14 @@ void TakeWatchedChanges(KeptFiles &kept)
 }
 
 // The names of the symbolic links in the kept folder (whose stat is folder), from the folder's
-// index (LinkIndex).
-QStringList LinksIn(const QString &path, const struct stat &folder)
+// index (LinkIndex). With takeChanges, what the watches saw since is taken first.
+QStringList LinksIn(const QString &path, const struct stat &folder, bool takeChanges)
 {
     KeptFiles &kept = Kept();
     {
         const std::lock_guard<std::mutex> hold(kept.lock);
-        TakeWatchedChanges(kept);
+        if (takeChanges)
+            TakeWatchedChanges(kept);
         const auto it = kept.links.constFind(path);
         if (it != kept.links.cend() && SameFile(it->Folder, folder) &&
             (it->Watch >= 0 ? !it->Stale
@@ -495,9 +525,55 @@ QStringList LinksIn(const QString &path, const struct stat &folder)
     return found;
 }
 
+// The kept folders as one look-up finds them: a folder kept under several patterns (the price
+// folder's four) is looked at and its links are listed once, and the watches' changes are taken
+// once, at the first folder that asks for its links.
+class FolderLooks {
+public:
+    struct Look {
+        QString Path; // as kept
+        bool Found = false;
+        struct stat Folder {};
+        QString Clean; // made absolute and clean
+        bool Listed = false;
+        QStringList Links;
+    };
+
+    // The folder's status (Found false where it cannot be looked at).
+    Look &At(const QString &path)
+    {
+        for (Look &look : m_looks)
+            if (look.Path == path)
+                return look;
+        Look &look = m_looks.emplace_back();
+        look.Path = path;
+        look.Found = ::stat(Native(path).constData(), &look.Folder) == 0;
+        if (look.Found)
+            look.Clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        return look;
+    }
+
+    // The names of the links in a folder found (LinksIn).
+    const QStringList &Links(Look &look)
+    {
+        if (!look.Listed) {
+            look.Links = LinksIn(look.Clean, look.Folder, !m_changesTaken);
+            look.Listed = true;
+            m_changesTaken = true;
+        }
+        return look.Links;
+    }
+
+private:
+    std::vector<Look> m_looks;
+    bool m_changesTaken = false;
+};
+
 // The kept file of k that the chosen name stands for ("" for none). named is the name's lstat (all
-// zero where nothing stands), folder its folder's stat (null where that cannot be told).
-QString KeptMatch(const KeptEntry &entry, const QFileInfo &chosen, const struct stat &named, const struct stat *folder)
+// zero where nothing stands), folder its folder's stat (null where that cannot be told); looks the
+// kept folders as this look-up found them.
+QString KeptMatch(const KeptEntry &entry, const QFileInfo &chosen, const struct stat &named, const struct stat *folder,
+                  FolderLooks &looks)
 {
     const KeptFile &k = entry.File;
     const bool exists = named.st_mode != 0;
@@ -514,17 +590,19 @@ QString KeptMatch(const KeptEntry &entry, const QFileInfo &chosen, const struct 
     const bool nameMatches = entry.Names.match(chosen.fileName()).hasMatch();
     if (k.Path.isEmpty())
         return nameMatches ? chosen.absoluteFilePath() : QString();
-    if (::stat(Native(k.Path).constData(), &keptFolder) != 0)
+    FolderLooks::Look &look = looks.At(k.Path);
+    if (!look.Found)
         return QString();
+    keptFolder = look.Folder;
     if (folder && nameMatches && SameFile(*folder, keptFolder))
         return QDir(k.Path).filePath(chosen.fileName());
-    const QDir dir(k.Path);
-    const QString keptPath = QDir::cleanPath(QFileInfo(k.Path).absoluteFilePath());
+    const QString &keptPath = look.Clean;
     // The file a link of the folder leads to, at the end of however many links, is kept as the
     // link is (an archive linked in from another folder is the only copy of its prices).
-    for (const QString &name : LinksIn(keptPath, keptFolder)) {
+    for (const QString &name : looks.Links(look)) {
         if (!entry.Names.match(name).hasMatch())
             continue;
+        const QDir dir(k.Path);
         int err = 0;
         const QString end = FollowLinks(dir.filePath(name), &err);
         if (end.isEmpty())
@@ -540,6 +618,7 @@ QString KeptMatch(const KeptEntry &entry, const QFileInfo &chosen, const struct 
     // A second hard link elsewhere to a file of the folder: only on the folder's file system.
     if (!exists || !S_ISREG(named.st_mode) || named.st_nlink < 2 || named.st_dev != keptFolder.st_dev)
         return QString();
+    const QDir dir(k.Path);
     for (const QString &name : NamesOfInode(keptPath, keptFolder, named)) {
         if (entry.Names.match(name).hasMatch() && ::lstat(Native(dir.filePath(name)).constData(), &file) == 0 &&
             SameFile(named, file))
@@ -561,12 +640,13 @@ KeptFile KeptFileOf(const QString &path, const struct stat &named, const QString
     const QFileInfo chosen(path);
     struct stat folder {};
     const bool folderKnown = ::stat(Native(chosen.absolutePath()).constData(), &folder) == 0;
+    FolderLooks looks;
     for (const KeptEntry &k : files) {
         // The file written is itself kept under the name it is written by (the settings file).
         if (!self.isEmpty() && k.File.Names.isEmpty() &&
             QDir::cleanPath(QFileInfo(k.File.Path).absoluteFilePath()) == self)
             continue;
-        const QString found = KeptMatch(k, chosen, named, folderKnown ? &folder : nullptr);
+        const QString found = KeptMatch(k, chosen, named, folderKnown ? &folder : nullptr, looks);
         if (!found.isEmpty())
             return {found, k.File.What, QString()};
     }
@@ -767,8 +847,10 @@ void KeepFromChosenNames(const QString &key, const QList<KeptFile> &files)
         entries.append(Compiled(file));
     KeptFiles &kept = Kept();
     const std::lock_guard<std::mutex> hold(kept.lock);
-    if (kept.named.remove(key))
+    if (kept.named.remove(key)) {
         kept.asked.clear();
+        kept.current = false;
+    }
     if (entries.isEmpty())
         kept.byKey.remove(key);
     else
@@ -782,6 +864,7 @@ void KeepAsNamedNow(const QString &key, std::function<QList<KeptFile>()> named)
         const std::lock_guard<std::mutex> hold(kept.lock);
         kept.named.insert(key, std::move(named));
         kept.asked.clear();
+        kept.current = false;
     }
     RefreshNamed();
 }
@@ -796,7 +879,49 @@ void KeepNamesFrom(const QStringList &files)
     kept.sources = files;
     kept.sourcesLocal = local;
     kept.asked.clear();
+    kept.current = false;
 }
+
+void KeptNamesSourceRewritten(const QString &file, const FileVersion &replaced, const FileVersion &written)
+{
+    KeptFiles &kept = Kept();
+    qsizetype at = -1;
+    bool local = true;
+    // The version replaced, as SourceNow gives the status of the file a name leads to (the last of
+    // its two parts): the write carries on what it read, which the keys must have been asked about.
+    if (replaced.Size < 0)
+        return;
+    const qint64 fields[] = {qint64(replaced.Device), qint64(replaced.Inode), replaced.Size, replaced.ModifiedNs,
+                             replaced.ChangedNs};
+    const QByteArray read = '+' + QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
+    {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        at = kept.sources.indexOf(file);
+        if (at < 0 || !kept.current || kept.asked.size() != kept.sources.size() || !kept.asked.at(at).endsWith(read))
+            return;
+        local = kept.sourcesLocal.value(at);
+    }
+    // The file under the name is still the version written: another file put there, or a write
+    // into it since, shows in its number, size or times (the status-change time was read right
+    // after the rename, so a later change is stamped apart from it but within the same tick of a
+    // file system's clock that keeps no finer one).
+    bool settled = false;
+    struct stat now {};
+    const QByteArray state = SourceNow(file, local, &settled, &now);
+    if (now.st_mode == 0 || quint64(now.st_dev) != written.Device || quint64(now.st_ino) != written.Inode ||
+        qint64(now.st_size) != written.Size || Nanoseconds(now.st_mtim) != written.ModifiedNs ||
+        Nanoseconds(now.st_ctim) != written.ChangedNs)
+        return;
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.current && kept.sources.value(at) == file && kept.asked.size() == kept.sources.size()) {
+        // What the program itself wrote is as trusted as the settings reader trusts it: the
+        // version counts as settled (a later look-up asks nothing more about it).
+        kept.asked[at] = state;
+        kept.askedSettled[at] = true;
+    }
+}
+
+bool KeptNamesAsking() { return t_askingNames > 0; }
 
 int KeptNamesAsked()
 {
@@ -1046,6 +1171,7 @@ bool FileReplacer::Open(const QString &path, ReplaceTarget target)
     m_refusal.clear();
     m_tempPath.clear();
     m_targetRefused = false;
+    m_written = {};
     if (target == ReplaceTarget::FollowedLink) {
         int err = 0;
         m_target = FollowLinks(path, &err);
@@ -1100,6 +1226,12 @@ bool FileReplacer::Finish()
     // device answers.
     if (::fsync(m_fd) != 0)
         return Fail(errno);
+    // What was written, for a caller that tells its own version from a later one (none where the
+    // look fails: the write itself stands).
+    struct stat written {};
+    if (::fstat(m_fd, &written) == 0)
+        m_written = {quint64(written.st_dev), quint64(written.st_ino), qint64(written.st_size),
+                     Nanoseconds(written.st_mtim), Nanoseconds(written.st_ctim)};
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)

@@ -155,6 +155,28 @@ void KeepAsNamedNow(const QString &key, std::function<QList<KeptFile>()> named);
 // modification or change time), or changed too shortly before for a later change in the same tick
 // of its clock to show. With none given, they are asked at every look-up.
 void KeepNamesFrom(const QStringList &files);
+// One version of a file as the file system stamps it: its device and number, size, modification
+// and status-change times (nanoseconds since 1970).
+struct FileVersion {
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    qint64 Size = -1; // -1: no file
+    qint64 ModifiedNs = 0;
+    qint64 ChangedNs = 0;
+};
+// A write of the program's own has just put a new version of one of the files of KeepNamesFrom in
+// place (written, as the writer found it right after) in place of the version it read (replaced,
+// as it stood before and after the read; Size -1 where unknown), and changed nothing the keys of
+// KeepAsNamedNow read from it (the writer knows what they read: see KeptNamesAsking). Where the
+// look-up before the write found the files as the keys were last asked about, the version
+// replaced is the one they were asked about, and the file still stands as written, that version
+// counts as asked about, so the look-ups after the write ask the keys nothing. Anything else (a
+// change by another program, before or after the write, another file under the name) is seen at
+// the next look-up as before.
+void KeptNamesSourceRewritten(const QString &file, const FileVersion &replaced, const FileVersion &written);
+// Whether this thread is asking the keys of KeepAsNamedNow now: a reader of a followed file notes
+// what they read, so that its writer can tell a write they would not answer differently for.
+bool KeptNamesAsking();
 // How many times the keys of KeepAsNamedNow have been asked: for the tests of the registry's cost.
 int KeptNamesAsked();
 // How many times the registry has listed a kept folder to match a name with a second hard link
@@ -242,6 +264,9 @@ public:
     QString Refusal() const { return m_refusal; }
     // The errno of the step that failed (ELOOP for a name that stands for no file of the kind).
     int Error() const { return m_error; }
+    // The version of the file the replacement wrote, as it stood after its last write (before the
+    // rename, which changes its status-change time); Size -1 before Finish.
+    FileVersion Written() const { return m_written; }
     // Whether what failed was the name itself (what stands there, or a file there this process
     // may not write), found before any temporary file was made: the refusal is about the file
     // named. Otherwise it was the temporary file, its writes or the rename.
@@ -257,6 +282,7 @@ private:
     int m_fd = -1;
     bool m_finished = false;
     bool m_targetRefused = false;
+    FileVersion m_written;
     int m_error = 0;
     QString m_refusal;
 };

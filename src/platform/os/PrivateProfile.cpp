@@ -56,21 +56,10 @@ bool IsAscii(const QByteArray &b)
     return true;
 }
 
-// Reads the file. A missing file gives an empty text and `exists` false; false when the file
-// exists but cannot be read.
-bool Load(const QString &path, IniText &ini, bool *exists = nullptr)
+// The text of the file's bytes.
+void Parse(QByteArray bytes, IniText &ini)
 {
     ini = IniText();
-    // Only a regular file is read, and without waiting: a named pipe or a folder under the name
-    // is a file that cannot be read.
-    QByteArray bytes;
-    int err = 0;
-    const bool read = FileSystem::ReadFileWhole(path, &bytes, nullptr, &err);
-    if (exists)
-        *exists = err != ENOENT;
-    if (!read)
-        return err == ENOENT;
-
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         ini.bom = true;
         bytes.remove(0, 3);
@@ -107,6 +96,35 @@ bool Load(const QString &path, IniText &ini, bool *exists = nullptr)
         ini.lines.append(line);
     }
     ini.encoding = !ini.bom && cp932Lines > utf8Lines ? Encoding::Cp932 : Encoding::Utf8;
+}
+
+// Reads the file. A missing file gives an empty text and `exists` false; false when the file
+// exists but cannot be read.
+bool Load(const QString &path, IniText &ini, bool *exists = nullptr)
+{
+    ini = IniText();
+    // Only a regular file is read, and without waiting: a named pipe or a folder under the name
+    // is a file that cannot be read.
+    QByteArray bytes;
+    int err = 0;
+    const bool read = FileSystem::ReadFileWhole(path, &bytes, nullptr, &err);
+    if (exists)
+        *exists = err != ENOENT;
+    if (!read)
+        return err == ENOENT;
+    Parse(std::move(bytes), ini);
+    return true;
+}
+
+// Load for a write: with written, the version read in written->Before, as it stood both before
+// and after the read (none where it changed meanwhile, or where there was no file).
+bool LoadVersion(const QString &path, IniText &ini, bool *exists, Written *written)
+{
+    const FileStamp before = written ? StampOf(path) : FileStamp();
+    if (!Load(path, ini, exists))
+        return false;
+    if (written && before.Exists && StampOf(path) == before)
+        written->Before = before;
     return true;
 }
 
@@ -139,8 +157,10 @@ void InsertLine(IniText &ini, int i, const QString &text)
 }
 
 // Writes the whole file through the one checked way to replace a file (a symbolic link at the
-// name is followed to the file it names, as the reads follow it).
-bool Save(const QString &path, const IniText &ini)
+// name is followed to the file it names, as the reads follow it). With written, what the write
+// left (Written): the file under the name is looked at once after the rename and is the version
+// written where its number, size and modification time are the written file's.
+bool Save(const QString &path, const IniText &ini, Written *written)
 {
     QByteArray bytes;
     if (ini.bom)
@@ -149,7 +169,24 @@ bool Save(const QString &path, const IniText &ini)
         bytes += l.raw;
         bytes += l.eol;
     }
-    return FileSystem::ReplaceFileWhole(path, bytes, FileSystem::ReplaceTarget::FollowedLink);
+    FileSystem::FileReplacer out;
+    if (!out.Open(path, FileSystem::ReplaceTarget::FollowedLink) || !out.Write(bytes) || !out.Commit())
+        return false;
+    if (written) {
+        written->Replaced = true;
+        const FileSystem::FileVersion put = out.Written();
+        written->Stamp = StampOf(path);
+        written->Known = written->Stamp.Exists && written->Stamp.Device == put.Device &&
+                         written->Stamp.Inode == put.Inode && written->Stamp.Size == put.Size &&
+                         written->Stamp.ModifiedNs == put.ModifiedNs;
+        // The text as a read of these bytes gives it (each line's encoding told as a read tells it).
+        if (written->Known) {
+            auto text = std::make_shared<IniText>();
+            Parse(bytes, *text);
+            written->Text = Snapshot::Of(std::move(text));
+        }
+    }
+    return true;
 }
 
 bool SectionHeader(const QString &line, QString *name)
@@ -259,6 +296,13 @@ bool ValidKeyName(const QString &s)
 
 } // namespace
 
+Snapshot Snapshot::Of(std::shared_ptr<const IniText> ini)
+{
+    Snapshot snapshot;
+    snapshot.m_ini = std::move(ini);
+    return snapshot;
+}
+
 Snapshot Snapshot::Read(const QString &file)
 {
     auto ini = std::make_shared<IniText>();
@@ -304,8 +348,11 @@ QString GetString(const QString &file, const QString &section, const QString &ke
     return Snapshot::Read(file).GetString(section, key, def, maxBytes);
 }
 
-bool WriteString(const QString &file, const QString &section, const QString &key, const QString &value)
+bool WriteString(const QString &file, const QString &section, const QString &key, const QString &value,
+                 Written *written)
 {
+    if (written)
+        *written = Written();
     if (!ValidSectionName(section) || !ValidKeyName(key))
         return false;
     // Half of a surrogate pair is no character: no encoding holds it, and written it would read
@@ -313,7 +360,7 @@ bool WriteString(const QString &file, const QString &section, const QString &key
     if (HasLoneSurrogate(section) || HasLoneSurrogate(key) || HasLoneSurrogate(value))
         return false;
     IniText ini;
-    if (!Load(file, ini))
+    if (!LoadVersion(file, ini, nullptr, written))
         return false;
     // A value is one line: line breaks inside it would start new keys or sections.
     QString v = value;
@@ -325,14 +372,14 @@ bool WriteString(const QString &file, const QString &section, const QString &key
     if (!FindSection(ini, section, &header, &end)) {
         InsertLine(ini, int(ini.lines.size()), QLatin1Char('[') + TrimBlanks(section) + QLatin1Char(']'));
         InsertLine(ini, int(ini.lines.size()), TrimBlanks(key) + QLatin1Char('=') + v);
-        return Save(file, ini);
+        return Save(file, ini, written);
     }
     const int at = FindKey(ini, header, end, key);
     if (at >= 0) {
         QString existing;
         KeyLine(ini.lines.at(at).text, &existing, nullptr);
         SetLine(ini, at, existing + QLatin1Char('=') + v);
-        return Save(file, ini);
+        return Save(file, ini, written);
     }
     // A new key goes after the section's last key (or right after its header).
     int insertAt = header + 1;
@@ -340,7 +387,7 @@ bool WriteString(const QString &file, const QString &section, const QString &key
         if (KeyLine(ini.lines.at(i).text, nullptr, nullptr))
             insertAt = i + 1;
     InsertLine(ini, insertAt, TrimBlanks(key) + QLatin1Char('=') + v);
-    return Save(file, ini);
+    return Save(file, ini, written);
 }
 
 bool CanWrite(const QString &file, QString *refusal)
@@ -389,20 +436,22 @@ bool DeleteKey(const QString &file, const QString &section, const QString &key)
     if (at < 0)
         return true;
     ini.lines.removeAt(at);
-    return Save(file, ini);
+    return Save(file, ini, nullptr);
 }
 
-bool DeleteSection(const QString &file, const QString &section)
+bool DeleteSection(const QString &file, const QString &section, Written *written)
 {
+    if (written)
+        *written = Written();
     IniText ini;
     bool exists = false;
-    if (!Load(file, ini, &exists))
+    if (!LoadVersion(file, ini, &exists, written))
         return false;
     int header, end;
     if (!exists || !FindSection(ini, section, &header, &end))
         return true;
     ini.lines.erase(ini.lines.begin() + header, ini.lines.begin() + end);
-    return Save(file, ini);
+    return Save(file, ini, written);
 }
 
 QStringList SectionNames(const QString &file)

@@ -26,6 +26,9 @@ public:
 
     QString GetString(const QString &section, const QString &key, const QString &def, int maxBytes = 999) const;
 
+    // The text held in memory (a write's, parsed from the bytes it wrote: no reading back).
+    static Snapshot Of(std::shared_ptr<const IniText> ini);
+
 private:
     std::shared_ptr<const IniText> m_ini; // none: the file could not be read
 };
@@ -43,6 +46,19 @@ struct FileStamp {
     bool operator==(const FileStamp &) const = default;
 };
 FileStamp StampOf(const QString &file);
+
+// What a write of this process's own left under the file's name: whether it put a new version in
+// place, and the text as written and the file's stamp right after. Known false where nothing was
+// put in place, or where the file under the name is not the version written (another program put
+// another file there or wrote into it since, as its number, size or modification time shows).
+// Before: the version the write read and replaced (Exists false where it changed while read).
+struct Written {
+    bool Replaced = false;
+    bool Known = false;
+    Snapshot Text;
+    FileStamp Stamp;
+    FileStamp Before;
+};
 
 // The value of key in section, or def when the key or the section (or the file) is absent.
 // A key present with an empty value yields the empty text; a value in one pair of matching
@@ -62,7 +78,9 @@ QString GetString(const QString &file, const QString &section, const QString &ke
 // so a write that fails, on a full disk too, leaves the file exactly as it was; only the key's line changes (or is added), every other line is
 // kept byte for byte. In a CP932 file a line with characters CP932 cannot hold is written in
 // UTF-8, which still reads back.
-bool WriteString(const QString &file, const QString &section, const QString &key, const QString &value);
+// With written, what the write left (Written).
+bool WriteString(const QString &file, const QString &section, const QString &key, const QString &value,
+                 Written *written = nullptr);
 
 // Whether a write to the file would succeed now: the file's own bytes are written back through
 // the same checked replacement every write takes (a temporary file beside it, every write, the
@@ -78,8 +96,9 @@ int RemoveAbandonedWrites(const QString &file);
 // Removes one key (missing: no error).
 bool DeleteKey(const QString &file, const QString &section, const QString &key);
 
-// Removes the whole section with its keys (missing: no error).
-bool DeleteSection(const QString &file, const QString &section);
+// Removes the whole section with its keys (missing: no error). With written, what the write left
+// (Written; Known false where nothing needed writing).
+bool DeleteSection(const QString &file, const QString &section, Written *written = nullptr);
 
 // Section names in file order; key names of one section in file order.
 QStringList SectionNames(const QString &file);
