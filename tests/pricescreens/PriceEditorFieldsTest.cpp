@@ -124,25 +124,11 @@ TEST_F(PriceEditorTest, EachFieldShowsAndSavesInItsColumn)
 // column is stored byte for byte as it was read.
 TEST_F(PriceEditorTest, OddStoredValuesAreStoredAsReadByteForByte)
 {
-    for (const EditorKind &kind : EditorKinds()) {
-        SCOPED_TRACE(kind.Name.toStdString());
-        const QString changedColumn = kind.OldPriceColumn.isEmpty() ? QString("有効Flg") : kind.OldPriceColumn;
-        const QStringList skip = {changedColumn, "更新日", "登録日", "編集者No", "編集者名"};
-        StoredBytes::MakeOdd(DbPath(), kind.Table, "[ID] = " + kind.RowId);
-        const QStringList before = StoredBytes::Rows(DbPath(), kind.Table, skip);
-        auto f = Open(kind, 1, kind.RowId);
-        ASSERT_TRUE(f);
-        if (kind.OldPrice.isEmpty())
-            Put(f.get(), "chkUseFlg", Shown(f.get(), "chkUseFlg") == "1" ? "0" : "1");
-        else
-            Put(f.get(), kind.OldPrice, "12345");
-        f->cbExec->click();
-        EXPECT_TRUE(f->Updated());
-        EXPECT_EQ(StoredBytes::Changed(kind.Table, before, StoredBytes::Rows(DbPath(), kind.Table, skip))
-                      .join('\n')
-                      .toStdString(),
-                  "");
-    }
+    ExpectOneChangeStoresTheRestAsRead(
+        [&](const EditorKind &kind, const QString &) {
+            StoredBytes::MakeOdd(DbPath(), kind.Table, "[ID] = " + kind.RowId);
+        },
+        false);
 }
 
 // A stored price row without its optional values (NULL in every column but the ID and 種目: no
@@ -151,26 +137,11 @@ TEST_F(PriceEditorTest, OddStoredValuesAreStoredAsReadByteForByte)
 // code and 無効 shows clear for a NULL 有効Flg.
 TEST_F(PriceEditorTest, StoredNullsAreStoredAsRead)
 {
-    for (const EditorKind &kind : EditorKinds()) {
-        SCOPED_TRACE(kind.Name.toStdString());
-        const QString changedColumn = kind.OldPriceColumn.isEmpty() ? QString("有効Flg") : kind.OldPriceColumn;
-        const QStringList skip = {changedColumn, "更新日", "登録日", "編集者No", "編集者名"};
-        StoredBytes::MakeNull(DbPath(), kind.Table, "[ID] = " + kind.RowId, {"種目", changedColumn});
-        const QStringList before = StoredBytes::Rows(DbPath(), kind.Table, skip);
-        auto f = Open(kind, 1, kind.RowId);
-        ASSERT_TRUE(f);
-        EXPECT_FALSE(f->IsChanged());
-        if (kind.OldPrice.isEmpty())
-            Put(f.get(), "chkUseFlg", Shown(f.get(), "chkUseFlg") == "1" ? "0" : "1");
-        else
-            Put(f.get(), kind.OldPrice, "12345");
-        f->cbExec->click();
-        EXPECT_TRUE(f->Updated());
-        EXPECT_EQ(StoredBytes::Changed(kind.Table, before, StoredBytes::Rows(DbPath(), kind.Table, skip))
-                      .join('\n')
-                      .toStdString(),
-                  "");
-    }
+    ExpectOneChangeStoresTheRestAsRead(
+        [&](const EditorKind &kind, const QString &changedColumn) {
+            StoredBytes::MakeNull(DbPath(), kind.Table, "[ID] = " + kind.RowId, {"種目", changedColumn});
+        },
+        true);
 }
 
 // Typed key texts stop at their limit in Shift-JIS bytes: a full-width character counts two, a

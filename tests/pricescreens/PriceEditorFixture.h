@@ -13,6 +13,7 @@
 #include "pricescreens/frmKakakuSYU.h"
 #include "support/app/ClockControl.h"
 #include "support/app/ScreenDriving.h"
+#include "support/app/StoredBytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,6 +131,36 @@ protected:
         for (int i = 0; i < c->count(); ++i)
             out << c->itemText(i);
         return out;
+    }
+
+    // Each editor's stored row, first planted (given the kind and the column the change touches),
+    // opened and given one new old price (or 有効 flipped): every other column is stored byte for
+    // byte as it was read. With unchangedAtOpen the editor must also open unchanged.
+    void ExpectOneChangeStoresTheRestAsRead(
+        const std::function<void(const EditorKind &, const QString &changedColumn)> &plant, bool unchangedAtOpen)
+    {
+        for (const EditorKind &kind : EditorKinds()) {
+            SCOPED_TRACE(kind.Name.toStdString());
+            const QString changedColumn = kind.OldPriceColumn.isEmpty() ? QString("有効Flg") : kind.OldPriceColumn;
+            const QStringList skip = {changedColumn, "更新日", "登録日", "編集者No", "編集者名"};
+            plant(kind, changedColumn);
+            const QStringList before = StoredBytes::Rows(DbPath(), kind.Table, skip);
+            auto f = Open(kind, 1, kind.RowId);
+            ASSERT_TRUE(f);
+            if (unchangedAtOpen) {
+                EXPECT_FALSE(f->IsChanged());
+            }
+            if (kind.OldPrice.isEmpty())
+                Put(f.get(), "chkUseFlg", Ctl<QCheckBox>(f.get(), "chkUseFlg")->isChecked() ? "0" : "1");
+            else
+                Put(f.get(), kind.OldPrice, "12345");
+            f->cbExec->click();
+            EXPECT_TRUE(f->Updated());
+            EXPECT_EQ(StoredBytes::Changed(kind.Table, before, StoredBytes::Rows(DbPath(), kind.Table, skip))
+                          .join('\n')
+                          .toStdString(),
+                      "");
+        }
     }
 
     // Every column of one row as text, NULL as "<null>"; empty when there is no such row.

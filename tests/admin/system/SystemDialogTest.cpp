@@ -163,6 +163,22 @@ protected:
         f.cmdExec->click();
         Msgs().Verify();
     }
+    // A table's rows as stored, but the stamps a save writes.
+    QStringList StoredRows(const QString &table)
+    {
+        return StoredBytes::Rows(DbPath(), table, {"更新日", "登録日", "編集者No"});
+    }
+    // A save of one choice (No 38) on the dialog opened: the company row and every other setting
+    // (the price standard's name, No 4, with its code too) stay byte for byte as they were before.
+    void SaveOneChoiceStoresTheRestAsRead(frmSystem &f, const QStringList &company, const QStringList &settings)
+    {
+        Choose(f, "optEstMode", 1);
+        Save(f);
+        EXPECT_EQ(StoredBytes::Changed("企業情報", company, StoredRows("企業情報")).join('\n').toStdString(), "");
+        QStringList changed = StoredBytes::Changed("システム設定", settings, StoredRows("システム設定"));
+        changed.removeIf([](const QString &line) { return line.startsWith("システム設定 row 38:"); });
+        EXPECT_EQ(changed.join('\n').toStdString(), "");
+    }
     void ShowTab(frmSystem &f, int tab, const QString &png)
     {
         f.tabSystem->SetTab(tab);
@@ -365,22 +381,11 @@ TEST_F(SystemDialogTest, OddStoredValuesAreStoredAsReadByteForByte)
     StoredBytes::MakeOdd(DbPath(), "企業情報");
     StoredBytes::MakeOdd(DbPath(), "システム設定", "[No] IN (6, 12, 16)");
     StoredBytes::MakeOdd(DbPath(), "システム設定", QString(), {"設定値"});
-    const QStringList skip = {"更新日", "登録日", "編集者No"};
-    const QStringList company = StoredBytes::Rows(DbPath(), "企業情報", skip);
-    const QStringList settings = StoredBytes::Rows(DbPath(), "システム設定", skip);
+    const QStringList company = StoredRows("企業情報");
+    const QStringList settings = StoredRows("システム設定");
     ASSERT_TRUE(company.join(' ').contains("ed b0 80"));
     auto f = Open();
-    Choose(*f, "optEstMode", 1);
-    Save(*f);
-    EXPECT_EQ(StoredBytes::Changed("企業情報", company, StoredBytes::Rows(DbPath(), "企業情報", skip))
-                  .join('\n')
-                  .toStdString(),
-              "");
-    const QStringList changed =
-        StoredBytes::Changed("システム設定", settings, StoredBytes::Rows(DbPath(), "システム設定", skip));
-    // Only the choice (No 38); the price standard's name (No 4) stays as read with its code.
-    for (const QString &line : changed)
-        EXPECT_TRUE(line.startsWith("システム設定 row 38:")) << line.toStdString();
+    SaveOneChoiceStoresTheRestAsRead(*f, company, settings);
 }
 
 // Every setting the dialog writes in a form of its own or NULL (a rate "10.0" the box shows as 10.0,
@@ -404,25 +409,15 @@ TEST_F(SystemDialogTest, SettingsInAFormOfTheirOwnAreStoredAsRead)
                {42, "02"},
                {44, QString()}});
     StoredBytes::MakeNull(DbPath(), "企業情報");
-    const QStringList skip = {"更新日", "登録日", "編集者No"};
-    const QStringList company = StoredBytes::Rows(DbPath(), "企業情報", skip);
-    const QStringList settings = StoredBytes::Rows(DbPath(), "システム設定", skip);
+    const QStringList company = StoredRows("企業情報");
+    const QStringList settings = StoredRows("システム設定");
     // No 1's "04" and No 9's NULL are no value their controls show: the opening names them.
     Msgs().ExpectMsg(902);
     auto f = Open();
     Msgs().Verify();
     EXPECT_TRUE(Msgs().Shown().last().Prompt.contains("No 1（"));
     EXPECT_EQ(f->numSupptax->DisplayText(), "10.0");
-    Choose(*f, "optEstMode", 1);
-    Save(*f);
-    EXPECT_EQ(StoredBytes::Changed("企業情報", company, StoredBytes::Rows(DbPath(), "企業情報", skip))
-                  .join('\n')
-                  .toStdString(),
-              "");
-    QStringList changed =
-        StoredBytes::Changed("システム設定", settings, StoredBytes::Rows(DbPath(), "システム設定", skip));
-    changed.removeIf([](const QString &line) { return line.startsWith("システム設定 row 38:"); });
-    EXPECT_EQ(changed.join('\n').toStdString(), "");
+    SaveOneChoiceStoresTheRestAsRead(*f, company, settings);
     EXPECT_EQ(ConsumptionTaxRate(), "10");
     EXPECT_EQ(ConsumptionTaxOf(123456.0, ConsumptionTaxRate()), 12345);
 }

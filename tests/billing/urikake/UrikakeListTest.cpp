@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -605,16 +606,16 @@ TEST_F(UrikakeListTest, CellsReadAndNotChangedAreStoredAsRead)
     EXPECT_EQ(EstValue(1, "売掛区分"), "Ⅲ");
 
     const QStringList written = {"品名", "更新日", "編集者No"};
-    for (const bool typed : {true, false}) {
-        SCOPED_TRACE(typed ? "品名 typed" : "ticked only");
-        StoredBytes::MakeOdd(DbPath(), "顧客見積情報", "見積ID = '0000000001'", written);
+    // The estimate's row opened (shown sees it), 品名 typed on it (with no text, the row only
+    // ticked) and saved: the row is stored as read but for the written columns.
+    const auto saveStoresAsRead = [&](const QString &typed, const std::function<void(int at)> &shown) {
         const QStringList before = StoredBytes::Rows(DbPath(), "顧客見積情報", written);
-        ASSERT_TRUE(before.join(' ').contains("ed b0 80"));
         f = Open();
         g = f->flxEstList;
         const int at = RowOf(g, 1);
-        if (typed) {
-            ASSERT_TRUE(ScreenDriving::TypeInCell(g, at, L::ColArticles, "特注４"));
+        shown(at);
+        if (!typed.isEmpty()) {
+            ASSERT_TRUE(ScreenDriving::TypeInCell(g, at, L::ColArticles, typed));
         } else {
             g->SetChecked(at, L::ColUpdate, true);
         }
@@ -623,6 +624,12 @@ TEST_F(UrikakeListTest, CellsReadAndNotChangedAreStoredAsRead)
         Msgs().Verify();
         const QStringList after = StoredBytes::Rows(DbPath(), "顧客見積情報", written);
         EXPECT_EQ(StoredBytes::Changed("顧客見積情報", before, after).join('\n').toStdString(), "");
+    };
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "品名 typed" : "ticked only");
+        StoredBytes::MakeOdd(DbPath(), "顧客見積情報", "見積ID = '0000000001'", written);
+        ASSERT_TRUE(StoredBytes::Rows(DbPath(), "顧客見積情報", written).join(' ').contains("ed b0 80"));
+        saveStoresAsRead(typed ? "特注４" : "", [](int) {});
     }
 
     // The ledger's own columns holding no value (NULL 装具名, 支払法名, 値引額 and 売掛区分) stay
@@ -636,21 +643,8 @@ TEST_F(UrikakeListTest, CellsReadAndNotChangedAreStoredAsRead)
                 QStringLiteral("UPDATE [顧客見積情報] SET [装具名] = NULL, [支払法名] = NULL, [値引額] = %1, "
                                "[売掛区分] = NULL WHERE [見積ID] = '0000000001'")
                     .arg(discount));
-            const QStringList before = StoredBytes::Rows(DbPath(), "顧客見積情報", written);
-            f = Open();
-            g = f->flxEstList;
-            const int at = RowOf(g, 1);
-            EXPECT_EQ(g->TextMatrix(at, L::ColDiscount), "0");
-            if (typed) {
-                ASSERT_TRUE(ScreenDriving::TypeInCell(g, at, L::ColArticles, QStringLiteral("特注") + discount));
-            } else {
-                g->SetChecked(at, L::ColUpdate, true);
-            }
-            Msgs().ExpectMsg(902, "保存しました。");
-            f->cmdExec->click();
-            Msgs().Verify();
-            const QStringList after = StoredBytes::Rows(DbPath(), "顧客見積情報", written);
-            EXPECT_EQ(StoredBytes::Changed("顧客見積情報", before, after).join('\n').toStdString(), "");
+            saveStoresAsRead(typed ? QString(QStringLiteral("特注") + discount) : QString(),
+                             [&](int at) { EXPECT_EQ(g->TextMatrix(at, L::ColDiscount), "0"); });
         }
 
     // A 0 the clerk types over a stored 値引額 is stored as the 0 it is.

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -67,6 +68,24 @@ protected:
              "('00000007',1,1,'K-2025-310','左大腿骨頸部骨折','左',#2025/11/04#,1,'北斗総合病院',1,'佐藤 健一',1,NULL),"
              "('00000007',1,3,'S-88','右アキレス腱断裂','右',#2026/02/16#,2,'桜ヶ丘整形外科クリニック',2,'高橋 "
              "美咲',1,'再診')");
+    }
+
+    // Opens 00000007-1 (shown sees it as opened), changes only 電話 and saves: the tables' rows but
+    // the written columns are stored as they were before.
+    void SaveOnlyTheTelephone(const QStringList &tables, const QStringList &written, const QList<QStringList> &before,
+                              const std::function<void(frmCustomer &)> &shown = {})
+    {
+        auto f = Open(1, kId);
+        if (shown)
+            shown(*f);
+        EXPECT_FALSE(f->IsEdited());
+        f->txtTelNo->SetText("090-1234-5678");
+        Msgs().ExpectMsg(902, "保存しました。");
+        f->cmdExec[0]->click();
+        Msgs().Verify();
+        const QList<QStringList> after = StoredBytes::RowsOfTables(DbPath(), tables, written);
+        for (int i = 0; i < tables.size(); ++i)
+            EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
     }
 
     // Opens the chart editor on the current chart row and lets the body fill it; 反映 closes it.
@@ -560,23 +579,14 @@ TEST_F(CustomerEditorTest, OddStoredValuesAreStoredAsReadByteForByte)
     // Names the save holds against their masters (a chart's ordering institution and doctor).
     const QStringList masters = {"受注先", "主治医"};
     StoredBytes::MakeOddTables(DbPath(), tables, written + masters);
-    const auto stored = [&] { return StoredBytes::RowsOfTables(DbPath(), tables, written); };
-    const QList<QStringList> before = stored();
+    const QList<QStringList> before = StoredBytes::RowsOfTables(DbPath(), tables, written);
     ASSERT_TRUE(before[0].join(' ').contains("ed b0 80"));
     ASSERT_TRUE(before[0].join(' ').contains("31 30 3a 33 30")); // 10:30
-    auto f = Open(1, kId);
-    EXPECT_EQ(f->idtBirth->Value(), "1958/02/03 10:30:00");
-    EXPECT_FALSE(f->IsEdited());
-    f->txtTelNo->SetText("090-1234-5678");
-    Msgs().ExpectMsg(902, "保存しました。");
-    f->cmdExec[0]->click();
-    Msgs().Verify();
-    const QList<QStringList> after = stored();
-    for (int i = 0; i < tables.size(); ++i)
-        EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+    SaveOnlyTheTelephone(tables, written, before,
+                         [](frmCustomer &f) { EXPECT_EQ(f.idtBirth->Value(), "1958/02/03 10:30:00"); });
     EXPECT_EQ(One("SELECT [電話] FROM [顧客情報] WHERE [顧客ID] = '00000007'"), "090-1234-5678");
     // A date the clerk types in place of the one read is stored as typed, without the time.
-    f = Open(1, kId);
+    auto f = Open(1, kId);
     f->idtBirth->SetDate(QDate(1958, 2, 4));
     Msgs().ExpectMsg(902, "保存しました。");
     f->cmdExec[0]->click();
@@ -596,18 +606,9 @@ TEST_F(CustomerEditorTest, StoredNullsAreStoredAsRead)
     for (const QString &t : tables)
         StoredBytes::MakeNull(DbPath(), t, QString(),
                               written + QStringList{"名前1", "フリガナ1", "顧客番号", "法別No"});
-    const auto stored = [&] { return StoredBytes::RowsOfTables(DbPath(), tables, written); };
-    const QList<QStringList> before = stored();
+    const QList<QStringList> before = StoredBytes::RowsOfTables(DbPath(), tables, written);
     ASSERT_TRUE(before[0].join(' ').contains("価格区分=<null>"));
-    auto f = Open(1, kId);
-    EXPECT_FALSE(f->IsEdited());
-    f->txtTelNo->SetText("090-1234-5678");
-    Msgs().ExpectMsg(902, "保存しました。");
-    f->cmdExec[0]->click();
-    Msgs().Verify();
-    const QList<QStringList> after = stored();
-    for (int i = 0; i < tables.size(); ++i)
-        EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+    SaveOnlyTheTelephone(tables, written, before);
 }
 
 // 市区郡 and 都道府県 are read whole at the save as 顧客情報 stores them (40 and 20 characters),

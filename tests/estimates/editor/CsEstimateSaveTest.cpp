@@ -69,6 +69,23 @@ protected:
         Recordset rs = Conn()->OpenRecordset(sql);
         return rs.Eof() ? QStringLiteral("<none>") : rs.Value(0);
     }
+    // Opens the estimate (shown may turn its tabs first), changes only 備考 to memo and saves: the
+    // tables' rows but the written columns are stored as they were before.
+    void SaveOnlyTheMemo(const QString &estId, const QString &memo, const QStringList &tables,
+                         const QStringList &written, const QList<QStringList> &before,
+                         const std::function<void(frmCsEstimate &)> &shown = {})
+    {
+        auto f = Open(1, estId);
+        if (shown)
+            shown(*f);
+        f->txtEstMemo->SetText(memo);
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        f->cmdExec->click();
+        Msgs().Verify();
+        const QList<QStringList> after = StoredBytes::RowsOfTables(DbPath(), tables, written);
+        for (int i = 0; i < tables.size(); ++i)
+            EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+    }
     // The rows of a query as "a|b|..." lines.
     QStringList Rows(const QString &sql, const QStringList &columns)
     {
@@ -1958,17 +1975,9 @@ TEST_F(CsEstimateSaveTest, StoredBlanksAtTheEndAreKeptWhileLeft)
     Conn()->Execute(QStringLiteral("UPDATE [顧客カルテ] SET [病名原因] = [病名原因] & ' '"));
     const QStringList tables = {"顧客情報", "顧客カルテ"};
     const QStringList written = {"更新日", "登録日", "編集者No", "電話"};
-    const QList<QStringList> before = StoredBytes::RowsOfTables(DbPath(), tables, written);
-    auto f = Open(1, estId);
-    f->txtEstMemo->SetText(QStringLiteral("空"));
-    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-    f->cmdExec->click();
-    Msgs().Verify();
-    const QList<QStringList> after = StoredBytes::RowsOfTables(DbPath(), tables, written);
-    for (int i = 0; i < tables.size(); ++i)
-        EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+    SaveOnlyTheMemo(estId, QStringLiteral("空"), tables, written, StoredBytes::RowsOfTables(DbPath(), tables, written));
 
-    f = Open(1, estId);
+    auto f = Open(1, estId);
     f->txtAddr1->SetText(QStringLiteral("大通西11丁目  "));
     Msgs().ExpectModal(QStringLiteral("frmCsUpdConf"), [](QDialog *d) {
         static_cast<frmCsUpdConf *>(d)->cmdUpdMode[frmCsUpdConf::SelUpdate]->click();
@@ -2060,17 +2069,9 @@ TEST_F(CsEstimateSaveTest, StoredNullsAreStoredAsRead)
                               "主治医",   "基本割引1", "基本割引2", "部品割引", "合計加算"};
     for (const QString &t : tables)
         StoredBytes::MakeNull(DbPath(), t, QString(), written + kept);
-    const auto stored = [&] { return StoredBytes::RowsOfTables(DbPath(), tables, written); };
-    const QList<QStringList> before = stored();
+    const QList<QStringList> before = StoredBytes::RowsOfTables(DbPath(), tables, written);
     ASSERT_TRUE(before[2].join(' ').contains("耐用年数=<null>"));
-    auto f = Open(1, estId);
-    f->txtEstMemo->SetText(QStringLiteral("空"));
-    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-    f->cmdExec->click();
-    Msgs().Verify();
-    const QList<QStringList> after = stored();
-    for (int i = 0; i < tables.size(); ++i)
-        EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+    SaveOnlyTheMemo(estId, QStringLiteral("空"), tables, written, before);
 }
 
 // Every stored column of the estimate's rows (the customer, the chart, the header, the items,
@@ -2100,18 +2101,13 @@ TEST_F(CsEstimateSaveTest, OddStoredValuesAreStoredAsReadByteForByte)
     ASSERT_TRUE(before[0].join(' ').contains("ed b0 80")) << "no odd bytes stored";
     for (const bool onView : {false, true}) {
         SCOPED_TRACE(onView ? "lines on view" : "lines held");
-        auto f = Open(1, estId);
-        if (onView) {
-            f->tabCsEst->SetTab(frmCsEstimate::TabMkElm);
-            f->tabCsEst->SetTab(frmCsEstimate::TabCpElm);
-        }
-        f->txtEstMemo->SetText(onView ? QStringLiteral("二回目") : QStringLiteral("一回目"));
-        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-        f->cmdExec->click();
-        Msgs().Verify();
-        const QList<QStringList> after = stored();
-        for (int i = 0; i < tables.size(); ++i)
-            EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+        SaveOnlyTheMemo(estId, onView ? QStringLiteral("二回目") : QStringLiteral("一回目"), tables, written, before,
+                        [onView](frmCsEstimate &f) {
+                            if (onView) {
+                                f.tabCsEst->SetTab(frmCsEstimate::TabMkElm);
+                                f.tabCsEst->SetTab(frmCsEstimate::TabCpElm);
+                            }
+                        });
     }
 
     // Items up to a sixth and its lines, stored beside the five the grid shows.

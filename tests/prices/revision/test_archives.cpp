@@ -19,7 +19,20 @@
 
 namespace {
 
-using ArchiveTest = RevisionTest;
+class ArchiveTest : public RevisionTest {
+protected:
+    // A run's steps up to its commit: the copies of 2024.mdb and a new 2025.mdb made, the run
+    // noted, and the price year stored.
+    void RunToCommit(const QString &from = "2024", const QString &to = "2025", const QString &stored = "2025")
+    {
+        Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+        Kdb().BackupKTable();
+        Kdb().KDBCreate(KakakuDir(), "2025.mdb");
+        Kdb().KDBClose();
+        Kdb().KDBNoteRun(from, to);
+        Conn()->Execute(QString("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = 20").arg(stored));
+    }
+};
 
 // Ends the program and starts it again, the start's messages answered OK: what the clerk was told.
 QString StartAgainTelling()
@@ -214,12 +227,7 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Kdb().KDBOpen(KakakuDir(), "2024.mdb");
-        Kdb().BackupKTable();
-        Kdb().KDBCreate(KakakuDir(), "2025.mdb");
-        Kdb().KDBClose();
-        Kdb().KDBNoteRun(c.from, c.to);
-        Conn()->Execute(QString("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = 20").arg(c.stored));
+        RunToCommit(c.from, c.to, c.stored);
         // What a crash leaves: the copies and the note (shutdown would drop them).
         QMap<QString, QByteArray> left;
         for (const QString &name : KakakuFiles()) {
@@ -340,12 +348,7 @@ TEST_F(ArchiveTest, TheNextStartFinishesACutOffRunOfALinkedArchive)
         const QString old2024 = AllTables(elsewhere + "/2024.mdb");
         QFile::remove(KakakuFile("2024.mdb"));
         ASSERT_TRUE(QFile::link(elsewhere + "/2024.mdb", KakakuFile("2024.mdb")));
-        Kdb().KDBOpen(KakakuDir(), "2024.mdb");
-        Kdb().BackupKTable();
-        Kdb().KDBCreate(KakakuDir(), "2025.mdb");
-        Kdb().KDBClose();
-        Kdb().KDBNoteRun("2024", "2025");
-        Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2025' WHERE [No] = 20");
+        RunToCommit();
         const QString inUse = AllTables(Conn());
         const QMap<QString, QByteArray> kakaku = FolderBytes(KakakuDir()), shared = FolderBytes(elsewhere);
         ASSERT_EQ(HiddenCopies(elsewhere).size(), 1);
@@ -403,12 +406,7 @@ TEST_F(ArchiveTest, TheNextStartFinishesACutOffRunOfALinkedArchive)
 TEST_F(ArchiveTest, ACommittedRunsCopyTheStartCannotPlaceStaysForTheNextStart)
 {
     MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
-    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
-    Kdb().BackupKTable();
-    Kdb().KDBCreate(KakakuDir(), "2025.mdb");
-    Kdb().KDBClose();
-    Kdb().KDBNoteRun("2024", "2025");
-    Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2025' WHERE [No] = 20");
+    RunToCommit();
     const QString inUse = AllTables(Conn());
     const QMap<QString, QByteArray> left = FolderBytes(KakakuDir());
     EndApp();
@@ -443,12 +441,7 @@ TEST_F(ArchiveTest, ACommittedRunsCopyTheStartCannotPlaceStaysForTheNextStart)
 TEST_F(ArchiveTest, ARunIsRefusedWhileAnEarlierRunsNoteStays)
 {
     MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
-    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
-    Kdb().BackupKTable();
-    Kdb().KDBCreate(KakakuDir(), "2025.mdb");
-    Kdb().KDBClose();
-    Kdb().KDBNoteRun("2024", "2025");
-    Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2025' WHERE [No] = 20");
+    RunToCommit();
     const QString inUse = AllTables(Conn());
     Folder().WriteFile("kakaku/other.txt", "another file");
     ASSERT_EQ(::link(QFile::encodeName(KakakuFile("other.txt")).constData(),
@@ -520,12 +513,7 @@ TEST_F(ArchiveTest, TheStartTouchesOnlyTheCopiesItProvesItMadeForTheRun)
     Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2024' WHERE [No] = 20");
     Conn()->Execute("INSERT INTO [価格種目] ([ID], [種目]) VALUES (8001, '使用中')");
     const QString old2024 = AllTables(KakakuFile("2024.mdb"));
-    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
-    Kdb().BackupKTable();
-    Kdb().KDBCreate(KakakuDir(), "2025.mdb");
-    Kdb().KDBClose();
-    Kdb().KDBNoteRun("2024", "2025");
-    Conn()->Execute("UPDATE [システム設定] SET [設定値] = '2025' WHERE [No] = 20");
+    RunToCommit();
     const QString inUse = AllTables(Conn());
     const QMap<QString, QByteArray> left = FolderBytes(KakakuDir());
     EndApp();

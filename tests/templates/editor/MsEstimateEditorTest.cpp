@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 
@@ -40,6 +41,22 @@ protected:
         const QString v[] = {nm, "遊動", "A-1", "サンプル製作所", "1", price, price};
         for (int c = 0; c < 7; ++c)
             f.flxCpElm->SetTextMatrix(row, c + 2, v[c]);
+    }
+    // Opens the template, changes only 備考 to memo and saves: the tables' rows as stored reads
+    // them are as they were before. Returns those rows after the save.
+    QList<QStringList> SaveOnlyTheMemo(const QString &id, const QString &memo, const QStringList &tables,
+                                       const std::function<QList<QStringList>()> &stored,
+                                       const QList<QStringList> &before)
+    {
+        auto f = Open(1, id);
+        f->txtMemo->SetText(memo);
+        Msgs().ExpectMsg(902, "保存しました。");
+        f->cmdExec->click();
+        Msgs().Verify();
+        const QList<QStringList> after = stored();
+        for (int i = 0; i < tables.size(); ++i)
+            EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+        return after;
     }
     // A new template: items in rows 1 and 3 (row 2 empty), two element lines of item 1 and one
     // of item 3 (on view when saved), one part line of item 1. Returns its 製品ID.
@@ -147,15 +164,7 @@ TEST_F(MsEstimateEditorTest, StoredNullsAreStoredAsRead)
         rows.prepend(StoredBytes::Rows(DbPath(), tables[0], written + sums));
         return rows;
     };
-    const QList<QStringList> before = stored();
-    auto f = Open(1, id);
-    f->txtMemo->SetText("null");
-    Msgs().ExpectMsg(902, "保存しました。");
-    f->cmdExec->click();
-    Msgs().Verify();
-    const QList<QStringList> after = stored();
-    for (int i = 0; i < tables.size(); ++i)
-        EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+    SaveOnlyTheMemo(id, "null", tables, stored, stored());
 }
 
 // Every stored column of the template's rows holding what an older database may hold (texts whose
@@ -173,16 +182,9 @@ TEST_F(MsEstimateEditorTest, OddStoredValuesAreStoredAsReadAndRowsBeyondTheGridK
     const auto stored = [&] { return StoredBytes::RowsOfTables(DbPath(), tables, written); };
     const QList<QStringList> before = stored();
     ASSERT_TRUE(before[1].join(' ').contains("ed b0 80"));
-    auto f = Open(1, id);
-    f->txtMemo->SetText("odd");
-    Msgs().ExpectMsg(902, "保存しました。");
-    f->cmdExec->click();
-    Msgs().Verify();
-    const QList<QStringList> after = stored();
-    for (int i = 0; i < tables.size(); ++i)
-        EXPECT_EQ(StoredBytes::Changed(tables[i], before[i], after[i]).join('\n').toStdString(), "");
+    const QList<QStringList> after = SaveOnlyTheMemo(id, "odd", tables, stored, before);
 
-    f = Open(1, id);
+    auto f = Open(1, id);
     const QString name = f->flxItem->TextMatrix(1, F::IcName);
     f->flxItem->SetTextMatrix(1, F::IcName, QString(101, QChar(u'名')));
     f->tabMstEst->SetTab(F::PageMkElm);
