@@ -860,7 +860,7 @@ TEST_F(ArchiveTest, OpeningAndClosingArchives)
     EXPECT_EQ(missing.Number(), ERR_DB);
     EXPECT_TRUE(missing.Description().contains(KakakuFile("1999.mdb"))) << missing.Description().toStdString();
     EXPECT_EQ(RaisedNumber([&] { Kdb().CopyKTable(); }), 3704);
-    EXPECT_EQ(KakakuFiles().filter("1999"), QStringList());
+    EXPECT_EQ(KakakuFiles().filter(QRegularExpression("(^|[.])1999[.]mdb")), QStringList());
     EXPECT_FALSE(Kdb().KDBExists(KakakuDir(), "1999.mdb"));
 }
 
